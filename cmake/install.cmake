@@ -1,0 +1,20 @@
+include(CMakePackageConfigHelpers)
+
+install(TARGETS sorva sorva_headers EXPORT sorvaTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY include/sorva DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT sorvaTargets NAMESPACE sorva:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/sorva)
+
+configure_package_config_file(cmake/sorvaConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/sorvaConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/sorva)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/sorvaConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sorvaConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/sorvaConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/sorva)
+
+configure_file(cmake/sorva.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sorva.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sorva.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

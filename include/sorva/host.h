@@ -1,0 +1,62 @@
+/*
+ * Host services: what the library needs of the platform, as one record of
+ * function pointers chosen at run time.  The build's default serves the real
+ * machine (Linux through libpciaccess, OS/2 through its device drivers); a
+ * virtual machine or a client may install its own before svlOpen.
+ */
+#ifndef SORVA_HOST_H
+#define SORVA_HOST_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <sorva/export.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct sorva_host_services_s {
+    void *ctx; /* handed back to every call */
+
+    /* PCI configuration space: open the service, read one 32-bit register
+     * (bus, (device << 3) | function, byte offset), close.  0 or an errno
+     * value.  A read of an absent function succeeds with 0xFFFFFFFF. */
+    int (*pci_open)(void *ctx);
+    int (*pci_read)(void *ctx, unsigned bus, unsigned devfn, unsigned reg, uint32_t *value);
+    void (*pci_close)(void *ctx);
+
+    /* Linear addresses: open the service, ask for the linear address of a
+     * page-aligned physical range, close.  map_request gives 0 or the
+     * service's nonzero error code. */
+    int (*map_open)(void *ctx);
+    int (*map_request)(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear);
+    void (*map_close)(void *ctx);
+
+    /* Console: wait for one key press without echo. */
+    void (*wait_key)(void *ctx);
+} sorva_host_services_s;
+
+/* Install host services (NULL puts back the build's default).  The record
+ * must stay valid while installed. */
+SORVA_API void sorva_set_host_services(const sorva_host_services_s *host);
+SORVA_API const sorva_host_services_s *sorva_host_services(void);
+SORVA_API const sorva_host_services_s *sorva_default_host_services(void);
+
+/* Wait for one key press on the console, through the installed services. */
+SORVA_API void sorva_console_wait_key(void);
+
+/*
+ * Register window trap: an access by the library's register accessors that
+ * falls inside [base, base + span) is handed to fn instead of memory.  Only
+ * a virtual machine sets one; span 0 (the default) traps nothing.
+ */
+typedef uint32_t (*sorva_mmio_trap_fn)(void *ctx, uintptr_t address, unsigned width, int is_write,
+                                       uint32_t value);
+SORVA_API void sorva_set_mmio_trap(uintptr_t base, uintptr_t span, sorva_mmio_trap_fn fn, void *ctx);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SORVA_HOST_H */

@@ -1,0 +1,41 @@
+/*
+ * The loader API: open a built-in overlay driver, forward every call to it,
+ * close it.  Results are 0 or a positive errno value; ENOSYS answers an
+ * operation the chosen driver does not offer.
+ */
+#ifndef SORVA_SORVA_H
+#define SORVA_SORVA_H
+
+#include <sorva/export.h>
+#include <sorva/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+SORVA_API uint32_t svlGetVersion(void);
+SORVA_API SVXContext *svlOpen(const char *path, const char *name, unsigned cap, int verbose);
+SORVA_API void svlClose(SVXContext *ctx);
+
+SORVA_API int svlGetCapability(SVXContext *ctx, sorva_capability_s *cap);
+SORVA_API int svlQueryFourcc(SVXContext *ctx, sorva_fourcc_s *f);
+SORVA_API int svlConfigPlayback(SVXContext *ctx, sorva_playback_s *p);
+SORVA_API int svlPlaybackOn(SVXContext *ctx);
+SORVA_API int svlPlaybackOff(SVXContext *ctx);
+SORVA_API int svlPlaybackFrameSelect(SVXContext *ctx, unsigned frame_idx);
+SORVA_API int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e);
+SORVA_API int svlPlaybackSetEq(SVXContext *ctx, sorva_video_eq_s *e);
+SORVA_API int svlPlaybackCopyFrame(SVXContext *ctx, sorva_dma_s *f);
+SORVA_API int svlGetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
+SORVA_API int svlSetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
+SORVA_API int svlPlaybackGetDeint(SVXContext *ctx, sorva_deinterlace_s *d);
+SORVA_API int svlPlaybackSetDeint(SVXContext *ctx, sorva_deinterlace_s *d);
+SORVA_API int svlQueryNumOemEffects(SVXContext *ctx, unsigned *number);
+SORVA_API int svlGetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f);
+SORVA_API int svlSetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SORVA_SORVA_H */
