@@ -33,6 +33,11 @@ typedef struct sorva_host_services_s {
     int (*map_request)(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear);
     void (*map_close)(void *ctx);
 
+    /* Memory for the entries of the list of live mappings (shared memory on
+     * OS/2, ordinary memory elsewhere); NULL when none can be had. */
+    void *(*alloc_shared)(void *ctx, size_t size);
+    void (*free_shared)(void *ctx, void *block);
+
     /* Console: wait for one key press without echo. */
     void (*wait_key)(void *ctx);
 } sorva_host_services_s;
