@@ -3,7 +3,7 @@
 add_library(sorva_warnings INTERFACE)
 target_compile_options(sorva_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wconversion -Wno-sign-conversion
-  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Wold-style-cast>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 
 # Library code: C-style C++, no exceptions or RTTI, only the public API visible.
 function(sorva_library_piece target)

@@ -22,7 +22,7 @@ extern struct mmio_trap_s mmio_trap;
 
 static inline int mmio_trapped(uintptr_t address)
 {
-    return __builtin_expect(address - mmio_trap.base < mmio_trap.span, 0);
+    return __builtin_expect(address - mmio_trap.base < mmio_trap.span, 0) != 0;
 }
 
 static inline uint32_t mmio_read32(const volatile void *base, uint32_t offset)

@@ -1,0 +1,93 @@
+#include "sorva/registry.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "sorva/builtin_drivers.h"
+
+SVXDriver *first_driver = NULL;
+
+void sorva_register_driver(SVXDriver *drv)
+{
+    if (first_driver == NULL) {
+        first_driver = drv;
+    } else {
+        SVXDriver *last = first_driver;
+        while (last->next != NULL)
+            last = last->next;
+        last->next = drv;
+    }
+    /* Appending a table that is already linked cuts what followed it; the
+     * built-in tables are re-appended in list order, which restores it. */
+    drv->next = NULL;
+}
+
+void sorva_register_all_drivers(void)
+{
+    for (SVXDriver *const *drv = builtin_drivers; *drv != NULL; drv++)
+        sorva_register_driver(*drv);
+}
+
+int sorva_probe_driver(SVXContext *ctx, SVXDriver *drv, unsigned cap, int verbose)
+{
+    if (verbose)
+        printf("sorvalib: PROBING: %s\n", drv->name);
+    if (drv->probe == NULL)
+        return 0;
+    if (drv->probe(verbose, 0) != 0)
+        return 0;
+    if (drv->get_caps == NULL)
+        return 0;
+
+    sorva_capability_s caps;
+    memset(&caps, 0, sizeof caps);
+    if (drv->get_caps(&caps) != 0)
+        return 0;
+
+    if ((cap & (unsigned)caps.type) == cap) {
+        if (verbose)
+            printf("sorvalib: %s probed o'k\n", drv->name);
+        ctx->drv = drv;
+        return 1;
+    }
+    if (verbose)
+        printf("sorvalib: Found %s but has no required capability\n", drv->name);
+    return 0;
+}
+
+void sorva_list_drivers(void)
+{
+    printf("Available SORVA drivers:\n");
+    for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next) {
+        sorva_capability_s caps;
+        memset(&caps, 0, sizeof caps);
+        drv->get_caps(&caps);
+        printf(" * %s - %s\n", drv->name, caps.name);
+    }
+}
+
+int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbose)
+{
+    if (name != NULL && strcmp(name, "help") == 0) {
+        sorva_list_drivers();
+        ctx->drv = NULL;
+        return 0;
+    }
+    for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next) {
+        if (name != NULL) {
+            if (strcmp(drv->name, name) != 0)
+                continue;
+            /* A named driver is the only candidate. */
+            if (sorva_probe_driver(ctx, drv, cap, verbose))
+                return 1;
+            ctx->drv = NULL;
+            return 0;
+        }
+        if (sorva_probe_driver(ctx, drv, cap, verbose))
+            return 1;
+    }
+    if (verbose)
+        printf("sorvalib: No suitable driver can be found.\n");
+    ctx->drv = NULL;
+    return 0;
+}

@@ -1,0 +1,16 @@
+/* The registry of built-in overlay drivers, for the loader. */
+#ifndef SORVA_REGISTRY_H
+#define SORVA_REGISTRY_H
+
+#include <sorva/types.h>
+
+/* First table of the list, linked through next; NULL at program start. */
+extern SVXDriver *first_driver;
+
+void sorva_register_driver(SVXDriver *drv);
+void sorva_register_all_drivers(void);
+int sorva_probe_driver(SVXContext *ctx, SVXDriver *drv, unsigned cap, int verbose);
+void sorva_list_drivers(void);
+int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbose);
+
+#endif /* SORVA_REGISTRY_H */

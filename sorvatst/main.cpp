@@ -1,0 +1,6 @@
+#include "sorvatst/overlay_test.h"
+
+int main()
+{
+    return overlay_test_run();
+}

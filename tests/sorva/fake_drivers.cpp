@@ -1,0 +1,11 @@
+#include "fake_drivers.h"
+
+namespace fake {
+
+std::vector<std::string> &calls()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+} // namespace fake
