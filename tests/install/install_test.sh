@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and builds a C99 client against
+# it twice: through find_package(sorva) and through pkg-config.
+set -euo pipefail
+build_dir=$1
+flags=${2:-}   # the sanitizer flags of an instrumented build
+source_dir=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cmake --install "$build_dir" --prefix "$scratch/prefix" > /dev/null
+
+cmake -S "$source_dir" -B "$scratch/client" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" > /dev/null
+cmake --build "$scratch/client" > /dev/null
+LD_LIBRARY_PATH="$scratch/prefix/lib" "$scratch/client/c99_client"
+
+libdir=$(find "$scratch/prefix" -name sorva.pc -printf '%h\n')
+export PKG_CONFIG_PATH=$libdir
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror $flags "$source_dir/c99_client.c" \
+   $(pkg-config --cflags --libs sorva) -o "$scratch/pkgconfig_client"
+LD_LIBRARY_PATH="$(dirname "$libdir")" "$scratch/pkgconfig_client"
+echo "installed library serves a C99 client"
