@@ -4,11 +4,28 @@
 
 #include <stdint.h>
 
+/* One physical range: a request, or an entry of the list of live mappings
+ * (then page-aligned, its length counted from the aligned start). */
+typedef struct _MEMINFO {
+    uint32_t ulPhysAddr;
+    uint32_t ulMemLen;
+    uintptr_t ulVirtAddr; /* linear address of ulPhysAddr, filled on success */
+    struct _MEMINFO *pNextMI;
+} _MEMINFO;
+
 /* The linear address of the 4096-byte page that holds base, or NULL. */
 void *map_phys_mem(uint32_t base, uint32_t size);
 /* Releases one mapping's share of the list of live mappings. */
 void unmap_phys_mem(void *base, uint32_t size);
 /* Memory type request for a range (1: write-combining); 0. */
 int mtrr_set_type(uint32_t base, uint32_t size, int type);
+
+/* Resolves a chain of requests: 0, or 3 at the first that fails. */
+uint32_t GPMIPhysToVirt(_MEMINFO *pMI);
+
+/* The physical-memory device: its handle, or 0xFFFFFFFF where it cannot be
+ * opened (always, off OS/2). */
+uint32_t open_mmap(void);
+void close_mmap(void);
 
 #endif /* HWACCESS_PHYSMEM_H */
