@@ -1,0 +1,69 @@
+/*
+ * The virtual machine, for clients that test overlay code without the
+ * hardware: create a machine from a preset ("sim:none", "sim:nvidia", ...)
+ * and overrides, attach it as the library's host services before svlOpen,
+ * read its register access trace, detach and destroy it.  Link sorva_sim
+ * and the static library.
+ *
+ * Every call that can fail returns a status and, when error is not NULL,
+ * fills it with the status and a text; nothing here aborts or throws.
+ */
+#ifndef SORVA_SIM_H
+#define SORVA_SIM_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum sorva_sim_status {
+    SORVA_SIM_OK = 0,
+    SORVA_SIM_BAD_ARGUMENT,    /* a NULL pointer or a bad road */
+    SORVA_SIM_UNKNOWN_PRESET,
+    SORVA_SIM_BAD_OVERRIDE,    /* unknown option, malformed value, not applicable */
+    SORVA_SIM_BAD_DESCRIPTION, /* the preset cannot be built with these overrides */
+    SORVA_SIM_NO_RESOURCES,    /* the host refused memory */
+    SORVA_SIM_BUSY             /* another machine is attached */
+} sorva_sim_status;
+
+typedef enum sorva_sim_road {
+    SORVA_SIM_ROAD_DIRECT = 0, /* the machine's host services themselves */
+    SORVA_SIM_ROAD_OS2 = 1     /* the OS/2 request packets, answered by the machine */
+} sorva_sim_road;
+
+typedef struct sorva_sim_error_s {
+    sorva_sim_status status;
+    char text[256]; /* NUL-terminated, empty for SORVA_SIM_OK */
+} sorva_sim_error_s;
+
+typedef struct sorva_sim_machine sorva_sim_machine;
+
+/* A new machine from a preset and override arguments, e.g. {"--chip",
+ * "0171", "--vram", "64", "--mode", "1024x768x32"}; NULL on failure. */
+sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
+                                    sorva_sim_error_s *error);
+
+/* Installs the machine as host services and owner of its register windows. */
+sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, sorva_sim_road road,
+                                  sorva_sim_error_s *error);
+/* Puts back the build's default host services; nothing when not attached. */
+void sorva_sim_detach(sorva_sim_machine *machine);
+
+/* Copies the trace text (one line per access or event, each ending in a line
+ * break) into buffer, truncated to size - 1 characters and NUL-terminated
+ * when size > 0; returns the full length.  (NULL, 0) asks for the length. */
+size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size);
+void sorva_sim_clear_trace(sorva_sim_machine *machine);
+
+/* Detaches when attached and frees the machine; NULL is ignored. */
+void sorva_sim_destroy(sorva_sim_machine *machine);
+
+/* A fixed text naming a status. */
+const char *sorva_sim_status_name(sorva_sim_status status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SORVA_SIM_H */

@@ -1,0 +1,50 @@
+// The interface a card model implements.
+//
+// How a card model plugs in:
+//   1. A description names the model by its factory
+//      (CardDescription::model); Machine calls the factory once per card and
+//      then plug_into() on the new model.
+//   2. In plug_into() the model adds its PCI function to machine.bus()
+//      (display_function_config() below builds the usual header), its
+//      register aperture with machine.address_space().add_register_window(
+//      phys, size, *this), and its video memory with add_video_memory(),
+//      whose MemorySpan it keeps: that is the memory clients write pixels
+//      into.  It keeps machine.trace() to report events.
+//   3. Every register access the library makes inside the aperture comes to
+//      read() or write() with its offset in the aperture and its width (8,
+//      16 or 32).  The machine writes the access's trace line itself; events
+//      the model reports meanwhile (Trace::event) land right after it.
+//   4. The model answers what the drivers poll (status bits, locks, index and
+//      data pairs), keeps the rest as a register file seeded from
+//      CardDescription::registers, and reports what a real card would not
+//      accept, e.g. trace.event("locked W8 6013D5 57").
+//   5. A family's presets (presets.h) set CardDescription::model to its
+//      factory.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/config_space.h"
+#include "sim/description.h"
+
+namespace sorva::sim {
+
+class Machine;
+
+class CardModel {
+public:
+    virtual ~CardModel() = default;
+
+    // Adds the card's PCI function and regions to the machine; may throw
+    // SimError (bad_description) for a description the model cannot be.
+    virtual void plug_into(Machine &machine) = 0;
+
+    virtual uint32_t read(uint32_t offset, unsigned width) = 0;
+    virtual void write(uint32_t offset, unsigned width, uint32_t value) = 0;
+};
+
+// Display controller header (class 0x030000) with the description's vendor,
+// chip and command word; the model sets its base address registers.
+ConfigSpace display_function_config(const CardDescription &card);
+
+}  // namespace sorva::sim

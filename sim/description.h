@@ -1,0 +1,75 @@
+// The plain description a machine is built from: the PCI functions that are
+// only configuration space (bridges, network cards, ...), the display cards
+// with their models, and the host-service fault knobs.  Presets fill one in;
+// tests build their own.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim/config_space.h"
+#include "sim/pci_bus.h"
+
+namespace sorva::sim {
+
+class CardModel;
+struct CardDescription;
+
+// Builds the model of one card; the model adds its function and regions to
+// the machine when it is plugged in (card_model.h).
+using CardModelFactory = std::unique_ptr<CardModel> (*)(const CardDescription &card);
+
+struct DesktopMode {
+    unsigned width = 1024;
+    unsigned height = 768;
+    unsigned bits_per_pixel = 16;  // 8, 15, 16, 24 or 32
+
+    bool operator==(const DesktopMode &other) const
+    {
+        return width == other.width && height == other.height &&
+               bits_per_pixel == other.bits_per_pixel;
+    }
+};
+
+struct CardDescription {
+    CardModelFactory model = nullptr;
+    PciAddress position{1, 0, 0};
+    uint16_t vendor = 0;
+    uint16_t chip = 0;               // PCI device id
+    uint16_t command = 0x0007;       // I/O, memory and bus-master decoding on
+    uint32_t register_base = 0;      // physical start of the register aperture
+    uint32_t vram_base = 0;          // physical start of video memory
+    uint32_t vram_size = 0;          // bytes
+    DesktopMode mode;                // the desktop the card shows at start
+    // Register values at start, by aperture offset, over the model's own
+    // power-on values (32-bit registers; 8-bit ports by their byte offset).
+    std::map<uint32_t, uint32_t> registers;
+    // Named misbehaviours ("vsync-missing", "engine-hung", ...).  Each family
+    // documents the names it knows and refuses others.
+    std::set<std::string> faults;
+};
+
+struct FunctionDescription {
+    PciAddress at;
+    ConfigSpace config;
+};
+
+// Faults of the host services; zero values mean none.
+struct HostFaults {
+    int config_open_error = 0;    // pci_open fails with this errno value
+    int map_open_error = 0;       // map_open fails with this code
+    int map_request_error = 0;    // every linear-address request fails with this code
+    bool shared_alloc_fails = false;  // alloc_shared gives NULL
+};
+
+struct MachineDescription {
+    std::vector<FunctionDescription> functions;
+    std::vector<CardDescription> cards;
+    HostFaults faults;
+};
+
+}  // namespace sorva::sim

@@ -1,0 +1,76 @@
+// A virtual machine: PCI bus, physical address space, card models and the
+// access trace, with host services that answer from them.  Attached, it is
+// the library's host services and the owner of the register-accessor trap,
+// either directly or through the OS/2 road (the request packets of the
+// OS/2 host, decoded by its stand-in and answered from this machine).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <sorva/host.h>
+
+#include "sim/address_space.h"
+#include "sim/card_model.h"
+#include "sim/description.h"
+#include "sim/pci_bus.h"
+#include "sim/trace.h"
+
+namespace sorva::sim {
+
+enum class Road { direct, os2 };
+
+class Machine {
+public:
+    // Throws SimError when the description cannot be built.
+    explicit Machine(const MachineDescription &description);
+    // Detaches first when attached.
+    ~Machine();
+    Machine(const Machine &) = delete;
+    Machine &operator=(const Machine &) = delete;
+
+    PciBus &bus() { return bus_; }
+    AddressSpace &address_space() { return address_space_; }
+    Trace &trace() { return trace_; }
+    const HostFaults &faults() const { return faults_; }
+
+    // The models, in the description's card order.
+    size_t card_count() const { return cards_.size(); }
+    CardModel &card(size_t index) { return *cards_.at(index); }
+
+    // Host services answering from this machine; ctx is the machine.
+    const sorva_host_services_s &host_services() const { return host_; }
+
+    // Installs the host services and the trap; throws SimError (busy) when
+    // another machine is attached.  Attaching again changes the road.
+    void attach(Road road);
+    // Puts back the build's default host services and an empty trap.
+    void detach();
+    bool attached() const;
+
+    // What the host services were asked, for tests.
+    uint64_t map_request_count() const { return map_requests_; }
+    size_t live_shared_blocks() const { return shared_blocks_.size(); }
+    unsigned key_waits() const { return key_waits_; }
+
+    // One register access arriving through the trap.
+    uint32_t trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value);
+
+private:
+    friend struct MachineHost;
+
+    PciBus bus_;
+    AddressSpace address_space_;
+    Trace trace_;
+    HostFaults faults_;
+    std::vector<std::unique_ptr<CardModel>> cards_;
+    sorva_host_services_s host_{};
+    uint64_t map_requests_ = 0;
+    std::set<void *> shared_blocks_;
+    unsigned key_waits_ = 0;
+};
+
+}  // namespace sorva::sim

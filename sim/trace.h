@@ -1,0 +1,44 @@
+// The ordered access trace of a machine: one text line per register access,
+//   W32 000420 40008B03      R8 6013D5 7F      W16 000E00 1234
+// (operation and width, offset in the card's register aperture as 6
+// upper-case hex digits, value as 8, 4 or 2 upper-case hex digits), and one
+// line per event a card model reports:
+//   ! locked W8 6013D5 57
+// An event raised while an access is being answered is written right after
+// that access's line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorva::sim {
+
+enum class AccessKind { read, write };
+
+// The trace line of one access.
+std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
+
+class Trace {
+public:
+    // Events reported from here on are held back until end_access writes
+    // the access line; the machine brackets every trapped access with these.
+    void begin_access();
+    void end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
+
+    // A card model's report; text comes after the "! " marker.
+    void event(std::string_view text);
+
+    const std::vector<std::string> &lines() const { return lines_; }
+    // Every line followed by a line break.
+    std::string text() const;
+    void clear();
+
+private:
+    std::vector<std::string> lines_;
+    std::vector<std::string> held_events_;
+    bool in_access_ = false;
+};
+
+}  // namespace sorva::sim
