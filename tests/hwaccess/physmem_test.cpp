@@ -1,0 +1,208 @@
+// Physical memory mapping: the live-mapping list, callcount, and the console
+// lines of each road.  Every case runs in its own process, so the list starts
+// empty.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hwaccess/physmem.h"
+#include "tests/hwaccess/fake_host.h"
+
+namespace {
+
+class PhysMem : public ::testing::Test {
+protected:
+    void SetUp() override { host.install(); }
+
+    // Runs fn and returns what it printed.
+    template <typename Fn> std::string printed(Fn fn)
+    {
+        std::fflush(stdout);
+        ::testing::internal::CaptureStdout();
+        fn();
+        std::fflush(stdout);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    static uintptr_t address(void *p) { return reinterpret_cast<uintptr_t>(p); }
+
+    FakeHost host;
+};
+
+TEST_F(PhysMem, NewMappingAsksTheServiceOnceAndPrintsOneLine)
+{
+    void *p = nullptr;
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000000, 0x08000000); }),
+              "mapping phys: e8000000, size: 134217728\n");
+    EXPECT_EQ(address(p), 0x40000000u);
+    EXPECT_EQ(host.map_requests, (std::vector<FakeHost::MapRequest>{{0xE8000000, 0x08000000}}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"map_open", "map_request", "map_close", "alloc_shared"}));
+}
+
+TEST_F(PhysMem, InPageOffsetIsDroppedFromAddressAndLength)
+{
+    void *p = nullptr;
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000010, 0x4000); }), "mapping phys: e8000000, size: 16384\n");
+    EXPECT_EQ(address(p), 0x40000000u);
+    EXPECT_EQ(host.map_requests, (std::vector<FakeHost::MapRequest>{{0xE8000000, 0x4000}}));
+}
+
+TEST_F(PhysMem, SameRangeTwiceIsAnsweredFromTheList)
+{
+    void *first = map_phys_mem(0xD0000000, 0x10000);
+    host.events.clear();
+    void *second = nullptr;
+    EXPECT_EQ(printed([&] { second = map_phys_mem(0xD0000000, 0x10000); }), "");
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(host.events.empty());
+
+    // callcount is 1: the first unmap drops the list, the second goes to -1
+    // and finds nothing to free.
+    unmap_phys_mem(second, 0x10000);
+    EXPECT_EQ(host.blocks_freed, 1);
+    EXPECT_TRUE(host.live_blocks.empty());
+    unmap_phys_mem(first, 0x10000);
+    EXPECT_EQ(host.blocks_freed, 1);
+    EXPECT_EQ(host.bad_frees, 0);
+
+    // At -1 a new mapping brings the count back to 0 only: the next unmap
+    // drops the list again.
+    map_phys_mem(0xD0000000, 0x10000);
+    EXPECT_EQ(host.map_requests.size(), 2u);
+    unmap_phys_mem(nullptr, 0);
+    EXPECT_EQ(host.blocks_freed, 2);
+}
+
+struct CoverCase {
+    const char *what;
+    uint32_t base, size;
+    bool covered;
+    uintptr_t address; // when covered
+};
+
+void PrintTo(const CoverCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class PhysMemCovering : public PhysMem, public ::testing::WithParamInterface<CoverCase> {};
+
+// A live mapping of 0xE8000000..0xE8100000 at linear 0x40000000.
+TEST_P(PhysMemCovering, RangeInsideALiveMapping)
+{
+    ASSERT_NE(map_phys_mem(0xE8000000, 0x100000), nullptr);
+    const CoverCase &c = GetParam();
+    void *p = map_phys_mem(c.base, c.size);
+    if (c.covered) {
+        EXPECT_EQ(host.map_requests.size(), 1u);
+        EXPECT_EQ(address(p), c.address);
+    } else {
+        ASSERT_EQ(host.map_requests.size(), 2u);
+        EXPECT_EQ(host.map_requests[1].phys_page, c.base & ~0xFFFu);
+        EXPECT_EQ(address(p), 0x50000000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, PhysMemCovering,
+    ::testing::Values(CoverCase{"whole", 0xE8000000, 0x100000, true, 0x40000000},
+                      CoverCase{"inner page", 0xE8020000, 0x1000, true, 0x40020000},
+                      CoverCase{"inner with offset", 0xE8020abc, 0x10, true, 0x40020000},
+                      CoverCase{"up to the end", 0xE80FF000, 0x1000, true, 0x400FF000},
+                      CoverCase{"past the end", 0xE80FF000, 0x1001, false, 0},
+                      CoverCase{"before the start", 0xE7FFF000, 0x2000, false, 0},
+                      CoverCase{"empty at the end", 0xE8100000, 0, true, 0x40100000}));
+
+TEST_F(PhysMem, CoveredRangeFromAnUnalignedRequestKeepsItsOffset)
+{
+    // GPMIPhysToVirt takes requests with in-page offsets; map_phys_mem never
+    // sends them, so only a direct chain shows the offset arithmetic.
+    _MEMINFO second{0xE8001234, 0x10, 0, nullptr};
+    _MEMINFO first{0xE8000010, 0x2000, 0, &second};
+    EXPECT_EQ(printed([&] { EXPECT_EQ(GPMIPhysToVirt(&first), 0u); }), "mapping phys: e8000010, size: 8192\n");
+    EXPECT_EQ(host.map_requests, (std::vector<FakeHost::MapRequest>{{0xE8000000, 0x2010}}));
+    EXPECT_EQ(first.ulVirtAddr, 0x40000010u);
+    EXPECT_EQ(second.ulVirtAddr, 0x40001234u);
+    EXPECT_EQ(GPMIPhysToVirt(nullptr), 0u);
+}
+
+TEST_F(PhysMem, CallcountCountsNewMappingsOnly)
+{
+    map_phys_mem(0xE0000000, 0x1000);
+    map_phys_mem(0xF0000000, 0x1000);
+    unmap_phys_mem(reinterpret_cast<void *>(0x1234), 77); // arguments ignored
+    EXPECT_EQ(host.blocks_freed, 0);
+    EXPECT_EQ(map_phys_mem(0xF0000000, 0x1000), reinterpret_cast<void *>(0x50000000));
+    EXPECT_EQ(host.map_requests.size(), 2u);
+    unmap_phys_mem(nullptr, 0);
+    EXPECT_EQ(host.blocks_freed, 2);
+
+    // The list is gone: the same range is asked for again.
+    EXPECT_EQ(map_phys_mem(0xF0000000, 0x1000), reinterpret_cast<void *>(0x60000000));
+    EXPECT_EQ(host.map_requests.size(), 3u);
+}
+
+TEST_F(PhysMem, ServiceThatCannotBeOpenedFailsSilently)
+{
+    host.map_open_error = 2;
+    void *p = reinterpret_cast<void *>(1);
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000000, 0x1000); }), "");
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"map_open"}));
+}
+
+TEST_F(PhysMem, RefusedRequestPrintsItsCode)
+{
+    host.map_request_error = 87;
+    void *p = reinterpret_cast<void *>(1);
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000000, 0x1000); }),
+              "mapping phys: e8000000, size: 4096\nerror 87 getting linear address\n");
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"map_open", "map_request", "map_close"}));
+}
+
+TEST_F(PhysMem, NoMemoryForTheListEntry)
+{
+    host.alloc_fails = true;
+    void *p = reinterpret_cast<void *>(1);
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000000, 0x1000); }),
+              "mapping phys: e8000000, size: 4096\nerror allocating shared mem\n");
+    EXPECT_EQ(p, nullptr);
+
+    // Nothing was listed, so the same range is asked for again.
+    host.alloc_fails = false;
+    EXPECT_EQ(map_phys_mem(0xE8000000, 0x1000), reinterpret_cast<void *>(0x50000000));
+}
+
+TEST_F(PhysMem, RangeBeyondFourGigabytesIsRefusedWithoutAsking)
+{
+    EXPECT_EQ(map_phys_mem(0xFFFFF000, 0x2000), nullptr);
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_NE(map_phys_mem(0xFFFFF000, 0x1000), nullptr);
+}
+
+TEST_F(PhysMem, WrappedEndIsNotTakenAsCovered)
+{
+    ASSERT_NE(map_phys_mem(0xF0000000, 0x0FFFF000), nullptr);
+    // 0xF0001000 + 0x10000000 wraps to 0x00001000 in 32 bits.
+    EXPECT_EQ(map_phys_mem(0xF0001000, 0x10000000), nullptr);
+}
+
+TEST(Mtrr, AlwaysSucceedsAndChangesNothing)
+{
+    for (int type : {0, 1, 4, -1})
+        EXPECT_EQ(mtrr_set_type(0xE8000000, 0x8000000, type), 0);
+    EXPECT_EQ(mtrr_set_type(0, 0, 0), 0);
+}
+
+TEST(PhysMemDevice, NoPhysicalMemoryDeviceOffOs2)
+{
+    EXPECT_EQ(open_mmap(), 0xFFFFFFFFu);
+    close_mmap();
+    EXPECT_EQ(open_mmap(), 0xFFFFFFFFu);
+}
+
+} // namespace
