@@ -16,5 +16,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sorvaConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/sorvaConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/sorva)
 
+file(RELATIVE_PATH SORVA_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" SORVA_PC_TO_PREFIX "${SORVA_PC_TO_PREFIX}")
 configure_file(cmake/sorva.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sorva.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sorva.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a C99 client against
-# it twice: through find_package(sorva) and through pkg-config.
+# it twice: through find_package(sorva) and through pkg-config; checks that
+# the shared library exports nothing but the API.
 set -euo pipefail
 build_dir=$1
 flags=${2:-}   # the sanitizer flags of an instrumented build
@@ -10,14 +11,22 @@ trap 'rm -rf "$scratch"' EXIT
 
 cmake --install "$build_dir" --prefix "$scratch/prefix" > /dev/null
 
+libdir=$(dirname "$(find "$scratch/prefix" -name sorva.pc)")/..
+libdir=$(cd "$libdir" && pwd)
+
 cmake -S "$source_dir" -B "$scratch/client" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" > /dev/null
 cmake --build "$scratch/client" > /dev/null
-LD_LIBRARY_PATH="$scratch/prefix/lib" "$scratch/client/c99_client"
+LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_client"
 
-libdir=$(find "$scratch/prefix" -name sorva.pc -printf '%h\n')
-export PKG_CONFIG_PATH=$libdir
+export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror $flags "$source_dir/c99_client.c" \
    $(pkg-config --cflags --libs sorva) -o "$scratch/pkgconfig_client"
-LD_LIBRARY_PATH="$(dirname "$libdir")" "$scratch/pkgconfig_client"
-echo "installed library serves a C99 client"
+LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
+# Only the public API leaves the shared library.
+unexpected=$(nm -D --defined-only "$libdir"/libsorva.so | awk '$2 ~ /^[TDBR]$/ {print $3}' \
+  | grep -Ev '^(svl[A-Z]|sorva_)' || true)
+if [ -n "$unexpected" ]; then
+  echo "the shared library exports more than the API:"; echo "$unexpected"; exit 1
+fi
+echo "installed library serves a C99 client and exports only its API"
