@@ -1,0 +1,75 @@
+#include "overlay_drivers/nvidia/nv_chip_table.h"
+
+namespace nvidia_vid {
+
+/* Supported device ids by architecture; an id listed twice keeps the first
+ * row.  The vendor (0x10DE or 0x12D2) is checked by the probe. */
+const nvidia_cards nvidia_card_ids[NV_CHIP_TABLE_ROWS] = {
+    /* architecture 0x03 */
+    {0x0018, NV_ARCH_03}, {0x0019, NV_ARCH_03},
+    /* architecture 0x04 */
+    {0x0020, NV_ARCH_04}, {0x0020, NV_ARCH_04}, {0x0028, NV_ARCH_04}, {0x0028, NV_ARCH_04},
+    {0x0029, NV_ARCH_04}, {0x0029, NV_ARCH_04}, {0x002A, NV_ARCH_04}, {0x002B, NV_ARCH_04},
+    {0x002C, NV_ARCH_04}, {0x002C, NV_ARCH_04}, {0x002D, NV_ARCH_04}, {0x002E, NV_ARCH_04},
+    {0x002F, NV_ARCH_04}, {0x00A0, NV_ARCH_04}, {0x00A0, NV_ARCH_04},
+    /* architecture 0x10 */
+    {0x00FF, NV_ARCH_10}, {0x00FF, NV_ARCH_10}, {0x0100, NV_ARCH_10}, {0x0101, NV_ARCH_10},
+    {0x0103, NV_ARCH_10}, {0x0110, NV_ARCH_10}, {0x0112, NV_ARCH_10}, {0x0113, NV_ARCH_10},
+    {0x014D, NV_ARCH_10}, {0x0150, NV_ARCH_10}, {0x0151, NV_ARCH_10}, {0x0152, NV_ARCH_10},
+    {0x0153, NV_ARCH_10}, {0x0170, NV_ARCH_10}, {0x0171, NV_ARCH_10}, {0x0172, NV_ARCH_10},
+    {0x0173, NV_ARCH_10}, {0x0174, NV_ARCH_10}, {0x0175, NV_ARCH_10}, {0x0176, NV_ARCH_10},
+    {0x0177, NV_ARCH_10}, {0x0178, NV_ARCH_10}, {0x0178, NV_ARCH_10}, {0x017B, NV_ARCH_10},
+    {0x017D, NV_ARCH_10}, {0x0181, NV_ARCH_10}, {0x0182, NV_ARCH_10}, {0x0183, NV_ARCH_10},
+    {0x0184, NV_ARCH_10}, {0x0185, NV_ARCH_10}, {0x0185, NV_ARCH_10}, {0x0186, NV_ARCH_10},
+    {0x0187, NV_ARCH_10}, {0x0188, NV_ARCH_10}, {0x018B, NV_ARCH_10}, {0x018D, NV_ARCH_10},
+    {0x01A0, NV_ARCH_10},
+    /* architecture 0x20 */
+    {0x0200, NV_ARCH_20}, {0x0201, NV_ARCH_20}, {0x0202, NV_ARCH_20}, {0x0203, NV_ARCH_20},
+    {0x0250, NV_ARCH_20}, {0x0251, NV_ARCH_20}, {0x0252, NV_ARCH_20}, {0x0253, NV_ARCH_20},
+    {0x0258, NV_ARCH_20}, {0x0259, NV_ARCH_20}, {0x025B, NV_ARCH_20}, {0x0280, NV_ARCH_20},
+    {0x0281, NV_ARCH_20}, {0x0282, NV_ARCH_20}, {0x0286, NV_ARCH_20}, {0x0288, NV_ARCH_20},
+    {0x0289, NV_ARCH_20},
+    /* architecture 0x30 */
+    {0x00FA, NV_ARCH_30}, {0x00FA, NV_ARCH_30}, {0x00FB, NV_ARCH_30}, {0x00FB, NV_ARCH_30},
+    {0x00FC, NV_ARCH_30}, {0x00FE, NV_ARCH_30}, {0x0300, NV_ARCH_30}, {0x0301, NV_ARCH_30},
+    {0x0302, NV_ARCH_30}, {0x0308, NV_ARCH_30}, {0x0309, NV_ARCH_30}, {0x0311, NV_ARCH_30},
+    {0x0312, NV_ARCH_30}, {0x0313, NV_ARCH_30}, {0x0314, NV_ARCH_30}, {0x0316, NV_ARCH_30},
+    {0x0317, NV_ARCH_30}, {0x031A, NV_ARCH_30}, {0x031B, NV_ARCH_30}, {0x031D, NV_ARCH_30},
+    {0x031E, NV_ARCH_30}, {0x031F, NV_ARCH_30}, {0x0320, NV_ARCH_30}, {0x0321, NV_ARCH_30},
+    {0x0322, NV_ARCH_30}, {0x0323, NV_ARCH_30}, {0x0324, NV_ARCH_30}, {0x0325, NV_ARCH_30},
+    {0x0326, NV_ARCH_30}, {0x0327, NV_ARCH_30}, {0x0328, NV_ARCH_30}, {0x0329, NV_ARCH_30},
+    {0x032A, NV_ARCH_30}, {0x032B, NV_ARCH_30}, {0x032C, NV_ARCH_30}, {0x032D, NV_ARCH_30},
+    {0x032F, NV_ARCH_30}, {0x0330, NV_ARCH_30}, {0x0331, NV_ARCH_30}, {0x0332, NV_ARCH_30},
+    {0x0333, NV_ARCH_30}, {0x0334, NV_ARCH_30}, {0x0338, NV_ARCH_30}, {0x033F, NV_ARCH_30},
+    {0x0341, NV_ARCH_30}, {0x0342, NV_ARCH_30}, {0x0343, NV_ARCH_30}, {0x0344, NV_ARCH_30},
+    {0x0345, NV_ARCH_30}, {0x0347, NV_ARCH_30}, {0x0348, NV_ARCH_30}, {0x0349, NV_ARCH_30},
+    {0x034B, NV_ARCH_30}, {0x034C, NV_ARCH_30}, {0x034E, NV_ARCH_30}, {0x034F, NV_ARCH_30},
+    /* architecture 0x40 */
+    {0x0040, NV_ARCH_40}, {0x0041, NV_ARCH_40}, {0x0042, NV_ARCH_40}, {0x0044, NV_ARCH_40},
+    {0x0045, NV_ARCH_40}, {0x0046, NV_ARCH_40}, {0x0047, NV_ARCH_40}, {0x0048, NV_ARCH_40},
+    {0x0049, NV_ARCH_40}, {0x004D, NV_ARCH_40}, {0x004E, NV_ARCH_40}, {0x0090, NV_ARCH_40},
+    {0x0091, NV_ARCH_40}, {0x0092, NV_ARCH_40}, {0x0093, NV_ARCH_40}, {0x0098, NV_ARCH_40},
+    {0x00C0, NV_ARCH_40}, {0x00C1, NV_ARCH_40}, {0x00C2, NV_ARCH_40}, {0x00C8, NV_ARCH_40},
+    {0x00C9, NV_ARCH_40}, {0x00CC, NV_ARCH_40}, {0x00CD, NV_ARCH_40}, {0x00CE, NV_ARCH_40},
+    {0x00CE, NV_ARCH_40}, {0x00F0, NV_ARCH_40}, {0x00F0, NV_ARCH_40}, {0x00F1, NV_ARCH_40},
+    {0x00F2, NV_ARCH_40}, {0x00F3, NV_ARCH_40}, {0x00F4, NV_ARCH_40}, {0x00F5, NV_ARCH_40},
+    {0x00F8, NV_ARCH_40}, {0x0140, NV_ARCH_40}, {0x0141, NV_ARCH_40}, {0x0144, NV_ARCH_40},
+    {0x0145, NV_ARCH_40}, {0x0146, NV_ARCH_40}, {0x0148, NV_ARCH_40}, {0x0149, NV_ARCH_40},
+    {0x014E, NV_ARCH_40}, {0x014F, NV_ARCH_40}, {0x0161, NV_ARCH_40}, {0x0163, NV_ARCH_40},
+    {0x0164, NV_ARCH_40}, {0x0165, NV_ARCH_40}, {0x0166, NV_ARCH_40}, {0x0167, NV_ARCH_40},
+    {0x01D6, NV_ARCH_40}, {0x0211, NV_ARCH_40}, {0x0212, NV_ARCH_40}, {0x0215, NV_ARCH_40},
+    {0x0218, NV_ARCH_40}, {0x0221, NV_ARCH_40}, {0x0240, NV_ARCH_40}, {0x0242, NV_ARCH_40},
+    {0x0298, NV_ARCH_40}, {0x0299, NV_ARCH_40}, {0x029A, NV_ARCH_40}, {0x029B, NV_ARCH_40},
+    {0x0391, NV_ARCH_40}, {0x0392, NV_ARCH_40}, {0x0393, NV_ARCH_40}, {0x03D0, NV_ARCH_40},
+    {0x03D1, NV_ARCH_40}, {0x03D2, NV_ARCH_40}, {0x03D5, NV_ARCH_40},
+};
+
+int find_chip(uint32_t chip_id)
+{
+    for (int row = 0; row < NV_CHIP_TABLE_ROWS; row++)
+        if (nvidia_card_ids[row].chip_id == chip_id)
+            return row;
+    return -1;
+}
+
+} // namespace nvidia_vid

@@ -1,0 +1,87 @@
+#include "overlay_drivers/nvidia/nv_equalizer.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "overlay_drivers/nvidia/nv_state.h"
+
+namespace nvidia_vid {
+
+nv_eq_state_s eq;
+
+#define EQ_SCALE_MIN (-1000)
+#define EQ_SCALE_MAX 1000
+
+#define RED_OFFSET_NEUTRAL 0x69
+#define GREEN_OFFSET_NEUTRAL 0x3E
+#define BLUE_OFFSET_NEUTRAL 0x89
+
+void nv_eq_defaults(nv_eq_state_s *state, int32_t arch)
+{
+    memset(state, 0, sizeof *state);
+    state->lum = 0x1000;
+    state->chrom = 0x1000;
+    state->red_off = RED_OFFSET_NEUTRAL;
+    state->green_off = GREEN_OFFSET_NEUTRAL;
+    state->blue_off = BLUE_OFFSET_NEUTRAL;
+    /* The NV04-class overlay has only the colour offsets for brightness. */
+    state->vals.cap = arch > NV_ARCH_04
+                          ? (sorva_veq_cap)(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION |
+                                            VEQ_CAP_HUE)
+                          : VEQ_CAP_BRIGHTNESS;
+}
+
+void nv_eq_compute_words(nv_eq_state_s *state)
+{
+    int32_t brightness = state->vals.brightness;
+    int32_t contrast = state->vals.contrast;
+    int32_t saturation = state->vals.saturation;
+    int32_t hue = state->vals.hue;
+
+    int32_t brightness_term = (brightness * 512 + 500) / 1000;
+    int32_t contrast_term = (contrast * 8191 + 8192000) / 2000;
+    state->lum = ((uint32_t)brightness_term << 16) | ((uint32_t)contrast_term & 0xFFFFu);
+
+    double angle = hue / 1000.0 * 3.1415927;
+    double s = (double)(saturation * 8191 + 8191000);
+    int16_t chrom_cos = (int16_t)(int32_t)((s * cos(angle) + 1000.0) / 2000.0);
+    int16_t chrom_sin = (int16_t)(int32_t)((s * sin(angle) + 1000.0) / 2000.0);
+    state->chrom = ((uint32_t)(uint16_t)chrom_sin << 16) | (uint16_t)chrom_cos;
+
+    int32_t d = (brightness * 62) / 1000;
+    state->red_off = (uint8_t)(RED_OFFSET_NEUTRAL - d);
+    state->green_off = (uint8_t)(GREEN_OFFSET_NEUTRAL + d);
+    state->blue_off = (uint8_t)(BLUE_OFFSET_NEUTRAL - d);
+}
+
+/* Settings beyond the scale would overflow the 16-bit and 8-bit fields. */
+static int32_t clamp_to_scale(int32_t value)
+{
+    if (value < EQ_SCALE_MIN)
+        return EQ_SCALE_MIN;
+    if (value > EQ_SCALE_MAX)
+        return EQ_SCALE_MAX;
+    return value;
+}
+
+int nv_set_eq(sorva_video_eq_s *eq_parm)
+{
+    if (eq_parm->cap & VEQ_CAP_BRIGHTNESS)
+        eq.vals.brightness = clamp_to_scale(eq_parm->brightness);
+    if (eq_parm->cap & VEQ_CAP_CONTRAST)
+        eq.vals.contrast = clamp_to_scale(eq_parm->contrast);
+    if (eq_parm->cap & VEQ_CAP_SATURATION)
+        eq.vals.saturation = clamp_to_scale(eq_parm->saturation);
+    if (eq_parm->cap & VEQ_CAP_HUE)
+        eq.vals.hue = clamp_to_scale(eq_parm->hue);
+    nv_eq_compute_words(&eq);
+    return 0;
+}
+
+int nv_get_eq(sorva_video_eq_s *eq_parm)
+{
+    *eq_parm = eq.vals;
+    return 0;
+}
+
+} // namespace nvidia_vid

@@ -1,0 +1,168 @@
+#include "overlay_drivers/nvidia/nv_init.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "hwaccess/mmio.h"
+#include "hwaccess/physmem.h"
+#include "overlay_drivers/nvidia/nv_chip_table.h"
+#include "overlay_drivers/nvidia/nv_equalizer.h"
+#include "overlay_drivers/nvidia/nv_memory.h"
+#include "overlay_drivers/nvidia/nv_operations.h"
+#include "overlay_drivers/nvidia/nv_registers.h"
+#include "overlay_drivers/nvidia/nv_screen.h"
+#include "overlay_drivers/nvidia/nv_state.h"
+
+namespace nvidia_vid {
+
+rivatv_info *info;
+
+/* Windows are computed on addresses: the RIVA 128's PRAMIN lies beyond the
+ * mapped frame buffer of small cards. */
+static volatile uint32_t *window32(const volatile void *base, uintptr_t offset)
+{
+    return (volatile uint32_t *)((uintptr_t)base + offset);
+}
+
+static volatile uint8_t *window8(const volatile void *base, uintptr_t offset)
+{
+    return (volatile uint8_t *)((uintptr_t)base + offset);
+}
+
+static void set_fixed_windows(rivatv_chip *chip, volatile uint8_t *aperture)
+{
+    chip->PFIFO = window32(aperture, NV_PFIFO_OFFSET);
+    chip->FIFO = window32(aperture, NV_FIFO_OFFSET);
+    chip->PMC = window32(aperture, NV_PMC_OFFSET);
+    chip->PFB = window32(aperture, NV_PFB_OFFSET);
+    chip->PME = window32(aperture, NV_PMC_OFFSET);
+    chip->PCIO = window8(aperture, NV_PCIO_OFFSET);
+    chip->PVIO = window8(aperture, NV_PVIO_OFFSET);
+    chip->PGRAPH = window32(aperture, NV_PGRAPH_OFFSET);
+}
+
+static void set_architecture_windows(rivatv_chip *chip, volatile uint8_t *aperture)
+{
+    switch (chip->arch) {
+    case NV_ARCH_03:
+        chip->lock = rivatv_lock_nv03;
+        chip->fbsize = rivatv_fbsize_nv03(chip);
+        chip->PVIDEO = window32(aperture, NV_PVIDEO_NV04_OFFSET);
+        break;
+    case NV_ARCH_04:
+        chip->lock = rivatv_lock_nv04;
+        chip->fbsize = rivatv_fbsize_nv04(chip);
+        chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
+        chip->PVIDEO = window32(aperture, NV_PVIDEO_NV04_OFFSET);
+        break;
+    case NV_ARCH_10:
+    case NV_ARCH_20:
+    case NV_ARCH_30:
+    case NV_ARCH_40:
+        chip->lock = rivatv_lock_nv04;
+        chip->fbsize = rivatv_fbsize_nv10(chip);
+        chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
+        chip->PVIDEO = window32(aperture, NV_PVIDEO_NV10_OFFSET);
+        break;
+    default:
+        break;
+    }
+}
+
+/* Gives back what a failed nv_init took. */
+static int abandon_init(int aperture_mapped, int err)
+{
+    if (aperture_mapped)
+        unmap_phys_mem((void *)info->control_base, NV_APERTURE_SIZE);
+    free(info);
+    info = NULL;
+    return err;
+}
+
+void rivatv_enable_PMEDIA(rivatv_info *card)
+{
+    rivatv_chip *chip = &card->chip;
+    uint32_t enable = mmio_read32(chip->PMC, PMC_ENABLE);
+    if ((enable & PMC_ENABLE_PMEDIA_PFB_PVIDEO) != PMC_ENABLE_PMEDIA_PFB_PVIDEO) {
+        printf("PVIDEO and PFB disabled, enabling...\n");
+        mmio_write32(chip->PMC, PMC_ENABLE, enable | PMC_ENABLE_PMEDIA_PFB_PVIDEO);
+    }
+
+    if (nv_is_nv04_class(chip->arch))
+        card->colorkey = mmio_read32(chip->PVIDEO, PVIDEO_NV04_COLOR_KEY);
+    else if (nv_is_nv10_class(chip->arch))
+        card->colorkey = mmio_read32(chip->PVIDEO, PVIDEO_COLOR_KEY);
+}
+
+int nv_init(void)
+{
+    /* Only a card accepted by nv_probe can be taken into use. */
+    int row = find_chip(pci_info.device);
+    if (row < 0) {
+        printf("[nvidia_vid] no probed chip to initialise\n");
+        return EINTR;
+    }
+
+    info = (rivatv_info *)calloc(1, sizeof *info);
+    if (!info)
+        return ENOMEM;
+
+    info->control_base = (volatile uint8_t *)map_phys_mem(pci_info.base0, NV_APERTURE_SIZE);
+    if (!info->control_base) {
+        printf("[nvidia_vid] unable to map the register aperture\n");
+        return abandon_init(0, ENOMEM);
+    }
+
+    rivatv_chip *chip = &info->chip;
+    chip->arch = nvidia_card_ids[row].arch;
+    printf("[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch, (void *)info->control_base);
+
+    set_fixed_windows(chip, info->control_base);
+    set_architecture_windows(chip, info->control_base);
+
+    if (nv_overlay_area_offset(chip->arch, chip->fbsize, &info->picture_offset) != 0) {
+        printf("[nvidia_vid] %u KB of video memory leave no room for the overlay\n", chip->fbsize >> 10);
+        return abandon_init(1, ENOMEM);
+    }
+
+    info->video_base = (uint8_t *)map_phys_mem(pci_info.base1, chip->fbsize);
+    if (!info->video_base) {
+        printf("[nvidia_vid] unable to map video memory\n");
+        return abandon_init(1, ENOMEM);
+    }
+    info->picture_base = info->video_base + info->picture_offset;
+    if (chip->arch == NV_ARCH_03)
+        chip->PRAMIN = window32(info->video_base, NV_PRAMIN_NV03_FB_OFFSET);
+
+    printf("[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
+
+    int err = mtrr_set_type(pci_info.base1, chip->fbsize, 1);
+    if (err)
+        printf("[nvidia_vid] unable to setup MTRR: %s\n", strerror(err));
+    else
+        printf("[nvidia_vid] MTRR set up\n");
+
+    nv_getscreenproperties(info);
+    printf("[nvidia_vid] video mode: %ux%u@%u\n", info->screen_x, info->screen_y, info->depth);
+
+    rivatv_enable_PMEDIA(info);
+
+    info->cur_frame = 0;
+    info->use_colorkey = 0;
+    nv_eq_defaults(&eq, chip->arch);
+    return 0;
+}
+
+void nv_destroy(void)
+{
+    if (!info)
+        return;
+    unmap_phys_mem((void *)info->control_base, NV_APERTURE_SIZE);
+    unmap_phys_mem(info->video_base, info->chip.fbsize);
+    free(info);
+    info = NULL;
+}
+
+} // namespace nvidia_vid

@@ -1,0 +1,80 @@
+#include "overlay_drivers/nvidia/nv_memory.h"
+
+#include <errno.h>
+
+#include "hwaccess/mmio.h"
+#include "overlay_drivers/nvidia/nv_registers.h"
+
+namespace nvidia_vid {
+
+#define MIB 0x100000u
+
+/* The overlay area of NV04 and later: the top of video memory, twice as
+ * much on cards above 16 MiB. */
+#define NV04_OVERLAY_AREA 0x7D0000u
+#define NV04_LARGE_CARD 0x1000000u
+
+uint32_t rivatv_fbsize_nv03(rivatv_chip *chip)
+{
+    uint32_t pfb = mmio_read32(chip->PFB, PFB_BOOT_0);
+    if (pfb & 0x20u) {
+        /* SDRAM boards: the strap gives the size only on later steppings. */
+        uint32_t pmc = mmio_read32(chip->PMC, PMC_BOOT_0);
+        if (((pmc >> 4) & 0xFu) == 2u && (pmc & 0xFu) > 1u)
+            return MIB << (pfb & 3u);
+        return 8 * MIB;
+    }
+    switch (pfb & 3u) {
+    case 0:
+        return 8 * MIB;
+    case 2:
+        return 4 * MIB;
+    default:
+        return 2 * MIB;
+    }
+}
+
+uint32_t rivatv_fbsize_nv04(rivatv_chip *chip)
+{
+    uint32_t pfb = mmio_read32(chip->PFB, PFB_BOOT_0);
+    if (pfb & 0x100u)
+        return ((pfb << 9) & 0x1E00000u) + 0x200000u;
+    switch (pfb & 3u) {
+    case 0:
+        return 32 * MIB;
+    case 1:
+        return 4 * MIB;
+    case 2:
+        return 8 * MIB;
+    default:
+        return 16 * MIB;
+    }
+}
+
+uint32_t rivatv_fbsize_nv10(rivatv_chip *chip)
+{
+    return mmio_read32(chip->PFB, PFB_MEMORY_SIZE) & 0xFFF00000u;
+}
+
+int nv_overlay_area_offset(int32_t arch, uint32_t fbsize, uint32_t *offset)
+{
+    if (arch == NV_ARCH_03) {
+        uint32_t start = fbsize > 4 * MIB ? 6 * MIB : 3 * MIB;
+        /* 1 and 2 MiB cards end below the area. */
+        if (start >= fbsize)
+            return ENOMEM;
+        *offset = start;
+        return 0;
+    }
+    if (arch == NV_ARCH_04 || nv_is_nv10_class(arch)) {
+        if (fbsize <= NV04_OVERLAY_AREA)
+            return ENOMEM;
+        *offset = fbsize - NV04_OVERLAY_AREA;
+        if (fbsize > NV04_LARGE_CARD)
+            *offset -= NV04_OVERLAY_AREA;
+        return 0;
+    }
+    return ENOMEM;
+}
+
+} // namespace nvidia_vid

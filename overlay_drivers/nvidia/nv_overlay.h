@@ -1,0 +1,23 @@
+/* Programming the overlay engine of either class. */
+#ifndef OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_H
+#define OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_H
+
+#include <stdint.h>
+
+#include "overlay_drivers/nvidia/nv_records.h"
+
+namespace nvidia_vid {
+
+/* Programs the whole overlay from the card state to show frame bufno, or stops it
+ * when the window has no visible part on the screen. */
+void rivatv_overlay_start(rivatv_info *card, int32_t bufno);
+void rivatv_overlay_stop(rivatv_info *card);
+
+/* Writes the colour key 0x00RRGGBB in the screen's pixel format. */
+void rivatv_overlay_colorkey(rivatv_info *card, uint32_t chromakey);
+/* The key register word for a screen depth. */
+uint32_t rivatv_colorkey_word(uint32_t depth, uint32_t chromakey);
+
+} // namespace nvidia_vid
+
+#endif /* OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_H */

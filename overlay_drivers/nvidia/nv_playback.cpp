@@ -1,0 +1,114 @@
+#include <errno.h>
+#include <stdio.h>
+
+#include "overlay_drivers/nvidia/nv_operations.h"
+#include "overlay_drivers/nvidia/nv_overlay.h"
+#include "overlay_drivers/nvidia/nv_registers.h"
+#include "overlay_drivers/nvidia/nv_state.h"
+
+namespace nvidia_vid {
+
+#define NV_PITCH_ALIGN 64u
+#define NV_BYTES_PER_PIXEL 2u /* both formats are packed 4:2:2 */
+#define NV_OFFERED_FRAMES 3u
+
+/* Sizes the scaler arithmetic can divide by: no empty source or window,
+ * and on the NV04 class no window of one pixel (its scale divides by the
+ * size less one). */
+static int window_sizes_usable(const sorva_playback_s *vinfo, int32_t arch)
+{
+    if (vinfo->src.w == 0 || vinfo->src.h == 0 || vinfo->dest.w == 0 || vinfo->dest.h == 0)
+        return 0;
+    if (nv_is_nv04_class(arch) && (vinfo->dest.w == 1 || vinfo->dest.h == 1))
+        return 0;
+    return 1;
+}
+
+int nv_config_playback(sorva_playback_s *vinfo)
+{
+    printf("called %s\n", "nv_config_playback");
+
+    if (vinfo->fourcc != NV_FOURCC_YUY2 && vinfo->fourcc != NV_FOURCC_UYVY)
+        return ENOSYS;
+
+    uint64_t pitch = ((uint64_t)vinfo->src.w * NV_BYTES_PER_PIXEL + NV_PITCH_ALIGN - 1) & ~(uint64_t)(NV_PITCH_ALIGN - 1);
+    uint64_t frame_size = pitch * vinfo->src.h;
+    if (!window_sizes_usable(vinfo, info->chip.arch) || frame_size > UINT32_MAX) {
+        printf("[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
+               vinfo->dest.w, vinfo->dest.h);
+        return EINVAL;
+    }
+
+    info->width = vinfo->src.w;
+    info->height = vinfo->src.h;
+    info->d_width = vinfo->dest.w;
+    info->d_height = vinfo->dest.h;
+    info->wx = vinfo->dest.x;
+    info->wy = vinfo->dest.y;
+    info->format = vinfo->fourcc;
+    printf("[nvidia_vid] setting up a %dx%d-%dx%d video window (src %dx%d), format 0x%X\n", (int)info->d_width,
+           (int)info->d_height, (int)info->wx, (int)info->wy, (int)info->width, (int)info->height, info->format);
+
+    vinfo->dga_addr = info->picture_base;
+    vinfo->dest.pitch.y = NV_PITCH_ALIGN;
+    vinfo->dest.pitch.u = 0;
+    vinfo->dest.pitch.v = 0;
+    vinfo->offset.y = 0;
+    vinfo->offset.u = 0;
+    vinfo->offset.v = 0;
+
+    info->pitch = (uint32_t)pitch;
+    vinfo->frame_size = (uint32_t)frame_size;
+    info->buffer_size = vinfo->frame_size;
+
+    uint32_t frames = (info->chip.fbsize - info->picture_offset) / vinfo->frame_size;
+    info->num_frames = frames;
+    vinfo->num_frames = frames < NV_OFFERED_FRAMES ? frames : NV_OFFERED_FRAMES;
+    for (uint32_t i = 0; i < vinfo->num_frames; i++)
+        vinfo->offsets[i] = i * vinfo->frame_size;
+    return 0;
+}
+
+int nv_playback_on(void)
+{
+    rivatv_overlay_start(info, (int32_t)info->cur_frame);
+    return 0;
+}
+
+int nv_playback_off(void)
+{
+    rivatv_overlay_stop(info);
+    return 0;
+}
+
+int nv_frame_sel(unsigned frame)
+{
+    /* Frames beyond the 3 offered may be shown, but not beyond video memory. */
+    uint64_t end = info->picture_offset + ((uint64_t)frame + 1) * info->buffer_size;
+    if (end > info->chip.fbsize) {
+        printf("[nvidia_vid] frame %u lies beyond video memory\n", frame);
+        return EINVAL;
+    }
+    rivatv_overlay_start(info, (int32_t)frame);
+    if (info->num_frames != 0)
+        info->cur_frame = frame;
+    return 0;
+}
+
+int nv_set_gkeys(sorva_grkey_s *grkey)
+{
+    if (grkey->ckey.op == CKEY_FALSE) {
+        info->use_colorkey = 0;
+        printf("[nvidia_vid] colorkeying disabled\n");
+    } else {
+        info->use_colorkey = 1;
+        info->sorvacolorkey = ((uint32_t)grkey->ckey.red << 16) | ((uint32_t)grkey->ckey.green << 8) |
+                              grkey->ckey.blue;
+        printf("[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
+    }
+    if (info->d_width != 0 && info->d_height != 0)
+        rivatv_overlay_start(info, 0);
+    return 0;
+}
+
+} // namespace nvidia_vid

@@ -1,0 +1,9 @@
+/* The NVIDIA RIVA and GeForce overlay driver's operations table. */
+#ifndef OVERLAY_DRIVERS_NVIDIA_NVIDIA_DRV_H
+#define OVERLAY_DRIVERS_NVIDIA_NVIDIA_DRV_H
+
+#include <sorva/types.h>
+
+extern SVXDriver nvidia_drv;
+
+#endif /* OVERLAY_DRIVERS_NVIDIA_NVIDIA_DRV_H */
