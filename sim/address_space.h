@@ -38,15 +38,15 @@ public:
     AddressSpace();
 
     // Both throw SimError (bad_description) for a region that is empty,
-    // wraps past 4 GiB or overlaps another, (no_resources) when the arena
-    // is full.
+    // not page-aligned, runs past 4 GiB or overlaps another, (no_resources)
+    // when the arena is full.
     MemorySpan add_video_memory(uint32_t phys, uint32_t size);
     uintptr_t add_register_window(uint32_t phys, uint32_t size, CardModel &owner);
 
     // A linear-address request for a page-aligned physical range: 0 with
     // *linear set when phys_page lies inside a region (a range running past
-    // the region's end is clamped to it); EINVAL for a page that is not
-    // page-aligned, EFAULT for one outside every region.
+    // the region's end is clamped to it); as the Linux host answers, EINVAL
+    // for an empty or unaligned request and ENXIO outside every region.
     int request(uint32_t phys_page, uint32_t size, uintptr_t *linear) const;
 
     // The register window that holds a linear address, or nullptr.
@@ -59,7 +59,8 @@ public:
     const std::vector<Region> &regions() const { return regions_; }
 
 private:
-    const Region &add_region(Region region);
+    // Throws SimError (bad_description) unless the region can be added.
+    void check_fits(const Region &region) const;
 
     HostArena register_arena_;
     HostArena video_arena_;

@@ -39,6 +39,7 @@ public:
     // SimError (bad_description) for a description the model cannot be.
     virtual void plug_into(Machine &machine) = 0;
 
+    // Called from library code through the trap: they must not throw.
     virtual uint32_t read(uint32_t offset, unsigned width) = 0;
     virtual void write(uint32_t offset, unsigned width, uint32_t value) = 0;
 };

@@ -35,6 +35,7 @@ public:
     PciBus &bus() { return bus_; }
     AddressSpace &address_space() { return address_space_; }
     Trace &trace() { return trace_; }
+    const Trace &trace() const { return trace_; }
     const HostFaults &faults() const { return faults_; }
 
     // The models, in the description's card order.
@@ -60,7 +61,7 @@ public:
     uint32_t trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value);
 
 private:
-    friend struct MachineHost;
+    sorva_host_services_s make_host_services();
 
     PciBus bus_;
     AddressSpace address_space_;

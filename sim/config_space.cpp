@@ -1,0 +1,84 @@
+#include "sim/config_space.h"
+
+namespace sorva::sim {
+
+uint8_t ConfigSpace::read8(unsigned offset) const
+{
+    return bytes_[offset % size];
+}
+
+uint16_t ConfigSpace::read16(unsigned offset) const
+{
+    return static_cast<uint16_t>(read8(offset) | read8(offset + 1) << 8);
+}
+
+uint32_t ConfigSpace::read32(unsigned offset) const
+{
+    return static_cast<uint32_t>(read16(offset)) | static_cast<uint32_t>(read16(offset + 2)) << 16;
+}
+
+void ConfigSpace::write8(unsigned offset, uint8_t value)
+{
+    bytes_[offset % size] = value;
+}
+
+void ConfigSpace::write16(unsigned offset, uint16_t value)
+{
+    write8(offset, static_cast<uint8_t>(value));
+    write8(offset + 1, static_cast<uint8_t>(value >> 8));
+}
+
+void ConfigSpace::write32(unsigned offset, uint32_t value)
+{
+    write16(offset, static_cast<uint16_t>(value));
+    write16(offset + 2, static_cast<uint16_t>(value >> 16));
+}
+
+void ConfigSpace::set_bar(unsigned index, uint32_t value)
+{
+    write32(0x10 + 4 * (index % 6), value);
+}
+
+void ConfigSpace::set_multi_function()
+{
+    write8(0x0E, static_cast<uint8_t>(read8(0x0E) | 0x80));
+}
+
+namespace {
+
+ConfigSpace header(uint16_t vendor, uint16_t device, uint32_t class_code, uint16_t command,
+                   uint8_t header_type)
+{
+    ConfigSpace config;
+    config.write16(0x00, vendor);
+    config.write16(0x02, device);
+    config.write16(0x04, command);
+    config.write32(0x08, (class_code & 0xFFFFFFu) << 8);
+    config.write8(0x0E, header_type);
+    return config;
+}
+
+}  // namespace
+
+ConfigSpace endpoint_config(uint16_t vendor, uint16_t device, uint32_t class_code,
+                            uint16_t command)
+{
+    return header(vendor, device, class_code, command, 0x00);
+}
+
+ConfigSpace host_bridge_config(uint16_t vendor, uint16_t device)
+{
+    return header(vendor, device, 0x060000, 0x0006, 0x00);
+}
+
+ConfigSpace pci_bridge_config(uint16_t vendor, uint16_t device, uint8_t primary_bus,
+                              uint8_t secondary_bus, uint8_t subordinate_bus)
+{
+    ConfigSpace config = header(vendor, device, 0x060400, 0x0007, 0x01);
+    config.write8(0x18, primary_bus);
+    config.write8(0x19, secondary_bus);
+    config.write8(0x1A, subordinate_bus);
+    return config;
+}
+
+}  // namespace sorva::sim
