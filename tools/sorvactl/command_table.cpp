@@ -1,0 +1,35 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/sorvactl/command.h"
+#include "tools/sorvactl/machine_options.h"
+
+namespace sorvactl {
+
+// Each command lives in its own file: declare its body here and add its line
+// to the table.
+int pci_command(const Arguments &args);
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> table = {
+        {"pci", "pci " SORVACTL_MACHINE_USAGE, pci_command},
+    };
+    return table;
+}
+
+const Command &command_named(const char *name)
+{
+    const auto &table = commands();
+    return *std::find_if(table.begin(), table.end(),
+                         [&](const Command &command) { return std::strcmp(command.name, name) == 0; });
+}
+
+int usage_error(const Command &command, const std::string &text)
+{
+    std::fprintf(stderr, "sorvactl: %s\nusage: sorvactl %s\n", text.c_str(), command.usage);
+    return exit_usage;
+}
+
+}  // namespace sorvactl
