@@ -8,6 +8,7 @@ namespace sorva::sim {
 // Each card family defines its presets in its own file; declare its
 // function here and list it in families.
 std::vector<Preset> none_presets();
+std::vector<Preset> nvidia_presets();
 
 namespace {
 
@@ -15,6 +16,7 @@ using PresetFamily = std::vector<Preset> (*)();
 
 constexpr PresetFamily families[] = {
     none_presets,
+    nvidia_presets,
 };
 
 }  // namespace

@@ -1,0 +1,13 @@
+// Which generation of NVIDIA chip a PCI device id names, as the virtual
+// card needs it to lay out its registers.
+#pragma once
+
+#include <cstdint>
+
+namespace sorva::sim {
+
+// 0x03 (RIVA 128), 0x04 (RIVA TNT), 0x10, 0x20, 0x30 or 0x40 (GeForce 256
+// to GeForce 7); 0 for an id the model does not know.
+unsigned nvidia_architecture(uint16_t chip);
+
+}  // namespace sorva::sim
