@@ -87,7 +87,7 @@ extern "C" sorva_sim_machine *sorva_sim_create(const char *preset, int argc,
     return created;
 }
 
-extern "C" sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, sorva_sim_road road,
+extern "C" sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road,
                                              sorva_sim_error_s *error)
 {
     if (!machine || (road != SORVA_SIM_ROAD_DIRECT && road != SORVA_SIM_ROAD_OS2))
@@ -133,7 +133,7 @@ extern "C" void sorva_sim_destroy(sorva_sim_machine *machine)
     delete machine;
 }
 
-extern "C" const char *sorva_sim_status_name(sorva_sim_status status)
+extern "C" const char *sorva_sim_status_name(int status)
 {
     switch (status) {
     case SORVA_SIM_OK: return "ok";

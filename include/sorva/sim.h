@@ -44,9 +44,9 @@ typedef struct sorva_sim_machine sorva_sim_machine;
 sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
                                     sorva_sim_error_s *error);
 
-/* Installs the machine as host services and owner of its register windows. */
-sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, sorva_sim_road road,
-                                  sorva_sim_error_s *error);
+/* Installs the machine as host services and owner of its register windows;
+ * road is a sorva_sim_road. */
+sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road, sorva_sim_error_s *error);
 /* Puts back the build's default host services; nothing when not attached. */
 void sorva_sim_detach(sorva_sim_machine *machine);
 
@@ -59,8 +59,8 @@ void sorva_sim_clear_trace(sorva_sim_machine *machine);
 /* Detaches when attached and frees the machine; NULL is ignored. */
 void sorva_sim_destroy(sorva_sim_machine *machine);
 
-/* A fixed text naming a status. */
-const char *sorva_sim_status_name(sorva_sim_status status);
+/* A fixed text naming a status (any int is safe). */
+const char *sorva_sim_status_name(int status);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "sim/overrides.h"
+#include "sim/sim_error.h"
+
+namespace sorva::sim {
+namespace {
+
+TEST(Overrides, ParsesEveryOption)
+{
+    const Overrides o =
+        parse_overrides({"--chip", "0171", "--vendor", "0x10de", "--vram", "64", "--mode", "1280x1024x32"});
+    EXPECT_EQ(o.chip, 0x0171);
+    EXPECT_EQ(o.vendor, 0x10DE);
+    EXPECT_EQ(o.vram_mib, 64u);
+    EXPECT_EQ(o.mode, (DesktopMode{1280, 1024, 32}));
+    EXPECT_TRUE(parse_overrides({}).empty());
+    EXPECT_EQ(parse_overrides({"--chip", "FFFF"}).chip, 0xFFFF);
+    EXPECT_EQ(parse_overrides({"--mode", "8192x1x15"}).mode, (DesktopMode{8192, 1, 15}));
+    EXPECT_EQ(parse_overrides({"--vram", "1024"}).vram_mib, 1024u);
+}
+
+TEST(Overrides, RefusesBadOnesWithAClearText)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *text;
+    };
+    const char *const mode_text =
+        "is not WIDTHxHEIGHTxBPP (sides 1 to 8192, 8, 15, 16, 24 or 32 bits per pixel)";
+    const Case cases[] = {
+        {{"--chips", "1"}, "unknown override \"--chips\" (known: --chip, --vendor, --vram, --mode)"},
+        {{"0171"}, "unknown override \"0171\" (known: --chip, --vendor, --vram, --mode)"},
+        {{"--chip"}, "--chip needs a value"},
+        {{"--chip", "10000"}, "--chip: \"10000\" is not a hexadecimal id from 0 to FFFF"},
+        {{"--chip", "0x"}, "--chip: \"0x\" is not a hexadecimal id from 0 to FFFF"},
+        {{"--vendor", "-1"}, "--vendor: \"-1\" is not a hexadecimal id from 0 to FFFF"},
+        {{"--vendor", ""}, "--vendor: \"\" is not a hexadecimal id from 0 to FFFF"},
+        {{"--vram", "0"}, "--vram: \"0\" is not a size in MiB from 1 to 1024"},
+        {{"--vram", "1025"}, "--vram: \"1025\" is not a size in MiB from 1 to 1024"},
+        {{"--vram", "16M"}, "--vram: \"16M\" is not a size in MiB from 1 to 1024"},
+        {{"--vram", "99999999999999999999"},
+         "--vram: \"99999999999999999999\" is not a size in MiB from 1 to 1024"},
+        {{"--mode", "1024x768"}, nullptr},
+        {{"--mode", "1024x768x12"}, nullptr},
+        {{"--mode", "0x768x16"}, nullptr},
+        {{"--mode", "8193x768x16"}, nullptr},
+        {{"--mode", "1024x768x16x1"}, nullptr},
+        {{"--mode", "x768x16"}, nullptr},
+        {{"--chip", "1", "--chip", "2"}, "--chip is given twice"},
+    };
+    for (const Case &c : cases) {
+        const std::string expected =
+            c.text ? c.text : "--mode: \"" + c.args[1] + "\" " + mode_text;
+        SCOPED_TRACE(expected);
+        try {
+            parse_overrides(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const SimError &error) {
+            EXPECT_EQ(error.code(), SimErrorCode::bad_override);
+            EXPECT_EQ(error.what(), expected);
+        }
+    }
+}
+
+TEST(Overrides, GoIntoTheCard)
+{
+    CardDescription card;
+    card.vram_size = 32u << 20;
+    apply_card_overrides(card, parse_overrides({"--chip", "0020", "--vram", "16", "--mode", "800x600x8"}));
+    EXPECT_EQ(card.chip, 0x0020);
+    EXPECT_EQ(card.vendor, 0);
+    EXPECT_EQ(card.vram_size, 16u << 20);
+    EXPECT_EQ(card.mode, (DesktopMode{800, 600, 8}));
+}
+
+TEST(Overrides, MachinesWithoutACardRefuseThem)
+{
+    refuse_card_overrides(Overrides{}, "sim:none");
+    try {
+        refuse_card_overrides(parse_overrides({"--vram", "8"}), "sim:none");
+        FAIL() << "accepted";
+    } catch (const SimError &error) {
+        EXPECT_EQ(error.code(), SimErrorCode::bad_override);
+        EXPECT_STREQ(error.what(), "sim:none has no display card for --chip, --vendor, --vram or --mode");
+    }
+}
+
+}  // namespace
+}  // namespace sorva::sim

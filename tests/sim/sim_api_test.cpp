@@ -1,0 +1,113 @@
+// The C API: every failure comes back as a status and a text.
+#include <gtest/gtest.h>
+
+#include <sorva/sim.h>
+
+#include <string>
+
+#include "hwaccess/mmio.h"
+#include "tests/sim/sim_api_c99.h"
+
+namespace {
+
+TEST(SimApi, ServesAC99Client)
+{
+    EXPECT_EQ(c99_client_round_trip(), 0);
+    EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
+}
+
+TEST(SimApi, CreateReportsWhyItFailed)
+{
+    struct Case {
+        const char *preset;
+        std::vector<const char *> args;
+        sorva_sim_status status;
+        const char *text;
+    };
+    const Case cases[] = {
+        {nullptr, {}, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create: no preset name or arguments"},
+        {"sim:none", {"--vram", nullptr}, SORVA_SIM_BAD_OVERRIDE, "override argument 1 is NULL"},
+        {"sim:none", {"--vram", "8"}, SORVA_SIM_BAD_OVERRIDE,
+         "sim:none has no display card for --chip, --vendor, --vram or --mode"},
+        {"sim:none", {"--depth", "8"}, SORVA_SIM_BAD_OVERRIDE,
+         "unknown override \"--depth\" (known: --chip, --vendor, --vram, --mode)"},
+        {"sim:none", {"--vram"}, SORVA_SIM_BAD_OVERRIDE, "--vram needs a value"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        sorva_sim_error_s error{};
+        sorva_sim_machine *machine =
+            sorva_sim_create(c.preset, static_cast<int>(c.args.size()), c.args.data(), &error);
+        EXPECT_EQ(machine, nullptr);
+        EXPECT_EQ(error.status, c.status);
+        EXPECT_STREQ(error.text, c.text);
+    }
+}
+
+TEST(SimApi, AnUnknownPresetIsNamed)
+{
+    sorva_sim_error_s error{};
+    EXPECT_EQ(sorva_sim_create("sim:vga", 0, nullptr, &error), nullptr);
+    EXPECT_EQ(error.status, SORVA_SIM_UNKNOWN_PRESET);
+    EXPECT_EQ(std::string(error.text).rfind("unknown machine \"sim:vga\" (presets: sim:none", 0), 0u);
+}
+
+TEST(SimApi, CallsWithoutAnErrorRecordOrMachineAreSafe)
+{
+    EXPECT_EQ(sorva_sim_create("sim:nothing", 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(sorva_sim_create("sim:none", -1, nullptr, nullptr), nullptr);
+    EXPECT_EQ(sorva_sim_attach(nullptr, SORVA_SIM_ROAD_DIRECT, nullptr), SORVA_SIM_BAD_ARGUMENT);
+    sorva_sim_detach(nullptr);
+    sorva_sim_clear_trace(nullptr);
+    EXPECT_EQ(sorva_sim_read_trace(nullptr, nullptr, 0), 0u);
+    sorva_sim_destroy(nullptr);
+}
+
+TEST(SimApi, AttachRefusesABadRoadAndASecondMachine)
+{
+    sorva_sim_error_s error{};
+    sorva_sim_machine *first = sorva_sim_create("sim:none", 0, nullptr, &error);
+    sorva_sim_machine *second = sorva_sim_create("sim:none", 0, nullptr, &error);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(sorva_sim_attach(first, 7, &error), SORVA_SIM_BAD_ARGUMENT);
+    EXPECT_STREQ(error.text, "sorva_sim_attach: no machine or no such road");
+    EXPECT_EQ(sorva_sim_attach(first, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK);
+    EXPECT_EQ(sorva_sim_attach(second, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_BUSY);
+    EXPECT_STREQ(error.text, "another virtual machine is attached");
+    sorva_sim_destroy(first);
+    EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
+    EXPECT_EQ(sorva_sim_attach(second, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK);
+    sorva_sim_destroy(second);
+    EXPECT_EQ(mmio_trap.span, 0u);
+}
+
+TEST(SimApi, ReadsTheTraceLikeSnprintf)
+{
+    sorva_sim_machine *machine = sorva_sim_create("sim:none", 0, nullptr, nullptr);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, nullptr), SORVA_SIM_OK);
+    // An access in the register arena beside every window is an event line.
+    mmio_write32(reinterpret_cast<void *>(mmio_trap.base), 0x10, 1);
+    const std::string expected = "! outside register windows W32 5A0000000010\n";
+    ASSERT_EQ(sorva_sim_read_trace(machine, nullptr, 0), expected.size());
+    char whole[64];
+    EXPECT_EQ(sorva_sim_read_trace(machine, whole, sizeof whole), expected.size());
+    EXPECT_EQ(whole, expected);
+    char part[6];
+    EXPECT_EQ(sorva_sim_read_trace(machine, part, sizeof part), expected.size());
+    EXPECT_STREQ(part, "! out");
+    sorva_sim_clear_trace(machine);
+    EXPECT_EQ(sorva_sim_read_trace(machine, whole, sizeof whole), 0u);
+    EXPECT_STREQ(whole, "");
+    sorva_sim_destroy(machine);
+}
+
+TEST(SimApi, NamesEveryStatus)
+{
+    EXPECT_STREQ(sorva_sim_status_name(SORVA_SIM_OK), "ok");
+    EXPECT_STREQ(sorva_sim_status_name(SORVA_SIM_BUSY), "another machine is attached");
+    EXPECT_STREQ(sorva_sim_status_name(99), "unknown status");
+}
+
+}  // namespace

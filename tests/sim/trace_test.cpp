@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "sim/trace.h"
+
+namespace sorva::sim {
+namespace {
+
+TEST(TraceFormat, WritesOperationWidthOffsetAndValueInUpperCaseHex)
+{
+    struct Case {
+        AccessKind kind;
+        unsigned width;
+        uint32_t offset, value;
+        const char *line;
+    };
+    const Case cases[] = {
+        {AccessKind::write, 32, 0x000420, 0x40008B03, "W32 000420 40008B03"},
+        {AccessKind::read, 8, 0x6013D5, 0x7F, "R8 6013D5 7F"},
+        {AccessKind::read, 32, 0x00000C, 0x0, "R32 00000C 00000000"},
+        {AccessKind::write, 8, 0x0C03C4, 0x06, "W8 0C03C4 06"},
+        {AccessKind::write, 16, 0x008B00, 0xabcd, "W16 008B00 ABCD"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(format_access(c.kind, c.width, c.offset, c.value), c.line);
+}
+
+TEST(Trace, PutsAnAccessEventRightAfterTheAccess)
+{
+    Trace trace;
+    trace.event("power on");
+    trace.begin_access();
+    trace.event("locked R8 6013D5 7F");
+    trace.end_access(AccessKind::read, 8, 0x6013D5, 0x7F);
+    trace.begin_access();
+    trace.end_access(AccessKind::write, 32, 0x000420, 0x40008B03);
+    EXPECT_EQ(trace.text(),
+              "! power on\n"
+              "R8 6013D5 7F\n"
+              "! locked R8 6013D5 7F\n"
+              "W32 000420 40008B03\n");
+    EXPECT_EQ(trace.lines().size(), 4u);
+}
+
+TEST(Trace, ClearsToEmpty)
+{
+    Trace trace;
+    trace.begin_access();
+    trace.end_access(AccessKind::write, 8, 1, 2);
+    trace.clear();
+    EXPECT_EQ(trace.text(), "");
+    trace.event("after");
+    EXPECT_EQ(trace.text(), "! after\n");
+}
+
+}  // namespace
+}  // namespace sorva::sim
