@@ -1,5 +1,6 @@
 // Attaching a machine: it becomes the installed host services, directly or
 // behind the OS/2 road's stand-in, and the owner of the register trap.
+#include "hwaccess/host/os2/os2_road.h"
 #include "sim/machine.h"
 #include "sim/sim_error.h"
 
@@ -22,9 +23,13 @@ void Machine::attach(Road road)
 {
     if (attached_machine && attached_machine != this)
         throw SimError(SimErrorCode::busy, "another virtual machine is attached");
-    if (road == Road::os2)
-        throw SimError(SimErrorCode::bad_description, "the OS/2 road is not in this build yet");
-    sorva_set_host_services(&host_);
+    if (road == Road::os2) {
+        os2_standin_set_backend(&host_);
+        sorva_set_host_services(os2_host_services());
+    } else {
+        os2_standin_set_backend(nullptr);
+        sorva_set_host_services(&host_);
+    }
     sorva_set_mmio_trap(address_space_.register_arena_base(), address_space_.register_arena_span(),
                         trap_entry, this);
     attached_machine = this;
@@ -36,6 +41,7 @@ void Machine::detach()
         return;
     sorva_set_mmio_trap(0, 0, nullptr, nullptr);
     sorva_set_host_services(nullptr);
+    os2_standin_set_backend(nullptr);
     attached_machine = nullptr;
 }
 

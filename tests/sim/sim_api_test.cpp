@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hwaccess/host/os2/os2_road.h"
 #include "hwaccess/mmio.h"
 #include "tests/sim/sim_api_c99.h"
 
@@ -80,6 +81,20 @@ TEST(SimApi, AttachRefusesABadRoadAndASecondMachine)
     EXPECT_EQ(sorva_sim_attach(second, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK);
     sorva_sim_destroy(second);
     EXPECT_EQ(mmio_trap.span, 0u);
+}
+
+TEST(SimApi, AttachesOnEitherRoad)
+{
+    sorva_sim_machine *machine = sorva_sim_create("sim:none", 0, nullptr, nullptr);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_OS2, nullptr), SORVA_SIM_OK);
+    EXPECT_EQ(sorva_host_services(), os2_host_services());
+    ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, nullptr), SORVA_SIM_OK);
+    EXPECT_NE(sorva_host_services(), os2_host_services());
+    EXPECT_NE(sorva_host_services(), sorva_default_host_services());
+    sorva_sim_detach(machine);
+    EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
+    sorva_sim_destroy(machine);
 }
 
 TEST(SimApi, ReadsTheTraceLikeSnprintf)
