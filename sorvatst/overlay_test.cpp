@@ -38,7 +38,7 @@ static void print_capabilities(const sorva_capability_s *caps)
     fflush(stdout);
 }
 
-static void print_layout(const sorva_playback_s *play, const sorva_fourcc_s *format)
+void overlay_test_print_layout(const sorva_playback_s *play, const sorva_fourcc_s *format)
 {
     printf("BES memory addr=%p\n", play->dga_addr);
     printf("frame 0 offset=%d\n", (int)play->offsets[0]);
@@ -101,7 +101,7 @@ int overlay_test_run(void)
     play.num_frames = 1;
     if (svlConfigPlayback(handle, &play) != 0)
         return fail("svlConfigPlayback error");
-    print_layout(&play, &format);
+    overlay_test_print_layout(&play, &format);
 
     if (svlPlaybackOn(handle) != 0)
         return fail("svlPlaybackOn error");

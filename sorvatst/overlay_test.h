@@ -4,8 +4,14 @@
 
 #include <stdint.h>
 
+#include <sorva/types.h>
+
 /* srcLen rounded up to a multiple of align; align 0 asks for no alignment. */
 uint32_t calcScanLength(uint32_t srcLen, uint32_t align);
+
+/* Prints the frame layout a driver chose for play, and the depths of the
+ * format query. */
+void overlay_test_print_layout(const sorva_playback_s *play, const sorva_fourcc_s *format);
 
 /* Opens the first usable driver, shows one YUY2 frame until a key is
  * pressed and closes again.  The exit status: 0 after a complete run, 1. */

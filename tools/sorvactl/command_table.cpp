@@ -10,11 +10,19 @@ namespace sorvactl {
 // Each command lives in its own file: declare its body here and add its line
 // to the table.
 int pci_command(const Arguments &args);
+int run_command(const Arguments &args);
+int play_command(const Arguments &args);
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
         {"pci", "pci " SORVACTL_MACHINE_USAGE, pci_command},
+        {"run", "run " SORVACTL_MACHINE_USAGE " [--trace FILE]", run_command},
+        {"play",
+         "play " SORVACTL_MACHINE_USAGE " --fourcc CODE --src WxH[+X+Y] --dest WxH+X+Y\n"
+         "         [--src-pitch Y,U,V] [--frames N] [--trace FILE]\n"
+         "         [--select N | --colorkey RRGGBB|off | --eq B,C,S,H[,R,G,B] | --deint FLAGS[:PATTERN]]...",
+         play_command},
     };
     return table;
 }

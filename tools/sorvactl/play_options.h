@@ -1,0 +1,47 @@
+// What `sorvactl play` is asked to do: one playback configuration and the
+// operations to perform on it, in command-line order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <sorva/types.h>
+
+#include "tools/sorvactl/command.h"
+
+namespace sorvactl {
+
+struct SelectFrame {
+    unsigned frame;
+};
+struct SetColorKey {
+    std::optional<uint32_t> rgb; // none: keying off
+};
+struct SetEqualizer {
+    sorva_video_eq_s eq;
+};
+struct SetDeinterlace {
+    sorva_deinterlace_s deint;
+};
+using PlayOperation = std::variant<SelectFrame, SetColorKey, SetEqualizer, SetDeinterlace>;
+
+struct PlayOptions {
+    uint32_t fourcc = 0;
+    sorva_rect_s src{};
+    sorva_rect_s dest{};
+    uint32_t frames = 1;
+    std::vector<PlayOperation> operations;
+};
+
+// Parses the arguments that remain after the machine options.  An error
+// text for a missing or malformed argument, else empty.
+std::string parse_play_options(const Arguments &args, PlayOptions &options);
+
+// Geometry "WxH", "WxH+X+Y" or with negative positions, "400x300-100+20".
+// The position is stored as a 32-bit two's complement value.
+bool parse_geometry(const std::string &text, bool position_required, sorva_rect_s &rect);
+
+}  // namespace sorvactl
