@@ -36,10 +36,9 @@ public:
     AddressSpace &address_space() { return address_space_; }
     Trace &trace() { return trace_; }
     const Trace &trace() const { return trace_; }
-    const HostFaults &faults() const { return faults_; }
 
-    // The models, in the description's card order.
-    size_t card_count() const { return cards_.size(); }
+    // The model of the description's card at index (std::out_of_range
+    // beyond the last).
     CardModel &card(size_t index) { return *cards_.at(index); }
 
     // Host services answering from this machine; ctx is the machine.

@@ -10,6 +10,7 @@ namespace sorvactl {
 // Each command lives in its own file: declare its body here and add its line
 // to the table.
 int pci_command(const Arguments &args);
+int machines_command(const Arguments &args);
 int run_command(const Arguments &args);
 int play_command(const Arguments &args);
 
@@ -17,6 +18,7 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
         {"pci", "pci " SORVACTL_MACHINE_USAGE, pci_command},
+        {"machines", "machines", machines_command},
         {"run", "run " SORVACTL_MACHINE_USAGE " [--trace FILE]", run_command},
         {"play",
          "play " SORVACTL_MACHINE_USAGE " --fourcc CODE --src WxH[+X+Y] --dest WxH+X+Y\n"
