@@ -23,8 +23,9 @@ typedef struct pciinfo_s {
 /* Reads one 32-bit configuration register; 0xFFFFFFFF when the read fails. */
 uint32_t pci_config_read4(int bus, int dev, int func, unsigned cmd);
 
-/* Fills pci_list (room for PCI_MAX_CARDS records) in scan order.  0, or the
- * error number of a configuration service that cannot be opened. */
+/* Fills pci_list (room for PCI_MAX_CARDS records) in scan order.  0, the
+ * error number of a configuration service that cannot be opened, or EINVAL
+ * for a NULL argument. */
 int pci_scan(pciinfo_s *pci_list, unsigned *num_card);
 
 #endif /* HWACCESS_PCI_H */

@@ -157,9 +157,11 @@ static void linux_wait_key(void *)
     raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0)
-        read_one_byte();
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    /* Without raw mode the wait still happens, for a line instead of a key. */
+    int switched = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    read_one_byte();
+    if (switched)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
 const sorva_host_services_s platform_host_services = {
