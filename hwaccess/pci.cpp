@@ -25,7 +25,7 @@ static int config_read(int bus, int dev, int func, unsigned cmd, uint32_t *value
     if (err)
         return err;
     uint32_t data;
-    if (host->pci_read(host->ctx, (unsigned)bus & 0xFF, ((unsigned)(dev << 3) | (unsigned)func) & 0xFF,
+    if (host->pci_read(host->ctx, (unsigned)bus & 0xFF, ((unsigned)dev << 3 | (unsigned)func) & 0xFF,
                        cmd & 0xFF, &data) == 0)
         *value = data;
     host->pci_close(host->ctx);

@@ -41,6 +41,8 @@ static int linux_pci_open(void *)
 
 static int linux_pci_read(void *, unsigned bus, unsigned devfn, unsigned reg, uint32_t *value)
 {
+    if (!pciaccess_ready)
+        return ENODEV;
     struct pci_device *dev = pci_device_find_by_slot(0, bus, devfn >> 3, devfn & 7);
     if (!dev) {
         *value = 0xFFFFFFFF;
@@ -84,6 +86,8 @@ static struct pci_mem_region *region_holding(uint64_t phys, struct pci_device **
 
 static int linux_map_request(void *, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear)
 {
+    if (!pciaccess_ready)
+        return ENODEV;
     if (aperture_size == 0)
         return EINVAL;
     struct pci_device *dev = NULL;
