@@ -1,7 +1,6 @@
 #include "sim/machine.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "sim/sim_error.h"
@@ -58,8 +57,7 @@ Machine::Machine(const MachineDescription &description) : faults_(description.fa
 Machine::~Machine()
 {
     detach();
-    for (void *block : shared_blocks_)
-        std::free(block);
+    disown_shared_blocks();
 }
 
 uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value)

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include <sorva/host.h>
@@ -53,7 +52,10 @@ public:
 
     // What the host services were asked, for tests.
     uint64_t map_request_count() const { return map_requests_; }
-    size_t live_shared_blocks() const { return shared_blocks_.size(); }
+    // Blocks this machine handed out that are not yet given back.  Blocks
+    // outlive their machine: the library's list of live mappings may hold
+    // them past a machine's end, and any machine takes them back.
+    size_t live_shared_blocks() const;
     unsigned key_waits() const { return key_waits_; }
 
     // One register access arriving through the trap.
@@ -61,6 +63,7 @@ public:
 
 private:
     sorva_host_services_s make_host_services();
+    void disown_shared_blocks();
 
     PciBus bus_;
     AddressSpace address_space_;
@@ -69,7 +72,6 @@ private:
     std::vector<std::unique_ptr<CardModel>> cards_;
     sorva_host_services_s host_{};
     uint64_t map_requests_ = 0;
-    std::set<void *> shared_blocks_;
     unsigned key_waits_ = 0;
 };
 

@@ -1,7 +1,9 @@
 // The host services of a machine: every call answers from the machine and
 // its fault knobs.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 #include "sim/machine.h"
 
@@ -12,6 +14,14 @@ namespace {
 Machine &machine_of(void *ctx)
 {
     return *static_cast<Machine *>(ctx);
+}
+
+// Every block handed out by any machine, with the machine that handed it
+// out (nullptr once that machine is gone).
+std::map<void *, const Machine *> &shared_pool()
+{
+    static std::map<void *, const Machine *> pool;
+    return pool;
 }
 
 }  // namespace
@@ -44,16 +54,30 @@ sorva_host_services_s Machine::make_host_services()
             return nullptr;
         void *block = std::calloc(1, size == 0 ? 1 : size);
         if (block)
-            machine.shared_blocks_.insert(block);
+            shared_pool().emplace(block, &machine);
         return block;
     };
-    // Only blocks this machine handed out are freed; anything else is left.
-    host.free_shared = [](void *ctx, void *block) {
-        if (machine_of(ctx).shared_blocks_.erase(block) != 0)
+    // Only blocks of the pool are freed; any other pointer is left alone.
+    host.free_shared = [](void *, void *block) {
+        if (shared_pool().erase(block) != 0)
             std::free(block);
     };
     host.wait_key = [](void *ctx) { ++machine_of(ctx).key_waits_; };
     return host;
+}
+
+size_t Machine::live_shared_blocks() const
+{
+    const auto &pool = shared_pool();
+    return static_cast<size_t>(std::count_if(pool.begin(), pool.end(),
+                                             [this](const auto &entry) { return entry.second == this; }));
+}
+
+void Machine::disown_shared_blocks()
+{
+    for (auto &entry : shared_pool())
+        if (entry.second == this)
+            entry.second = nullptr;
 }
 
 }  // namespace sorva::sim

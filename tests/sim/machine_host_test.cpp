@@ -54,6 +54,8 @@ TEST(MachineHost, HandsOutAndTakesBackSharedBlocks)
     int not_ours = 0;
     host.free_shared(host.ctx, &not_ours);
     EXPECT_EQ(machine.live_shared_blocks(), 1u);
+    host.free_shared(host.ctx, second);
+    EXPECT_EQ(machine.live_shared_blocks(), 0u);
 }
 
 struct FaultCase {
@@ -136,6 +138,27 @@ TEST(MachineThroughLibrary, MappingsLandInTheMachinesRegions)
     unmap_phys_mem(registers, 0xC08000);
     unmap_phys_mem(vram, 8u << 20);
     EXPECT_EQ(machine.live_shared_blocks(), 0u);
+}
+
+// The library's list of live mappings keeps its entries until the driver
+// unmaps, which may be after the machine that handed them out is gone: under
+// the sanitizers a block freed too early or never freed fails this test.
+TEST(MachineThroughLibrary, MappingListEntriesOutliveTheirMachine)
+{
+    void *registers = nullptr;
+    {
+        Machine first{fixtures::machine_with_test_card()};
+        first.attach(Road::direct);
+        ::testing::internal::CaptureStdout();
+        registers = map_phys_mem(0xFD000000, 0x1000);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(registers, nullptr);
+        EXPECT_EQ(first.live_shared_blocks(), 1u);
+    }
+    Machine second{fixtures::machine_with_test_card()};
+    second.attach(Road::direct);
+    EXPECT_EQ(second.live_shared_blocks(), 0u);
+    unmap_phys_mem(registers, 0x1000);
 }
 
 TEST(MachineThroughLibrary, FailingMapRequestsAndAllocationsGiveNull)
