@@ -59,6 +59,8 @@ sorva_sim_status guarded(sorva_sim_error_s *error, Body body)
         return report(error, SORVA_SIM_NO_RESOURCES, "out of memory");
     } catch (const std::exception &failure) {
         return report(error, SORVA_SIM_BAD_DESCRIPTION, failure.what());
+    } catch (...) {
+        return report(error, SORVA_SIM_BAD_DESCRIPTION, "the machine failed without a reason");
     }
 }
 
