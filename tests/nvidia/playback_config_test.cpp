@@ -1,0 +1,190 @@
+// Frame layout of nv_config_playback, its messages, and the requests it
+// refuses without changing anything.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nv_operations.h"
+
+using namespace nvidia_vid;
+using namespace nvtest;
+
+namespace {
+
+constexpr uint32_t YUY2 = 0x32595559;
+constexpr uint32_t UYVY = 0x59565955;
+
+sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t dw, uint32_t dh)
+{
+    sorva_playback_s p;
+    std::memset(&p, 0x5A, sizeof p); // what the driver leaves alone stays visible
+    p.flags = INTERLEAVING_VU;
+    p.fourcc = fourcc;
+    p.src.w = w;
+    p.src.h = h;
+    p.dest.x = 10;
+    p.dest.y = 20;
+    p.dest.w = dw;
+    p.dest.h = dh;
+    p.num_frames = 64;
+    return p;
+}
+
+struct Configured {
+    int result;
+    std::string out;
+};
+
+Configured configure(sorva_playback_s &p)
+{
+    Configured c{};
+    c.out = captured_stdout([&] { c.result = nv_config_playback(&p); });
+    return c;
+}
+
+uint32_t source_size_written(NvidiaMachine &m)
+{
+    for (const std::string &line : m.register_trace())
+        if (line.rfind("W32 008928 ", 0) == 0)
+            return static_cast<uint32_t>(std::stoul(line.substr(11), nullptr, 16));
+    return 0;
+}
+
+} // namespace
+
+TEST(NvConfigPlayback, LaysOutFramesInTheOverlayArea)
+{
+    NvidiaMachine m("sim:nvidia");
+    m.open();
+    sorva_playback_s p = request(YUY2, 720, 576, 1440, 576);
+    const sorva_playback_s before = p;
+    Configured c = configure(p);
+    EXPECT_EQ(c.result, 0);
+    EXPECT_EQ(c.out, "called nv_config_playback\n"
+                     "[nvidia_vid] setting up a 1440x576-10x20 video window (src 720x576), format 0x32595559\n");
+    EXPECT_EQ(p.frame_size, 847872u); // pitch 1472
+    EXPECT_EQ(p.num_frames, 3u);      // of the 19 that fit
+    EXPECT_EQ(p.offsets[0], 0u);
+    EXPECT_EQ(p.offsets[1], 847872u);
+    EXPECT_EQ(p.offsets[2], 1695744u);
+    EXPECT_EQ(p.offsets[3], before.offsets[3]);
+    EXPECT_EQ(p.dest.pitch.y, 64u);
+    EXPECT_EQ(p.dest.pitch.u, 0u);
+    EXPECT_EQ(p.dest.pitch.v, 0u);
+    EXPECT_EQ(p.offset.y, 0u);
+    EXPECT_EQ(p.offset.u, 0u);
+    EXPECT_EQ(p.offset.v, 0u);
+    EXPECT_EQ(p.dga_addr, m.card().video_memory().data + 0x1060000);
+    // Left alone:
+    EXPECT_EQ(p.capability, before.capability);
+    EXPECT_EQ(p.blend_factor, before.blend_factor);
+    EXPECT_EQ(p.src.x, before.src.x);
+    EXPECT_EQ(p.src.y, before.src.y);
+    EXPECT_EQ(std::memcmp(&p.src.pitch, &before.src.pitch, sizeof p.src.pitch), 0);
+    EXPECT_EQ(p.flags, before.flags);
+    EXPECT_TRUE(m.trace().empty());
+}
+
+TEST(NvConfigPlayback, PitchIsTwiceTheWidthInWholeUnitsOf64Bytes)
+{
+    NvidiaMachine m("sim:tnt");
+    m.open();
+    const std::pair<uint32_t, uint32_t> cases[] = {{1, 64}, {32, 64}, {33, 128}, {100, 256}, {2046, 4096}};
+    for (const auto &[width, pitch] : cases) {
+        sorva_playback_s p = request(UYVY, width, 1, 64, 64);
+        ASSERT_EQ(configure(p).result, 0);
+        EXPECT_EQ(p.frame_size, pitch) << width;
+    }
+}
+
+TEST(NvConfigPlayback, FramesThatDoNotFitTheArea)
+{
+    NvidiaMachine m("sim:tnt", {"--vram", "8"}); // area of 0x7D0000 bytes
+    m.open();
+    sorva_playback_s p = request(YUY2, 2046, 2046, 640, 480);
+    ASSERT_EQ(configure(p).result, 0);
+    EXPECT_EQ(p.frame_size, 4096u * 2046u);
+    EXPECT_EQ(p.num_frames, 0u);
+}
+
+TEST(NvConfigPlayback, UnsupportedFormatChangesNothing)
+{
+    NvidiaMachine m("sim:nvidia");
+    m.open();
+    sorva_playback_s first = request(YUY2, 320, 240, 640, 480);
+    ASSERT_EQ(configure(first).result, 0);
+    for (uint32_t fourcc : {0x32315659u /* YV12 */, 0x10524742u /* BGR16 */, 0u}) {
+        sorva_playback_s p = request(fourcc, 720, 576, 720, 576);
+        const sorva_playback_s before = p;
+        Configured c = configure(p);
+        EXPECT_EQ(c.result, ENOSYS);
+        EXPECT_EQ(c.out, "called nv_config_playback\n");
+        EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+    }
+    // The earlier window is still the one shown.
+    nv_playback_on();
+    EXPECT_EQ(source_size_written(m), 0x00F00140u);
+}
+
+TEST(NvConfigPlayback, SizesTheScalerCannotDivideByAreRefused)
+{
+    struct Case {
+        const char *preset;
+        uint32_t w, h, dw, dh;
+    };
+    const Case cases[] = {
+        {"sim:nvidia", 0, 240, 640, 480},  {"sim:nvidia", 320, 0, 640, 480}, {"sim:nvidia", 320, 240, 0, 480},
+        {"sim:nvidia", 320, 240, 640, 0},  {"sim:tnt", 320, 240, 1, 480},    {"sim:tnt", 320, 240, 640, 1},
+        {"sim:riva128", 320, 240, 1, 1},   {"sim:tnt", 0, 0, 0, 0},
+        {"sim:nvidia", 0x80000000, 1, 64, 64}, // the frame size would not fit 32 bits
+    };
+    for (const Case &c : cases) {
+        NvidiaMachine m(c.preset);
+        m.open();
+        sorva_playback_s first = request(UYVY, 320, 240, 640, 480);
+        ASSERT_EQ(configure(first).result, 0);
+
+        sorva_playback_s p = request(YUY2, c.w, c.h, c.dw, c.dh);
+        const sorva_playback_s before = p;
+        Configured r = configure(p);
+        EXPECT_EQ(r.result, EINVAL) << c.preset << " " << c.w << "x" << c.h << " " << c.dw << "x" << c.dh;
+        EXPECT_EQ(r.out, "called nv_config_playback\n[nvidia_vid] cannot show a " + std::to_string(c.w) + "x" +
+                             std::to_string(c.h) + " source in a " + std::to_string(c.dw) + "x" +
+                             std::to_string(c.dh) + " window\n");
+        EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        // The driver still holds the first window: its start is programmed.
+        nv_playback_on();
+        bool started = false;
+        for (const std::string &line : m.register_trace()) {
+            EXPECT_NE(line[0], '!') << line;
+            started |= line == w32(0x008928, 0x00F00140) || line == w32(0x680234, 0x01E00280);
+        }
+        EXPECT_TRUE(started) << c.preset;
+    }
+}
+
+TEST(NvConfigPlayback, OnePixelWindowsAreFineOnTheNv10Class)
+{
+    NvidiaMachine m("sim:nvidia");
+    m.open();
+    sorva_playback_s p = request(YUY2, 320, 240, 1, 1);
+    EXPECT_EQ(configure(p).result, 0);
+    nv_playback_on();
+    const std::vector<std::string> lines = m.register_trace();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), w32(0x008938, 320u << 20)), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), w32(0x008950, 0x00010001)), lines.end());
+}
+
+TEST(NvConfigPlayback, WindowPositionIsPrintedSigned)
+{
+    NvidiaMachine m("sim:nvidia");
+    m.open();
+    sorva_playback_s p = request(UYVY, 200, 150, 400, 300);
+    p.dest.x = static_cast<uint32_t>(-100);
+    p.dest.y = static_cast<uint32_t>(-50);
+    EXPECT_EQ(configure(p).out,
+              "called nv_config_playback\n"
+              "[nvidia_vid] setting up a 400x300--100x-50 video window (src 200x150), format 0x59565955\n");
+}
