@@ -1,0 +1,286 @@
+// The virtual NVIDIA card: what it puts on the bus, how it encodes its
+// memory and desktop, the extended-register lock and what it reports.
+#include <gtest/gtest.h>
+
+#include "hwaccess/mmio.h"
+#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nv_memory.h"
+#include "sim/presets/presets.h"
+#include "sim/sim_error.h"
+
+using namespace nvtest;
+namespace sim = sorva::sim;
+
+namespace {
+
+constexpr uint32_t MiB = 0x100000;
+
+struct Aperture {
+    volatile uint8_t *base;
+    explicit Aperture(NvidiaMachine &m) : base(reinterpret_cast<volatile uint8_t *>(m.aperture())) {}
+    uint32_t read32(uint32_t offset) const { return mmio_read32(base, offset); }
+    void write32(uint32_t offset, uint32_t value) const { mmio_write32(base, offset, value); }
+    uint8_t read8(uint32_t offset) const { return mmio_read8(base, offset); }
+    void write8(uint32_t offset, uint8_t value) const { mmio_write8(base, offset, value); }
+    uint8_t crtc(uint8_t index) const
+    {
+        write8(0x6013D4, index);
+        return read8(0x6013D5);
+    }
+};
+
+} // namespace
+
+TEST(NvVirtualCard, PciFunction)
+{
+    NvidiaMachine m("sim:riva128");
+    sim::ConfigSpace *f = m.machine().bus().function(sim::PciAddress{1, 0, 0});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->read32(0x00), 0x001812D2u);
+    EXPECT_EQ(f->read16(0x04) & 0x3, 0x3);   // I/O and memory decoding
+    EXPECT_EQ(f->read32(0x08) >> 8, 0x030000u); // display controller
+    EXPECT_EQ(f->read32(0x10), 0xFD000000u);
+    EXPECT_EQ(f->read32(0x14), 0x80000008u); // prefetchable
+    bool aperture = false, vram = false;
+    for (const sim::Region &r : m.machine().address_space().regions()) {
+        aperture |= r.kind == sim::RegionKind::register_window && r.phys == 0xFD000000 && r.size == 16 * MiB;
+        vram |= r.kind == sim::RegionKind::video_memory && r.phys == 0x80000000 && r.size == 4 * MiB;
+    }
+    EXPECT_TRUE(aperture);
+    EXPECT_TRUE(vram);
+}
+
+TEST(NvVirtualCard, PresetsAndOverrides)
+{
+    struct Case {
+        const char *preset;
+        std::vector<std::string> overrides;
+        uint16_t vendor, chip;
+        unsigned arch;
+        uint32_t vram;
+    };
+    const Case cases[] = {
+        {"sim:nvidia", {}, 0x10DE, 0x0110, 0x10, 32 * MiB},
+        {"sim:geforce6", {}, 0x10DE, 0x0040, 0x40, 64 * MiB},
+        {"sim:tnt", {}, 0x10DE, 0x0020, 0x04, 16 * MiB},
+        {"sim:riva128", {}, 0x12D2, 0x0018, 0x03, 4 * MiB},
+        {"sim:nvidia", {"--chip", "0322", "--vram", "128"}, 0x10DE, 0x0322, 0x30, 128 * MiB},
+        {"sim:tnt", {"--vendor", "12D2", "--chip", "0028"}, 0x12D2, 0x0028, 0x04, 16 * MiB},
+    };
+    for (const Case &c : cases) {
+        NvidiaMachine m(c.preset, c.overrides);
+        const uint32_t id = m.machine().bus().function(sim::PciAddress{1, 0, 0})->read32(0);
+        EXPECT_EQ(id, uint32_t{c.chip} << 16 | c.vendor) << c.preset;
+        EXPECT_EQ(m.card().architecture(), c.arch) << c.preset;
+        EXPECT_EQ(m.card().video_memory().size, c.vram) << c.preset;
+    }
+}
+
+// The driver's sizing routines, run on the card's registers, find the
+// memory the card was given.
+TEST(NvVirtualCard, MemorySizeRegistersOfEachGeneration)
+{
+    struct Case {
+        const char *preset;
+        const char *vram;
+        uint32_t (*fbsize)(nvidia_vid::rivatv_chip *);
+        uint32_t offset, word;
+    };
+    const Case cases[] = {
+        {"sim:riva128", "1", nvidia_vid::rivatv_fbsize_nv03, 0x100000, 0x20},
+        {"sim:riva128", "2", nvidia_vid::rivatv_fbsize_nv03, 0x100000, 0x21},
+        {"sim:riva128", "4", nvidia_vid::rivatv_fbsize_nv03, 0x100000, 0x22},
+        {"sim:riva128", "8", nvidia_vid::rivatv_fbsize_nv03, 0x100000, 0x23},
+        {"sim:tnt", "4", nvidia_vid::rivatv_fbsize_nv04, 0x100000, 0x1},
+        {"sim:tnt", "8", nvidia_vid::rivatv_fbsize_nv04, 0x100000, 0x2},
+        {"sim:tnt", "16", nvidia_vid::rivatv_fbsize_nv04, 0x100000, 0x3},
+        {"sim:tnt", "32", nvidia_vid::rivatv_fbsize_nv04, 0x100000, 0x0},
+        {"sim:tnt", "2", nvidia_vid::rivatv_fbsize_nv04, 0x100000, 0x0100},
+        {"sim:tnt", "12", nvidia_vid::rivatv_fbsize_nv04, 0x100000, 0x5100},
+        {"sim:nvidia", "32", nvidia_vid::rivatv_fbsize_nv10, 0x10020C, 0x02000003},
+        {"sim:geforce6", "256", nvidia_vid::rivatv_fbsize_nv10, 0x10020C, 0x10000003},
+    };
+    for (const Case &c : cases) {
+        NvidiaMachine m(c.preset, {"--vram", c.vram, "--mode", "320x200x8"});
+        EXPECT_EQ(m.card().register32(c.offset), c.word) << c.preset << " " << c.vram;
+        nvidia_vid::rivatv_chip chip{};
+        chip.PMC = reinterpret_cast<volatile uint32_t *>(m.aperture());
+        chip.PFB = reinterpret_cast<volatile uint32_t *>(m.aperture() + 0x100000);
+        EXPECT_EQ(c.fbsize(&chip), m.card().video_memory().size) << c.preset << " " << c.vram;
+    }
+}
+
+TEST(NvVirtualCard, RefusesWhatItsRegistersCannotExpress)
+{
+    const std::pair<const char *, std::vector<std::string>> cases[] = {
+        {"sim:riva128", {"--vram", "3"}},
+        {"sim:riva128", {"--vram", "16"}},
+        {"sim:tnt", {"--vram", "5"}},
+        {"sim:tnt", {"--vram", "34"}},
+        {"sim:nvidia", {"--mode", "1024x768x24"}},
+        {"sim:nvidia", {"--mode", "2056x768x8"}},
+        {"sim:nvidia", {"--mode", "1020x768x8"}},
+        {"sim:geforce6", {"--mode", "1024x1200x8"}},
+    };
+    for (const auto &[preset, overrides] : cases) {
+        try {
+            NvidiaMachine m(preset, overrides);
+            ADD_FAILURE() << preset << " " << overrides[1] << " was built";
+        } catch (const sim::SimError &e) {
+            EXPECT_EQ(e.code(), sim::SimErrorCode::bad_description) << e.what();
+        }
+    }
+    sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
+    pc.cards[0].faults.insert("vsync-missing");
+    EXPECT_THROW(sim::Machine{pc}, sim::SimError);
+}
+
+TEST(NvVirtualCard, CrtcDescribesTheDesktop)
+{
+    struct Case {
+        const char *mode;
+        uint8_t cr01, cr12, cr07, cr13, cr19, cr28;
+        uint32_t depth_bit;
+    };
+    const Case cases[] = {
+        {"1024x768x32", 0x7F, 0xFF, 0x40, 0x00, 0x40, 0x03, 0},
+        {"1024x768x16", 0x7F, 0xFF, 0x40, 0x00, 0x20, 0x02, 0x1000},
+        {"800x600x15", 0x63, 0x57, 0x40, 0xC8, 0x00, 0x02, 0},
+        {"640x480x8", 0x4F, 0xDF, 0x02, 0x50, 0x00, 0x01, 0},
+        {"2048x1024x32", 0xFF, 0xFF, 0x42, 0x00, 0x80, 0x03, 0},
+    };
+    for (const Case &c : cases) {
+        NvidiaMachine m("sim:geforce6", {"--mode", c.mode});
+        sim::NvidiaCard &card = m.card();
+        EXPECT_EQ(card.crtc(0x01), c.cr01) << c.mode;
+        EXPECT_EQ(card.crtc(0x12), c.cr12) << c.mode;
+        EXPECT_EQ(card.crtc(0x07), c.cr07) << c.mode;
+        EXPECT_EQ(card.crtc(0x13), c.cr13) << c.mode;
+        EXPECT_EQ(card.crtc(0x19), c.cr19) << c.mode;
+        EXPECT_EQ(card.crtc(0x25), 0) << c.mode;
+        EXPECT_EQ(card.crtc(0x28), c.cr28) << c.mode;
+        EXPECT_EQ(card.crtc(0x0C), 0) << c.mode;
+        EXPECT_EQ(card.crtc(0x0D), 0) << c.mode;
+        EXPECT_EQ(card.register32(0x008600), c.depth_bit) << c.mode;
+    }
+}
+
+TEST(NvVirtualCard, StartAddressInWordsAcrossFourRegisters)
+{
+    NvidiaMachine m("sim:nvidia");
+    sim::NvidiaCard &card = m.card();
+    card.set_start_address(0x1ABCDE4); // word 0x6AF379
+    EXPECT_EQ(card.crtc(0x0D), 0x79);
+    EXPECT_EQ(card.crtc(0x0C), 0xF3);
+    EXPECT_EQ(card.crtc(0x19), 0x40 | 0x0A); // the line-offset bits stay
+    EXPECT_EQ(card.crtc(0x2D), 0x60);
+}
+
+TEST(NvVirtualCard, ExtendedCrtcRegistersStayLockedUntilCrtc1FGets57)
+{
+    NvidiaMachine m("sim:tnt");
+    Aperture a(m);
+    EXPECT_EQ(a.crtc(0x01), 0x63); // standard registers are always open
+    EXPECT_EQ(a.crtc(0x28), 0x00);
+    a.write8(0x6013D5, 0x03); // dropped
+    EXPECT_EQ(m.card().crtc(0x28), 0x02);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w8(0x6013D4, 0x01), r8(0x6013D5, 0x63), w8(0x6013D4, 0x28),
+                                                   r8(0x6013D5, 0x00), "! locked CRTC 28", w8(0x6013D5, 0x03),
+                                                   "! locked CRTC 28"}));
+    // The sequencer alone does not open them on this chip.
+    a.write8(0x6013C4, 0x06);
+    a.write8(0x6013C5, 0x57);
+    EXPECT_FALSE(m.card().extended_crtc_unlocked());
+    a.write8(0x6013D4, 0x1F);
+    a.write8(0x6013D5, 0x57);
+    EXPECT_TRUE(m.card().extended_crtc_unlocked());
+    EXPECT_EQ(a.crtc(0x28), 0x02);
+    a.write8(0x6013D4, 0x1F);
+    a.write8(0x6013D5, 0x99);
+    EXPECT_FALSE(m.card().extended_crtc_unlocked());
+    EXPECT_EQ(a.crtc(0x19), 0x00);
+}
+
+TEST(NvVirtualCard, Riva128OpensThemThroughTheSequencer)
+{
+    NvidiaMachine m("sim:riva128");
+    Aperture a(m);
+    a.write8(0x6013D4, 0x1F);
+    a.write8(0x6013D5, 0x57);
+    EXPECT_FALSE(m.card().extended_crtc_unlocked());
+    a.write8(0x0C03C4, 0x06);
+    a.write8(0x0C03C5, 0x57);
+    EXPECT_TRUE(m.card().extended_crtc_unlocked());
+    EXPECT_EQ(a.crtc(0x28), 0x02);
+    // One sequencer behind both port windows.
+    a.write8(0x6013C4, 0x06);
+    EXPECT_EQ(a.read8(0x0C03C5), 0x57);
+}
+
+TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
+{
+    {
+        NvidiaMachine m("sim:nvidia");
+        Aperture a(m);
+        a.write32(0x008900, 0x01FF0000);
+        a.write32(0x008908, 0x02000100);
+        a.write32(0x008950, 0x01E00280);
+        a.write32(0x008700, 1);
+        const std::vector<std::string> lines = m.trace();
+        EXPECT_EQ(lines.back(), "! overlay buffer 01FF0000-02000100 outside video memory of 02000000 bytes");
+        EXPECT_EQ(lines[lines.size() - 2], w32(0x008700, 1));
+        m.clear_trace();
+        a.write32(0x008908, 0x01FFFFFF);
+        a.write32(0x008700, 1);
+        EXPECT_EQ(m.trace().back(), w32(0x008700, 1)); // fits: nothing to report
+    }
+    {
+        NvidiaMachine m("sim:geforce6");
+        Aperture a(m);
+        a.write32(0x008900, 0x1000);
+        a.write32(0x008908, 0x1FFF);
+        a.write32(0x008800, 0x04000000);
+        a.write32(0x008808, 0x04001000);
+        a.write32(0x008950, 0xFFCE0064); // a negative height
+        a.write32(0x008700, 1);
+        const std::vector<std::string> lines = m.trace();
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "! overlay chroma buffer 04000000-04001000 outside video memory of 04000000 bytes");
+        EXPECT_EQ(lines.back(), "! overlay window size FFCE0064 is empty or negative");
+    }
+    {
+        NvidiaMachine m("sim:tnt");
+        Aperture a(m);
+        a.write32(0x68020C, 0x00FFFFF0);
+        a.write32(0x680210, 0x01000000);
+        a.write32(0x680234, 0x00000280);
+        a.write32(0x680244, 0x101);
+        const std::vector<std::string> lines = m.trace();
+        const std::vector<std::string> tail(lines.end() - 3, lines.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{
+                            w32(0x680244, 0x101),
+                            "! overlay buffer 1 01000000-01000000 outside video memory of 01000000 bytes",
+                            "! overlay window size 00000280 is empty or negative"}));
+    }
+}
+
+TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
+{
+    NvidiaMachine m("sim:nvidia");
+    Aperture a(m);
+    EXPECT_EQ(a.read32(0x123450), 0u);
+    a.write32(0x123450, 0xCAFEF00D);
+    EXPECT_EQ(a.read32(0x123450), 0xCAFEF00Du);
+    a.write8(0x0C0010, 0x42);
+    EXPECT_EQ(a.read8(0x0C0010), 0x42);
+    EXPECT_EQ(a.read32(0x000200), 0x11111111u); // all units on, as a BIOS leaves them
+    EXPECT_EQ(a.read32(0x000000), 0x01000000u);
+}
+
+TEST(NvVirtualCard, PortsAreBytes)
+{
+    NvidiaMachine m("sim:nvidia");
+    Aperture a(m);
+    a.write32(0x6013D4, 0x01);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x6013D4, 1), "! W32 of the 8-bit port 6013D4"}));
+}
