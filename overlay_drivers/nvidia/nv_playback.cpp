@@ -31,7 +31,9 @@ int nv_config_playback(sorva_playback_s *vinfo)
     if (vinfo->fourcc != NV_FOURCC_YUY2 && vinfo->fourcc != NV_FOURCC_UYVY)
         return ENOSYS;
 
-    uint64_t pitch = ((uint64_t)vinfo->src.w * NV_BYTES_PER_PIXEL + NV_PITCH_ALIGN - 1) & ~(uint64_t)(NV_PITCH_ALIGN - 1);
+    /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
+    uint64_t line_bytes = (uint64_t)vinfo->src.w * NV_BYTES_PER_PIXEL;
+    uint64_t pitch = (line_bytes + NV_PITCH_ALIGN - 1) & ~(uint64_t)(NV_PITCH_ALIGN - 1);
     uint64_t frame_size = pitch * vinfo->src.h;
     if (!window_sizes_usable(vinfo, info->chip.arch) || frame_size > UINT32_MAX) {
         printf("[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
@@ -46,8 +48,9 @@ int nv_config_playback(sorva_playback_s *vinfo)
     info->wx = vinfo->dest.x;
     info->wy = vinfo->dest.y;
     info->format = vinfo->fourcc;
-    printf("[nvidia_vid] setting up a %dx%d-%dx%d video window (src %dx%d), format 0x%X\n", (int)info->d_width,
-           (int)info->d_height, (int)info->wx, (int)info->wy, (int)info->width, (int)info->height, info->format);
+    printf("[nvidia_vid] setting up a %dx%d-%dx%d video window (src %dx%d), format 0x%X\n",
+           (int)info->d_width, (int)info->d_height, (int)info->wx, (int)info->wy, (int)info->width,
+           (int)info->height, info->format);
 
     vinfo->dga_addr = info->picture_base;
     vinfo->dest.pitch.y = NV_PITCH_ALIGN;

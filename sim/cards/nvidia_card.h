@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "sim/address_space.h"
 #include "sim/card_model.h"

@@ -2,6 +2,7 @@
 // refuses without changing anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
