@@ -533,3 +533,43 @@ TEST(NvInvisibleWindow, RightAndBottomEdgesAreNotClipped)
     s.point_out = 0x03E807D0;
     EXPECT_EQ(m.register_trace(), s.lines());
 }
+
+// Pixel-format code 0 reads as depth 4 with no bytes per line: the start
+// address is not followed and the key word is 0.
+TEST(NvOverlayStart, PixelFormatCodeZeroIgnoresPanning)
+{
+    NvidiaMachine m("sim:nvidia", {"--mode", "1024x768x16"});
+    m.card().set_crtc(0x28, 0x00);
+    m.open();
+    m.card().set_start_address(41216);
+    configure(request(YUY2, 320, 240, 300, 200, 640, 480));
+    nv_playback_on();
+    Nv10Start s = geforce_start();
+    s.point_out = 0x00C8012C;
+    s.key = 0;
+    EXPECT_EQ(m.register_trace(), s.lines());
+}
+
+TEST(NvOverlayStart, EqualizerSetWithoutCapsKeepsTheStoredSettings)
+{
+    NvidiaMachine m("sim:nvidia");
+    m.open();
+    configure_standard();
+    sorva_video_eq_s settings{};
+    settings.cap = VEQ_CAP_BRIGHTNESS;
+    settings.brightness = 1000;
+    nv_set_eq(&settings);
+    settings.cap = VEQ_CAP_NONE;
+    settings.brightness = -1000;
+    settings.contrast = 1000;
+    nv_set_eq(&settings);
+    nv_playback_on();
+    Nv10Start s = geforce_start();
+    s.lum = 0x02001000;
+    EXPECT_EQ(m.register_trace(), s.lines());
+    sorva_video_eq_s got{};
+    nv_get_eq(&got);
+    EXPECT_EQ(got.cap, 0xF);
+    EXPECT_EQ(got.brightness, 1000);
+    EXPECT_EQ(got.contrast, 0);
+}
