@@ -273,3 +273,16 @@ TEST(NvInit, DestroyReleasesBothMappings)
     // A second init takes the same card into use again.
     ASSERT_EQ(probe_and_init(m).result, 0);
 }
+
+// The OS/2 request packets reach the same card.
+TEST(NvInit, OverTheOs2Road)
+{
+    NvidiaMachine m("sim:tnt");
+    m.machine().attach(sim::Road::os2);
+    InitResult r = probe_and_init(m);
+    ASSERT_EQ(r.result, 0);
+    EXPECT_NE(r.out.find("[nvidia_vid] detected memory size 16 MB\n[nvidia_vid] MTRR set up\n"
+                         "[nvidia_vid] video mode: 800x600@16\n"),
+              std::string::npos)
+        << r.out;
+}
