@@ -1,8 +1,9 @@
 /*
  * Register accessors.  Each is one volatile access of its width at base +
  * offset, in program order.  The only extra work on real hardware is one
- * compare against the trap window, which is empty unless a virtual machine
- * owns register windows; then an access inside it goes to the card model.
+ * load and test of a flag that is clear unless a virtual machine owns
+ * register windows; then the access takes the out-of-line road, which hands
+ * it to the card model when it falls inside the trap window.
  */
 #ifndef HWACCESS_MMIO_H
 #define HWACCESS_MMIO_H
@@ -18,47 +19,47 @@ struct mmio_trap_s {
     void *ctx;
 };
 
+/* The trap window, and a flag that is set while it is not empty (a bool,
+ * which a 32-bit register store cannot alias, so the test stays out of
+ * loops of stores). */
 extern struct mmio_trap_s mmio_trap;
+extern bool mmio_trap_active;
 
-static inline int mmio_trapped(uintptr_t address)
-{
-    return __builtin_expect(address - mmio_trap.base < mmio_trap.span, 0) != 0;
-}
+uint32_t mmio_slow_read(uintptr_t address, unsigned width);
+void mmio_slow_write(uintptr_t address, unsigned width, uint32_t value);
 
 static inline uint32_t mmio_read32(const volatile void *base, uint32_t offset)
 {
     uintptr_t address = (uintptr_t)base + offset;
-    if (mmio_trapped(address))
-        return mmio_trap.fn(mmio_trap.ctx, address, 32, 0, 0);
+    if (__builtin_expect(mmio_trap_active, 0))
+        return mmio_slow_read(address, 32);
     return *(const volatile uint32_t *)address;
 }
 
 static inline void mmio_write32(volatile void *base, uint32_t offset, uint32_t value)
 {
     uintptr_t address = (uintptr_t)base + offset;
-    if (mmio_trapped(address)) {
-        mmio_trap.fn(mmio_trap.ctx, address, 32, 1, value);
-        return;
-    }
-    *(volatile uint32_t *)address = value;
+    if (__builtin_expect(mmio_trap_active, 0))
+        mmio_slow_write(address, 32, value);
+    else
+        *(volatile uint32_t *)address = value;
 }
 
 static inline uint8_t mmio_read8(const volatile void *base, uint32_t offset)
 {
     uintptr_t address = (uintptr_t)base + offset;
-    if (mmio_trapped(address))
-        return (uint8_t)mmio_trap.fn(mmio_trap.ctx, address, 8, 0, 0);
+    if (__builtin_expect(mmio_trap_active, 0))
+        return (uint8_t)mmio_slow_read(address, 8);
     return *(const volatile uint8_t *)address;
 }
 
 static inline void mmio_write8(volatile void *base, uint32_t offset, uint8_t value)
 {
     uintptr_t address = (uintptr_t)base + offset;
-    if (mmio_trapped(address)) {
-        mmio_trap.fn(mmio_trap.ctx, address, 8, 1, value);
-        return;
-    }
-    *(volatile uint8_t *)address = value;
+    if (__builtin_expect(mmio_trap_active, 0))
+        mmio_slow_write(address, 8, value);
+    else
+        *(volatile uint8_t *)address = value;
 }
 
 #endif /* HWACCESS_MMIO_H */
