@@ -1,0 +1,26 @@
+# sorva_golden_test(<test name> <stdout golden> <exit status>
+#                   [STDERR <stderr golden>] [TRACE <trace golden>]
+#                   COMMAND <command> [args...])
+# Golden files live in golden/ next to the calling CMakeLists.txt.  Without
+# STDERR the command must write nothing to standard error.  With TRACE the
+# command is given "--trace FILE" at its end and the trace it writes is
+# compared too.
+function(sorva_golden_test name golden status)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "STDERR;TRACE" "COMMAND")
+  set(golden_dir ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+  set(extra "")
+  set(command ${arg_COMMAND})
+  if(arg_STDERR)
+    list(APPEND extra -DSTDERR=${golden_dir}/${arg_STDERR})
+  endif()
+  if(arg_TRACE)
+    set(written ${CMAKE_CURRENT_BINARY_DIR}/${name}.trace)
+    list(APPEND extra -DWRITTEN=${written} -DWRITTEN_GOLDEN=${golden_dir}/${arg_TRACE})
+    list(APPEND command --trace ${written})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DGOLDEN=${golden_dir}/${golden} -DSTATUS=${status}
+      -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${name}.actual ${extra}
+      -P ${PROJECT_SOURCE_DIR}/tests/compare_golden.cmake -- ${command})
+endfunction()
