@@ -2,8 +2,8 @@
  * The virtual machine, for clients that test overlay code without the
  * hardware: create a machine from a preset ("sim:none", "sim:nvidia", ...)
  * and overrides, attach it as the library's host services before svlOpen,
- * read its register access trace, detach and destroy it.  Link sorva_sim
- * and the static library.
+ * read its register access trace, detach and destroy it.  Link sorva::sim
+ * (the installed package) or, in this build tree, sorva_sim.
  *
  * Every call that can fail returns a status and, when error is not NULL,
  * fills it with the status and a text; nothing here aborts or throws.
@@ -12,6 +12,8 @@
 #define SORVA_SIM_H
 
 #include <stddef.h>
+
+#include <sorva/export.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,26 +43,26 @@ typedef struct sorva_sim_machine sorva_sim_machine;
 
 /* A new machine from a preset and override arguments, e.g. {"--chip",
  * "0171", "--vram", "64", "--mode", "1024x768x32"}; NULL on failure. */
-sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
+SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
                                     sorva_sim_error_s *error);
 
 /* Installs the machine as host services and owner of its register windows;
  * road is a sorva_sim_road. */
-sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road, sorva_sim_error_s *error);
+SORVA_API sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road, sorva_sim_error_s *error);
 /* Puts back the build's default host services; nothing when not attached. */
-void sorva_sim_detach(sorva_sim_machine *machine);
+SORVA_API void sorva_sim_detach(sorva_sim_machine *machine);
 
 /* Copies the trace text (one line per access or event, each ending in a line
  * break) into buffer, truncated to size - 1 characters and NUL-terminated
  * when size > 0; returns the full length.  (NULL, 0) asks for the length. */
-size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size);
-void sorva_sim_clear_trace(sorva_sim_machine *machine);
+SORVA_API size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size);
+SORVA_API void sorva_sim_clear_trace(sorva_sim_machine *machine);
 
 /* Detaches when attached and frees the machine; NULL is ignored. */
-void sorva_sim_destroy(sorva_sim_machine *machine);
+SORVA_API void sorva_sim_destroy(sorva_sim_machine *machine);
 
 /* A fixed text naming a status (any int is safe). */
-const char *sorva_sim_status_name(int status);
+SORVA_API const char *sorva_sim_status_name(int status);
 
 #ifdef __cplusplus
 }

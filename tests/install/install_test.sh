@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a C99 client against
-# it twice: through find_package(sorva) and through pkg-config; checks that
-# the shared library exports nothing but the API.
+# it twice: through find_package(sorva) and through pkg-config, plus a client
+# of the simulation library; checks that the shared libraries export nothing
+# but their API.
 set -euo pipefail
 build_dir=$1
 flags=${2:-}   # the sanitizer flags of an instrumented build
@@ -18,15 +19,17 @@ cmake -S "$source_dir" -B "$scratch/client" -G Ninja -DCMAKE_PREFIX_PATH="$scrat
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" > /dev/null
 cmake --build "$scratch/client" > /dev/null
 LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_client"
+LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_sim_client"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror $flags "$source_dir/c99_client.c" \
    $(pkg-config --cflags --libs sorva) -o "$scratch/pkgconfig_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
-# Only the public API leaves the shared library.
-unexpected=$(nm -D --defined-only "$libdir"/libsorva.so | awk '$2 ~ /^[TDBR]$/ {print $3}' \
-  | grep -Ev '^(svl[A-Z]|sorva_)' || true)
+# Only the public API leaves the shared libraries.
+exported() { nm -D --defined-only "$libdir/$1" | awk '$2 ~ /^[TDBRVW]$/ {print $3}'; }
+unexpected=$( (exported libsorva.so | grep -Ev '^(svl[A-Z]|sorva_)'; \
+               exported libsorva-sim.so | grep -Ev '^sorva_sim_') || true)
 if [ -n "$unexpected" ]; then
-  echo "the shared library exports more than the API:"; echo "$unexpected"; exit 1
+  echo "a shared library exports more than its API:"; echo "$unexpected"; exit 1
 fi
-echo "installed library serves a C99 client and exports only its API"
+echo "installed libraries serve C99 clients and export only their API"
