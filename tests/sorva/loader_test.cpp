@@ -113,11 +113,10 @@ TEST_F(Loader, HelpListsTheDriversAndOpensNothing)
     sorva_register_driver(&Beta::table);
     CaptureStdout();
     EXPECT_EQ(svlOpen(".", "help", 0, 0), nullptr);
-    std::string listing = GetCapturedStdout();
-    EXPECT_EQ(listing.rfind("Available SORVA drivers:\n * alpha - alpha display\n * beta - beta display\n", 0), 0u)
-        << listing;
-    for (const std::string &call : fake::calls())
-        EXPECT_EQ(call.find(".probe"), std::string::npos) << call;
+    // The open appends the built-in drivers behind the registered ones.
+    EXPECT_EQ(GetCapturedStdout(), "Available SORVA drivers:\n * alpha - alpha display\n * beta - beta display\n"
+                                   " * nvidia - NVIDIA RIVA OVERLAY DRIVER\n");
+    EXPECT_EQ(fake::calls(), (std::vector<std::string>{"alpha.get_caps", "beta.get_caps"}));
 }
 
 TEST_F(Loader, SuccessiveOpensChooseTheSameDriver)
