@@ -1,0 +1,56 @@
+/*
+ * Bit fields of card registers.  A register header lists each register
+ * with its fields beneath it as constexpr reg_field values; drivers and
+ * card models compose and take apart register words only through these
+ * helpers, so that a field's position is written down once.
+ *
+ *   constexpr reg_field OV0_SCALE_CNTL_SURFACE_FORMAT = {8, 4};
+ *   word |= field_put(OV0_SCALE_CNTL_SURFACE_FORMAT, surf_id);
+ */
+#ifndef HWACCESS_REG_FIELD_H
+#define HWACCESS_REG_FIELD_H
+
+#include <stdint.h>
+
+struct reg_field {
+    uint8_t shift; /* lowest bit */
+    uint8_t width; /* bits, 1 to 32 */
+};
+
+/* The field's bits in place. */
+constexpr uint32_t field_mask(reg_field f)
+{
+    return (f.width >= 32 ? 0xFFFFFFFFu : ((1u << f.width) - 1u)) << f.shift;
+}
+
+/* The field's value in a register word. */
+constexpr uint32_t field_get(reg_field f, uint32_t word)
+{
+    return (word & field_mask(f)) >> f.shift;
+}
+
+/* value moved into the field; bits the field cannot hold are dropped. */
+constexpr uint32_t field_put(reg_field f, uint32_t value)
+{
+    return (value << f.shift) & field_mask(f);
+}
+
+/* word with the field replaced by value. */
+constexpr uint32_t field_set(reg_field f, uint32_t word, uint32_t value)
+{
+    return (word & ~field_mask(f)) | field_put(f, value);
+}
+
+/* Whether value can be held by the field without losing bits. */
+constexpr bool field_fits(reg_field f, uint32_t value)
+{
+    return (field_mask(f) >> f.shift) >= value;
+}
+
+/* A one-bit field as a mask. */
+constexpr uint32_t bit(unsigned n)
+{
+    return 1u << n;
+}
+
+#endif /* HWACCESS_REG_FIELD_H */
