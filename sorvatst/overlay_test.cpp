@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <sorva/fourcc.h>
 #include <sorva/host.h>
 #include <sorva/sorva.h>
 
-static const uint32_t FOURCC_YUY2 = 0x32595559u;
 static const uint32_t BYTES_PER_PIXEL = 2; /* packed 4:2:2 */
 
 static SVXContext *handle;
@@ -84,12 +84,12 @@ int overlay_test_run(void)
     print_capabilities(&caps);
 
     memset(&format, 0, sizeof format);
-    format.fourcc = FOURCC_YUY2;
+    format.fourcc = SORVA_FOURCC_YUY2;
     if (svlQueryFourcc(handle, &format) != 0)
         return fail("svlQueryFourcc error");
 
     memset(&play, 0, sizeof play);
-    play.fourcc = FOURCC_YUY2;
+    play.fourcc = SORVA_FOURCC_YUY2;
     play.capability = (uint32_t)caps.flags;
     play.blend_factor = 0;
     play.src.w = 640;

@@ -3,11 +3,10 @@
 #include <math.h>
 #include <string.h>
 
+#include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_state.h"
 
 namespace nvidia_vid {
-
-nv_eq_state_s eq;
 
 #define EQ_SCALE_MIN (-1000)
 #define EQ_SCALE_MAX 1000
@@ -40,13 +39,15 @@ void nv_eq_compute_words(nv_eq_state_s *state)
 
     int32_t brightness_term = (brightness * 512 + 500) / 1000;
     int32_t contrast_term = (contrast * 8191 + 8192000) / 2000;
-    state->lum = ((uint32_t)brightness_term << 16) | ((uint32_t)contrast_term & 0xFFFFu);
+    state->lum = field_put(PVIDEO_LUMINANCE0_BRIGHTNESS, (uint32_t)brightness_term) |
+                 field_put(PVIDEO_LUMINANCE0_CONTRAST, (uint32_t)contrast_term);
 
     double angle = hue / 1000.0 * 3.1415927;
     double s = (double)(saturation * 8191 + 8191000);
     int16_t chrom_cos = (int16_t)(int32_t)((s * cos(angle) + 1000.0) / 2000.0);
     int16_t chrom_sin = (int16_t)(int32_t)((s * sin(angle) + 1000.0) / 2000.0);
-    state->chrom = ((uint32_t)(uint16_t)chrom_sin << 16) | (uint16_t)chrom_cos;
+    state->chrom = field_put(PVIDEO_CHROMINANCE0_SIN, (uint16_t)chrom_sin) |
+                   field_put(PVIDEO_CHROMINANCE0_COS, (uint16_t)chrom_cos);
 
     int32_t d = (brightness * 62) / 1000;
     state->red_off = (uint8_t)(RED_OFFSET_NEUTRAL - d);
@@ -67,20 +68,20 @@ static int32_t clamp_to_scale(int32_t value)
 int nv_set_eq(sorva_video_eq_s *eq_parm)
 {
     if (eq_parm->cap & VEQ_CAP_BRIGHTNESS)
-        eq.vals.brightness = clamp_to_scale(eq_parm->brightness);
+        nv.eq.vals.brightness = clamp_to_scale(eq_parm->brightness);
     if (eq_parm->cap & VEQ_CAP_CONTRAST)
-        eq.vals.contrast = clamp_to_scale(eq_parm->contrast);
+        nv.eq.vals.contrast = clamp_to_scale(eq_parm->contrast);
     if (eq_parm->cap & VEQ_CAP_SATURATION)
-        eq.vals.saturation = clamp_to_scale(eq_parm->saturation);
+        nv.eq.vals.saturation = clamp_to_scale(eq_parm->saturation);
     if (eq_parm->cap & VEQ_CAP_HUE)
-        eq.vals.hue = clamp_to_scale(eq_parm->hue);
-    nv_eq_compute_words(&eq);
+        nv.eq.vals.hue = clamp_to_scale(eq_parm->hue);
+    nv_eq_compute_words(&nv.eq);
     return 0;
 }
 
 int nv_get_eq(sorva_video_eq_s *eq_parm)
 {
-    *eq_parm = eq.vals;
+    *eq_parm = nv.eq.vals;
     return 0;
 }
 

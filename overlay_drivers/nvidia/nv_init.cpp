@@ -11,13 +11,12 @@
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_memory.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
+#include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_screen.h"
 #include "overlay_drivers/nvidia/nv_state.h"
 
 namespace nvidia_vid {
-
-rivatv_info *info;
 
 /* Windows are computed on addresses: the RIVA 128's PRAMIN lies beyond the
  * mapped frame buffer of small cards. */
@@ -43,41 +42,49 @@ static void set_fixed_windows(rivatv_chip *chip, volatile uint8_t *aperture)
     chip->PGRAPH = window32(aperture, NV_PGRAPH_OFFSET);
 }
 
+/* The lock, the overlay class and the memory sizing of the chip's
+ * architecture, chosen once here for every later operation. */
 static void set_architecture_windows(rivatv_chip *chip, volatile uint8_t *aperture)
 {
     switch (chip->arch) {
     case NV_ARCH_03:
         chip->lock = rivatv_lock_nv03;
+        chip->overlay = &nv04_overlay_class;
         chip->fbsize = rivatv_fbsize_nv03(chip);
-        chip->PVIDEO = window32(aperture, NV_PVIDEO_NV04_OFFSET);
         break;
     case NV_ARCH_04:
         chip->lock = rivatv_lock_nv04;
+        chip->overlay = &nv04_overlay_class;
         chip->fbsize = rivatv_fbsize_nv04(chip);
         chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
-        chip->PVIDEO = window32(aperture, NV_PVIDEO_NV04_OFFSET);
         break;
     case NV_ARCH_10:
+        chip->lock = rivatv_lock_nv04;
+        chip->overlay = &nv10_overlay_class;
+        chip->fbsize = rivatv_fbsize_nv10(chip);
+        chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
+        break;
     case NV_ARCH_20:
     case NV_ARCH_30:
     case NV_ARCH_40:
         chip->lock = rivatv_lock_nv04;
+        chip->overlay = &nv20_overlay_class;
         chip->fbsize = rivatv_fbsize_nv10(chip);
         chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
-        chip->PVIDEO = window32(aperture, NV_PVIDEO_NV10_OFFSET);
         break;
     default:
-        break;
+        return;
     }
+    chip->PVIDEO = window32(aperture, chip->overlay->pvideo_offset);
 }
 
 /* Gives back what a failed nv_init took. */
 static int abandon_init(int aperture_mapped, int err)
 {
     if (aperture_mapped)
-        unmap_phys_mem((void *)info->control_base, NV_APERTURE_SIZE);
-    free(info);
-    info = NULL;
+        unmap_phys_mem((void *)nv.info->control_base, NV_APERTURE_SIZE);
+    free(nv.info);
+    nv.info = NULL;
     return err;
 }
 
@@ -90,79 +97,80 @@ void rivatv_enable_PMEDIA(rivatv_info *card)
         mmio_write32(chip->PMC, PMC_ENABLE, enable | PMC_ENABLE_PMEDIA_PFB_PVIDEO);
     }
 
-    if (nv_is_nv04_class(chip->arch))
-        card->colorkey = mmio_read32(chip->PVIDEO, PVIDEO_NV04_COLOR_KEY);
-    else if (nv_is_nv10_class(chip->arch))
-        card->colorkey = mmio_read32(chip->PVIDEO, PVIDEO_COLOR_KEY);
+    if (chip->overlay)
+        card->colorkey = mmio_read32(chip->PVIDEO, chip->overlay->colorkey_reg);
 }
 
 int nv_init(void)
 {
     /* Only a card accepted by nv_probe can be taken into use. */
-    int row = find_chip(pci_info.device);
+    int row = find_chip(nv.pci_info.device);
     if (row < 0) {
         printf("[nvidia_vid] no probed chip to initialise\n");
         return EINTR;
     }
 
-    info = (rivatv_info *)calloc(1, sizeof *info);
-    if (!info)
+    nv.info = (rivatv_info *)calloc(1, sizeof *nv.info);
+    if (!nv.info)
         return ENOMEM;
 
-    info->control_base = (volatile uint8_t *)map_phys_mem(pci_info.base0, NV_APERTURE_SIZE);
-    if (!info->control_base) {
+    nv.info->control_base = (volatile uint8_t *)map_phys_mem(nv.pci_info.base0, NV_APERTURE_SIZE);
+    if (!nv.info->control_base) {
         printf("[nvidia_vid] unable to map the register aperture\n");
         return abandon_init(0, ENOMEM);
     }
 
-    rivatv_chip *chip = &info->chip;
+    rivatv_chip *chip = &nv.info->chip;
     chip->arch = nvidia_card_ids[row].arch;
-    printf("[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch, (void *)info->control_base);
+    printf("[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch, (void *)nv.info->control_base);
 
-    set_fixed_windows(chip, info->control_base);
-    set_architecture_windows(chip, info->control_base);
+    set_fixed_windows(chip, nv.info->control_base);
+    set_architecture_windows(chip, nv.info->control_base);
 
-    if (nv_overlay_area_offset(chip->arch, chip->fbsize, &info->picture_offset) != 0) {
+    if (nv_overlay_area_offset(chip->arch, chip->fbsize, &nv.info->picture_offset) != 0) {
         printf("[nvidia_vid] %u KB of video memory leave no room for the overlay\n", chip->fbsize >> 10);
         return abandon_init(1, ENOMEM);
     }
 
-    info->video_base = (uint8_t *)map_phys_mem(pci_info.base1, chip->fbsize);
-    if (!info->video_base) {
+    nv.info->video_base = (uint8_t *)map_phys_mem(nv.pci_info.base1, chip->fbsize);
+    if (!nv.info->video_base) {
         printf("[nvidia_vid] unable to map video memory\n");
         return abandon_init(1, ENOMEM);
     }
-    info->picture_base = info->video_base + info->picture_offset;
+    nv.info->picture_base = nv.info->video_base + nv.info->picture_offset;
     if (chip->arch == NV_ARCH_03)
-        chip->PRAMIN = window32(info->video_base, NV_PRAMIN_NV03_FB_OFFSET);
+        chip->PRAMIN = window32(nv.info->video_base, NV_PRAMIN_NV03_FB_OFFSET);
 
     printf("[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
 
-    int err = mtrr_set_type(pci_info.base1, chip->fbsize, 1);
+    int err = mtrr_set_type(nv.pci_info.base1, chip->fbsize, 1);
+    /* The host's MTRR service accepts every request without changing the
+     * memory type; its success is reported all the same, as the driver has
+     * always done. */
     if (err)
         printf("[nvidia_vid] unable to setup MTRR: %s\n", strerror(err));
     else
         printf("[nvidia_vid] MTRR set up\n");
 
-    nv_getscreenproperties(info);
-    printf("[nvidia_vid] video mode: %ux%u@%u\n", info->screen_x, info->screen_y, info->depth);
+    nv_getscreenproperties(nv.info);
+    printf("[nvidia_vid] video mode: %ux%u@%u\n", nv.info->screen_x, nv.info->screen_y, nv.info->depth);
 
-    rivatv_enable_PMEDIA(info);
+    rivatv_enable_PMEDIA(nv.info);
 
-    info->cur_frame = 0;
-    info->use_colorkey = 0;
-    nv_eq_defaults(&eq, chip->arch);
+    nv.info->cur_frame = 0;
+    nv.info->use_colorkey = 0;
+    nv_eq_defaults(&nv.eq, chip->arch);
     return 0;
 }
 
 void nv_destroy(void)
 {
-    if (!info)
+    if (!nv.info)
         return;
-    unmap_phys_mem((void *)info->control_base, NV_APERTURE_SIZE);
-    unmap_phys_mem(info->video_base, info->chip.fbsize);
-    free(info);
-    info = NULL;
+    unmap_phys_mem((void *)nv.info->control_base, NV_APERTURE_SIZE);
+    unmap_phys_mem(nv.info->video_base, nv.info->chip.fbsize);
+    free(nv.info);
+    nv.info = NULL;
 }
 
 } // namespace nvidia_vid

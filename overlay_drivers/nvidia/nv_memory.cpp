@@ -17,14 +17,14 @@ namespace nvidia_vid {
 uint32_t rivatv_fbsize_nv03(rivatv_chip *chip)
 {
     uint32_t pfb = mmio_read32(chip->PFB, PFB_BOOT_0);
-    if (pfb & 0x20u) {
+    if (pfb & PFB_BOOT_0_NV03_SDRAM) {
         /* SDRAM boards: the strap gives the size only on later steppings. */
         uint32_t pmc = mmio_read32(chip->PMC, PMC_BOOT_0);
-        if (((pmc >> 4) & 0xFu) == 2u && (pmc & 0xFu) > 1u)
-            return MIB << (pfb & 3u);
+        if (field_get(PMC_BOOT_0_REVISION, pmc) == 2u && field_get(PMC_BOOT_0_STEPPING, pmc) > 1u)
+            return MIB << field_get(PFB_BOOT_0_RAM_AMOUNT, pfb);
         return 8 * MIB;
     }
-    switch (pfb & 3u) {
+    switch (field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)) {
     case 0:
         return 8 * MIB;
     case 2:
@@ -37,9 +37,9 @@ uint32_t rivatv_fbsize_nv03(rivatv_chip *chip)
 uint32_t rivatv_fbsize_nv04(rivatv_chip *chip)
 {
     uint32_t pfb = mmio_read32(chip->PFB, PFB_BOOT_0);
-    if (pfb & 0x100u)
+    if (pfb & PFB_BOOT_0_NV04_EXT_AMOUNT)
         return ((pfb << 9) & 0x1E00000u) + 0x200000u;
-    switch (pfb & 3u) {
+    switch (field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)) {
     case 0:
         return 32 * MIB;
     case 1:
@@ -53,7 +53,7 @@ uint32_t rivatv_fbsize_nv04(rivatv_chip *chip)
 
 uint32_t rivatv_fbsize_nv10(rivatv_chip *chip)
 {
-    return mmio_read32(chip->PFB, PFB_MEMORY_SIZE) & 0xFFF00000u;
+    return mmio_read32(chip->PFB, PFB_MEMORY_SIZE) & field_mask(PFB_MEMORY_SIZE_MIB);
 }
 
 int nv_overlay_area_offset(int32_t arch, uint32_t fbsize, uint32_t *offset)
@@ -66,15 +66,21 @@ int nv_overlay_area_offset(int32_t arch, uint32_t fbsize, uint32_t *offset)
         *offset = start;
         return 0;
     }
-    if (arch == NV_ARCH_04 || nv_is_nv10_class(arch)) {
+    switch (arch) {
+    case NV_ARCH_04:
+    case NV_ARCH_10:
+    case NV_ARCH_20:
+    case NV_ARCH_30:
+    case NV_ARCH_40:
         if (fbsize <= NV04_OVERLAY_AREA)
             return ENOMEM;
         *offset = fbsize - NV04_OVERLAY_AREA;
         if (fbsize > NV04_LARGE_CARD)
             *offset -= NV04_OVERLAY_AREA;
         return 0;
+    default:
+        return ENOMEM;
     }
-    return ENOMEM;
 }
 
 } // namespace nvidia_vid

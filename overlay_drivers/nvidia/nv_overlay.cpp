@@ -1,107 +1,80 @@
 #include "overlay_drivers/nvidia/nv_overlay.h"
 
+#include <sorva/fourcc.h>
+
 #include "hwaccess/mmio.h"
+#include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_screen.h"
-#include "overlay_drivers/nvidia/nv_state.h"
 
 namespace nvidia_vid {
 
-/* Where the shown frame starts and where the window lies on the screen,
- * after panning and clipping at the left and top edges. */
-typedef struct overlay_placement {
-    uint32_t start;
-    int32_t x, y;
-    int64_t lwidth, lheight;
-} overlay_placement;
-
-static void place_overlay(rivatv_info *card, int32_t bufno, overlay_placement *p)
+static void program_nv10_class(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
+                               const nv_overlay_plan_s *plan)
 {
-    p->x = (int32_t)card->wx;
-    p->y = (int32_t)card->wy;
-    p->lwidth = card->d_width;
-    p->lheight = card->d_height;
-    p->start = card->picture_offset + card->buffer_size * (uint32_t)bufno;
+    volatile uint32_t *pvideo = chip->PVIDEO;
 
-    nv_getscreenproperties(card);
-
-    uint32_t pan = rivatv_overlay_pan(card);
-    if (card->bps != 0) {
-        uint32_t bps = (uint32_t)card->bps;
-        p->y = (int32_t)(card->wy - pan / bps);
-        p->x = (int32_t)(card->wx - (pan % bps) * 8u / card->depth);
+    mmio_write32(pvideo, PVIDEO_BASE0, plan->start);
+    mmio_write32(pvideo, PVIDEO_LIMIT0, plan->limit);
+    if (chip->overlay->second_plane) {
+        mmio_write32(pvideo, PVIDEO_UV_BASE0, plan->start);
+        mmio_write32(pvideo, PVIDEO_UV_LIMIT0, plan->limit);
     }
-
-    /* Enter the source at the pixel and line that meet the screen's edge. */
-    if (p->x < 0) {
-        uint32_t hidden = 0u - (uint32_t)p->x;
-        p->lwidth = (int64_t)card->d_width - hidden;
-        if (p->lwidth > 0)
-            p->start += 2u * (hidden * card->width / card->d_width);
-        p->x = 0;
-    }
-    if (p->y < 0) {
-        uint32_t hidden = 0u - (uint32_t)p->y;
-        p->lheight = (int64_t)card->d_height - hidden;
-        if (p->lheight > 0)
-            p->start += (hidden * card->height / card->d_height) * card->pitch;
-        p->y = 0;
-    }
-}
-
-static void start_nv10_class(rivatv_info *card, const overlay_placement *p)
-{
-    volatile uint32_t *pvideo = card->chip.PVIDEO;
-    uint32_t limit = p->start + card->buffer_size - 1u;
-
-    mmio_write32(pvideo, PVIDEO_BASE0, p->start);
-    mmio_write32(pvideo, PVIDEO_LIMIT0, limit);
-    if (card->chip.arch != NV_ARCH_10) {
-        mmio_write32(pvideo, PVIDEO_UV_BASE0, p->start);
-        mmio_write32(pvideo, PVIDEO_UV_LIMIT0, limit);
-    }
-    mmio_write32(pvideo, PVIDEO_LUMINANCE0, eq.lum);
-    mmio_write32(pvideo, PVIDEO_CHROMINANCE0, eq.chrom);
+    mmio_write32(pvideo, PVIDEO_LUMINANCE0, eq->lum);
+    mmio_write32(pvideo, PVIDEO_CHROMINANCE0, eq->chrom);
     mmio_write32(pvideo, PVIDEO_REG_920, 0);
-    mmio_write32(pvideo, PVIDEO_SIZE_IN0, (card->height << 16) | card->width);
+    mmio_write32(pvideo, PVIDEO_SIZE_IN0,
+                 field_put(PVIDEO_SIZE_IN0_HEIGHT, card->height) | field_put(PVIDEO_SIZE_IN0_WIDTH, card->width));
     mmio_write32(pvideo, PVIDEO_REG_930, 0);
-    mmio_write32(pvideo, PVIDEO_DS_DX0, (card->width << 20) / card->d_width);
-    mmio_write32(pvideo, PVIDEO_DT_DY0, (card->height << 20) / card->d_height);
-    mmio_write32(pvideo, PVIDEO_POINT_OUT0, ((uint32_t)p->y << 16) | (uint32_t)p->x);
-    mmio_write32(pvideo, PVIDEO_SIZE_OUT0, ((uint32_t)p->lheight << 16) | (uint32_t)p->lwidth);
+    mmio_write32(pvideo, PVIDEO_DS_DX0, plan->h_scale);
+    mmio_write32(pvideo, PVIDEO_DT_DY0, plan->v_scale);
+    mmio_write32(pvideo, PVIDEO_POINT_OUT0,
+                 field_put(PVIDEO_POINT_OUT0_Y, plan->y) | field_put(PVIDEO_POINT_OUT0_X, plan->x));
+    mmio_write32(pvideo, PVIDEO_SIZE_OUT0,
+                 field_put(PVIDEO_SIZE_OUT0_HEIGHT, plan->lheight) | field_put(PVIDEO_SIZE_OUT0_WIDTH, plan->lwidth));
 
-    uint32_t format = card->pitch;
+    uint32_t format = field_put(PVIDEO_FORMAT0_PITCH, card->pitch);
     if (card->use_colorkey)
-        format |= PVIDEO_FORMAT_COLORKEY;
-    if (card->format == NV_FOURCC_YUY2)
-        format |= PVIDEO_FORMAT_YUY2;
+        format |= PVIDEO_FORMAT0_COLORKEY;
+    if (card->format == SORVA_FOURCC_YUY2)
+        format |= PVIDEO_FORMAT0_YUY2;
     mmio_write32(pvideo, PVIDEO_FORMAT0, format);
 
     mmio_write32(pvideo, PVIDEO_STOP, 0);
-    mmio_write32(pvideo, PVIDEO_BUFFER, 1);
+    mmio_write32(pvideo, PVIDEO_BUFFER, PVIDEO_BUFFER_USE_0);
 }
 
-static void start_nv04_class(rivatv_info *card, const overlay_placement *p)
+static void stop_nv10_class(rivatv_chip *chip, uint32_t saved_key)
 {
-    volatile uint32_t *pvideo = card->chip.PVIDEO;
+    volatile uint32_t *pvideo = chip->PVIDEO;
+    mmio_write32(pvideo, PVIDEO_COLOR_KEY, saved_key);
+    mmio_write32(pvideo, PVIDEO_STOP, mmio_read32(pvideo, PVIDEO_STOP) | PVIDEO_BUFFER_ACTIVE);
+    mmio_write32(pvideo, PVIDEO_BUFFER, mmio_read32(pvideo, PVIDEO_BUFFER) & ~PVIDEO_BUFFER_ACTIVE);
+}
+
+static void program_nv04_class(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
+                               const nv_overlay_plan_s *plan)
+{
+    volatile uint32_t *pvideo = chip->PVIDEO;
 
     mmio_write32(pvideo, PVIDEO_NV04_REG_224, 0);
-    mmio_write32(pvideo, PVIDEO_NV04_REG_228, 0);
+    mmio_write32(pvideo, PVIDEO_NV04_BUFFER, 0);
     mmio_write32(pvideo, PVIDEO_NV04_REG_22C, 0);
-    mmio_write32(pvideo, PVIDEO_NV04_BUF0_START, p->start);
-    mmio_write32(pvideo, PVIDEO_NV04_BUF1_START, p->start);
+    mmio_write32(pvideo, PVIDEO_NV04_BUF0_START, plan->start);
+    mmio_write32(pvideo, PVIDEO_NV04_BUF1_START, plan->start);
     mmio_write32(pvideo, PVIDEO_NV04_BUF0_PITCH, card->pitch);
     mmio_write32(pvideo, PVIDEO_NV04_BUF1_PITCH, card->pitch);
-    mmio_write32(pvideo, PVIDEO_NV04_WINDOW_POS, ((uint32_t)p->y << 16) | (uint32_t)p->x);
-    mmio_write32(pvideo, PVIDEO_NV04_WINDOW_SIZE, ((uint32_t)p->lheight << 16) | (uint32_t)p->lwidth);
+    mmio_write32(pvideo, PVIDEO_NV04_WINDOW_POS,
+                 field_put(PVIDEO_NV04_WINDOW_POS_Y, plan->y) | field_put(PVIDEO_NV04_WINDOW_POS_X, plan->x));
+    mmio_write32(pvideo, PVIDEO_NV04_WINDOW_SIZE,
+                 field_put(PVIDEO_NV04_WINDOW_SIZE_HEIGHT, plan->lheight) |
+                     field_put(PVIDEO_NV04_WINDOW_SIZE_WIDTH, plan->lwidth));
+    mmio_write32(pvideo, PVIDEO_NV04_SCALE,
+                 field_put(PVIDEO_NV04_SCALE_Y, plan->v_scale) | field_put(PVIDEO_NV04_SCALE_X, plan->h_scale));
 
-    uint32_t xscale = ((card->width - 1u) << 11) / (card->d_width - 1u);
-    uint32_t yscale = ((card->height - 1u) << 11) / (card->d_height - 1u);
-    mmio_write32(pvideo, PVIDEO_NV04_SCALE, (yscale << 16) | xscale);
-
-    mmio_write32(pvideo, PVIDEO_NV04_RED_OFFSET, eq.red_off);
-    mmio_write32(pvideo, PVIDEO_NV04_GREEN_OFFSET, eq.green_off);
-    mmio_write32(pvideo, PVIDEO_NV04_BLUE_OFFSET, eq.blue_off);
+    mmio_write32(pvideo, PVIDEO_NV04_RED_OFFSET, eq->red_off);
+    mmio_write32(pvideo, PVIDEO_NV04_GREEN_OFFSET, eq->green_off);
+    mmio_write32(pvideo, PVIDEO_NV04_BLUE_OFFSET, eq->blue_off);
     mmio_write32(pvideo, PVIDEO_NV04_REG_28C, 0);
 
     mmio_write32(pvideo, PVIDEO_NV04_REG_204, 1);
@@ -112,52 +85,75 @@ static void start_nv04_class(rivatv_info *card, const overlay_placement *p)
     mmio_write32(pvideo, PVIDEO_NV04_REG_220, 0);
 
     uint32_t control = PVIDEO_NV04_CONTROL_ON;
-    if (card->format == NV_FOURCC_YUY2)
+    if (card->format == SORVA_FOURCC_YUY2)
         control |= PVIDEO_NV04_CONTROL_YUY2;
     if (card->use_colorkey)
         control |= PVIDEO_NV04_CONTROL_COLORKEY;
     mmio_write32(pvideo, PVIDEO_NV04_CONTROL, control);
 
-    uint32_t toggle = mmio_read32(pvideo, PVIDEO_NV04_REG_228);
-    mmio_write32(pvideo, PVIDEO_NV04_REG_228, toggle ^ PVIDEO_NV04_BUFFER_TOGGLE);
+    uint32_t buffer = mmio_read32(pvideo, PVIDEO_NV04_BUFFER);
+    mmio_write32(pvideo, PVIDEO_NV04_BUFFER, buffer ^ PVIDEO_NV04_BUFFER_TOGGLE);
 }
 
-void rivatv_overlay_start(rivatv_info *card, int32_t bufno)
+static void stop_nv04_class(rivatv_chip *chip, uint32_t saved_key)
 {
-    overlay_placement p;
-    place_overlay(card, bufno, &p);
+    volatile uint32_t *pvideo = chip->PVIDEO;
+    mmio_write32(pvideo, PVIDEO_NV04_COLOR_KEY, saved_key);
+    mmio_write32(pvideo, PVIDEO_NV04_CONTROL, mmio_read32(pvideo, PVIDEO_NV04_CONTROL) & ~PVIDEO_NV04_CONTROL_ON);
+    mmio_write32(pvideo, PVIDEO_NV04_REG_224, 0);
+    mmio_write32(pvideo, PVIDEO_NV04_BUFFER, 0);
+    mmio_write32(pvideo, PVIDEO_NV04_REG_22C, 0);
+}
 
-    /* A window wholly off the screen (or none configured) has nothing to
-     * show; a zero or negative size must not reach the engine. */
-    if (p.lwidth <= 0 || p.lheight <= 0) {
+static int nv04_window_fits(uint32_t width, uint32_t height)
+{
+    return field_fits(PVIDEO_NV04_WINDOW_SIZE_WIDTH, width) && field_fits(PVIDEO_NV04_WINDOW_SIZE_HEIGHT, height);
+}
+
+static int nv10_window_fits(uint32_t width, uint32_t height)
+{
+    return field_fits(PVIDEO_SIZE_OUT0_WIDTH, width) && field_fits(PVIDEO_SIZE_OUT0_HEIGHT, height);
+}
+
+/* The NV04-class scale divides by the window side less one. */
+const nv_overlay_class_s nv04_overlay_class = {
+    NV_PVIDEO_NV04_OFFSET, PVIDEO_NV04_COLOR_KEY, 2, 0, nv04_scale, nv04_window_fits, program_nv04_class,
+    stop_nv04_class,
+};
+
+const nv_overlay_class_s nv10_overlay_class = {
+    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 0, nv10_scale, nv10_window_fits, program_nv10_class,
+    stop_nv10_class,
+};
+
+const nv_overlay_class_s nv20_overlay_class = {
+    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 1, nv10_scale, nv10_window_fits, program_nv10_class,
+    stop_nv10_class,
+};
+
+void rivatv_overlay_start(rivatv_info *card, const nv_eq_state_s *eq, int32_t bufno)
+{
+    nv_getscreenproperties(card);
+    uint32_t pan = rivatv_overlay_pan(card);
+
+    nv_overlay_plan_s plan;
+    nv_plan_overlay(card, pan, bufno, &plan);
+    if (!plan.visible) {
         rivatv_overlay_stop(card);
         return;
     }
 
-    if (nv_is_nv10_class(card->chip.arch))
-        start_nv10_class(card, &p);
-    else if (nv_is_nv04_class(card->chip.arch))
-        start_nv04_class(card, &p);
-
+    rivatv_chip *chip = &card->chip;
+    if (chip->overlay)
+        chip->overlay->program(chip, card, eq, &plan);
     rivatv_overlay_colorkey(card, card->sorvacolorkey);
 }
 
 void rivatv_overlay_stop(rivatv_info *card)
 {
-    volatile uint32_t *pvideo = card->chip.PVIDEO;
-
-    if (nv_is_nv10_class(card->chip.arch)) {
-        mmio_write32(pvideo, PVIDEO_COLOR_KEY, card->colorkey);
-        mmio_write32(pvideo, PVIDEO_STOP, mmio_read32(pvideo, PVIDEO_STOP) | PVIDEO_BUFFER_ACTIVE);
-        mmio_write32(pvideo, PVIDEO_BUFFER, mmio_read32(pvideo, PVIDEO_BUFFER) & ~PVIDEO_BUFFER_ACTIVE);
-    } else if (nv_is_nv04_class(card->chip.arch)) {
-        mmio_write32(pvideo, PVIDEO_NV04_COLOR_KEY, card->colorkey);
-        mmio_write32(pvideo, PVIDEO_NV04_CONTROL,
-                     mmio_read32(pvideo, PVIDEO_NV04_CONTROL) & ~PVIDEO_NV04_CONTROL_ON);
-        mmio_write32(pvideo, PVIDEO_NV04_REG_224, 0);
-        mmio_write32(pvideo, PVIDEO_NV04_REG_228, 0);
-        mmio_write32(pvideo, PVIDEO_NV04_REG_22C, 0);
-    }
+    rivatv_chip *chip = &card->chip;
+    if (chip->overlay)
+        chip->overlay->stop(chip, card->colorkey);
 }
 
 uint32_t rivatv_colorkey_word(uint32_t depth, uint32_t chromakey)
@@ -168,11 +164,11 @@ uint32_t rivatv_colorkey_word(uint32_t depth, uint32_t chromakey)
 
     switch (depth) {
     case 15:
-        return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3) | 0x8000u;
+        return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3) | COLOR_KEY_16BPP_ENABLE;
     case 16:
-        return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3) | 0x8000u;
+        return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3) | COLOR_KEY_16BPP_ENABLE;
     case 32:
-        return chromakey | 0x80000000u;
+        return chromakey | COLOR_KEY_32BPP_ENABLE;
     default:
         /* Palette modes cannot key the overlay. */
         return 0;
@@ -181,11 +177,9 @@ uint32_t rivatv_colorkey_word(uint32_t depth, uint32_t chromakey)
 
 void rivatv_overlay_colorkey(rivatv_info *card, uint32_t chromakey)
 {
-    uint32_t word = rivatv_colorkey_word(card->depth, chromakey);
-    if (nv_is_nv10_class(card->chip.arch))
-        mmio_write32(card->chip.PVIDEO, PVIDEO_COLOR_KEY, word);
-    else if (nv_is_nv04_class(card->chip.arch))
-        mmio_write32(card->chip.PVIDEO, PVIDEO_NV04_COLOR_KEY, word);
+    rivatv_chip *chip = &card->chip;
+    if (chip->overlay)
+        mmio_write32(chip->PVIDEO, chip->overlay->colorkey_reg, rivatv_colorkey_word(card->depth, chromakey));
 }
 
 } // namespace nvidia_vid

@@ -8,9 +8,15 @@
 
 namespace nvidia_vid {
 
+/* The overlay engines: NV04 class (RIVA 128, TNT), NV10 class (GeForce 256,
+ * GeForce2) and the NV10 class with a second plane (0x20 and later). */
+extern const nv_overlay_class_s nv04_overlay_class;
+extern const nv_overlay_class_s nv10_overlay_class;
+extern const nv_overlay_class_s nv20_overlay_class;
+
 /* Programs the whole overlay from the card state to show frame bufno, or stops it
  * when the window has no visible part on the screen. */
-void rivatv_overlay_start(rivatv_info *card, int32_t bufno);
+void rivatv_overlay_start(rivatv_info *card, const nv_eq_state_s *eq, int32_t bufno);
 void rivatv_overlay_stop(rivatv_info *card);
 
 /* Writes the colour key 0x00RRGGBB in the screen's pixel format. */

@@ -1,41 +1,41 @@
 #include <errno.h>
 #include <stdio.h>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_overlay.h"
+#include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_state.h"
 
 namespace nvidia_vid {
 
 #define NV_PITCH_ALIGN 64u
-#define NV_BYTES_PER_PIXEL 2u /* both formats are packed 4:2:2 */
 #define NV_OFFERED_FRAMES 3u
 
 /* Sizes the scaler arithmetic can divide by: no empty source or window,
  * and on the NV04 class no window of one pixel (its scale divides by the
  * size less one). */
-static int window_sizes_usable(const sorva_playback_s *vinfo, int32_t arch)
+static int window_sizes_usable(const sorva_playback_s *vinfo, const nv_overlay_class_s *overlay)
 {
-    if (vinfo->src.w == 0 || vinfo->src.h == 0 || vinfo->dest.w == 0 || vinfo->dest.h == 0)
+    if (vinfo->src.w == 0 || vinfo->src.h == 0)
         return 0;
-    if (nv_is_nv04_class(arch) && (vinfo->dest.w == 1 || vinfo->dest.h == 1))
-        return 0;
-    return 1;
+    return vinfo->dest.w >= overlay->min_window && vinfo->dest.h >= overlay->min_window;
 }
 
 int nv_config_playback(sorva_playback_s *vinfo)
 {
     printf("called %s\n", "nv_config_playback");
 
-    if (vinfo->fourcc != NV_FOURCC_YUY2 && vinfo->fourcc != NV_FOURCC_UYVY)
+    if (vinfo->fourcc != SORVA_FOURCC_YUY2 && vinfo->fourcc != SORVA_FOURCC_UYVY)
         return ENOSYS;
 
+    rivatv_info *info = nv.info;
     /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
-    uint64_t line_bytes = (uint64_t)vinfo->src.w * NV_BYTES_PER_PIXEL;
-    uint64_t pitch = (line_bytes + NV_PITCH_ALIGN - 1) & ~(uint64_t)(NV_PITCH_ALIGN - 1);
-    uint64_t frame_size = pitch * vinfo->src.h;
-    if (!window_sizes_usable(vinfo, info->chip.arch) || frame_size > UINT32_MAX) {
+    uint32_t pitch = nv_frame_pitch(vinfo->src.w);
+    uint64_t frame_size = (uint64_t)pitch * vinfo->src.h;
+    if (pitch == 0 || !window_sizes_usable(vinfo, info->chip.overlay) || frame_size > UINT32_MAX) {
         printf("[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
                vinfo->dest.w, vinfo->dest.h);
         return EINVAL;
@@ -60,7 +60,7 @@ int nv_config_playback(sorva_playback_s *vinfo)
     vinfo->offset.u = 0;
     vinfo->offset.v = 0;
 
-    info->pitch = (uint32_t)pitch;
+    info->pitch = pitch;
     vinfo->frame_size = (uint32_t)frame_size;
     info->buffer_size = vinfo->frame_size;
 
@@ -74,25 +74,26 @@ int nv_config_playback(sorva_playback_s *vinfo)
 
 int nv_playback_on(void)
 {
-    rivatv_overlay_start(info, (int32_t)info->cur_frame);
+    rivatv_overlay_start(nv.info, &nv.eq, (int32_t)nv.info->cur_frame);
     return 0;
 }
 
 int nv_playback_off(void)
 {
-    rivatv_overlay_stop(info);
+    rivatv_overlay_stop(nv.info);
     return 0;
 }
 
 int nv_frame_sel(unsigned frame)
 {
+    rivatv_info *info = nv.info;
     /* Frames beyond the 3 offered may be shown, but not beyond video memory. */
     uint64_t end = info->picture_offset + ((uint64_t)frame + 1) * info->buffer_size;
     if (end > info->chip.fbsize) {
         printf("[nvidia_vid] frame %u lies beyond video memory\n", frame);
         return EINVAL;
     }
-    rivatv_overlay_start(info, (int32_t)frame);
+    rivatv_overlay_start(info, &nv.eq, (int32_t)frame);
     if (info->num_frames != 0)
         info->cur_frame = frame;
     return 0;
@@ -100,6 +101,7 @@ int nv_frame_sel(unsigned frame)
 
 int nv_set_gkeys(sorva_grkey_s *grkey)
 {
+    rivatv_info *info = nv.info;
     if (grkey->ckey.op == CKEY_FALSE) {
         info->use_colorkey = 0;
         printf("[nvidia_vid] colorkeying disabled\n");
@@ -110,7 +112,7 @@ int nv_set_gkeys(sorva_grkey_s *grkey)
         printf("[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
     }
     if (info->d_width != 0 && info->d_height != 0)
-        rivatv_overlay_start(info, 0);
+        rivatv_overlay_start(info, &nv.eq, 0);
     return 0;
 }
 

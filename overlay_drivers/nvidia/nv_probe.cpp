@@ -2,6 +2,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <sorva/fourcc.h>
+
 #include "hwaccess/pci.h"
 #include "hwaccess/pci_names.h"
 #include "overlay_drivers/nvidia/nv_chip_table.h"
@@ -15,22 +17,25 @@ namespace nvidia_vid {
 #define VENDOR_NVIDIA_SGS 0x12D2 /* RIVA 128 joint venture */
 #define PCI_COMMAND_IO 0x1u
 
-pciinfo_s pci_info;
-
-sorva_capability_s nvidia_cap = {
-    "NVIDIA RIVA OVERLAY DRIVER",
-    "The sorva project",
-    TYPE_OUTPUT,
-    {0, 0, 0, 0},
-    2046, /* maxwidth */
-    2046, /* maxheight */
-    4,    /* minwidth */
-    4,    /* minheight */
-    -1,   /* maxframerate */
-    (sorva_dev_flag)(FLAG_UPSCALER | FLAG_DOWNSCALER),
-    VENDOR_NVIDIA_SGS,
-    0xFFFF, /* device_id: set by the probe */
-    {0, 0, 0, 0},
+nv_state_s nv = {
+    {}, /* pci_info: no card probed yet */
+    {
+        "NVIDIA RIVA OVERLAY DRIVER",
+        "The sorva project",
+        TYPE_OUTPUT,
+        {0, 0, 0, 0},
+        NV_MAX_SOURCE_SIDE, /* maxwidth */
+        NV_MAX_SOURCE_SIDE, /* maxheight */
+        4,                  /* minwidth */
+        4,                  /* minheight */
+        -1,                 /* maxframerate */
+        (sorva_dev_flag)(FLAG_UPSCALER | FLAG_DOWNSCALER),
+        VENDOR_NVIDIA_SGS,
+        0xFFFF, /* device_id: set by the probe */
+        {0, 0, 0, 0},
+    },
+    NULL, /* info */
+    {},   /* eq: set by nv_init */
 };
 
 int nv_probe(int verbose, int force)
@@ -59,8 +64,8 @@ int nv_probe(int verbose, int force)
             printf("[nvidia_vid] Device is disabled, ignoring\n");
             continue;
         }
-        nvidia_cap.device_id = dev->device;
-        pci_info = *dev;
+        nv.nvidia_cap.device_id = dev->device;
+        nv.pci_info = *dev;
         result = 0;
         break;
     }
@@ -72,13 +77,13 @@ int nv_probe(int verbose, int force)
 
 int nv_get_caps(sorva_capability_s *to)
 {
-    *to = nvidia_cap;
+    *to = nv.nvidia_cap;
     return 0;
 }
 
 int nv_query_fourcc(sorva_fourcc_s *to)
 {
-    if (to->fourcc == NV_FOURCC_UYVY || to->fourcc == NV_FOURCC_YUY2) {
+    if (to->fourcc == SORVA_FOURCC_UYVY || to->fourcc == SORVA_FOURCC_YUY2) {
         to->depth = VID_DEPTH_ALL;
         to->flags = (sorva_cap)(VID_CAP_EXPAND | VID_CAP_SHRINK | VID_CAP_COLORKEY);
         return 0;

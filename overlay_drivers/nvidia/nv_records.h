@@ -11,6 +11,9 @@
 
 namespace nvidia_vid {
 
+/* Largest source side the overlay takes, as get_caps announces it. */
+#define NV_MAX_SOURCE_SIDE 2046
+
 /* Architecture codes of the chip table. */
 enum {
     NV_ARCH_03 = 0x03, /* RIVA 128 */
@@ -20,6 +23,8 @@ enum {
     NV_ARCH_30 = 0x30,
     NV_ARCH_40 = 0x40
 };
+
+typedef struct nv_overlay_class_s nv_overlay_class_s;
 
 /* Register windows and chip facts.  32-bit windows are accessed in words,
  * PCIO and PVIO in bytes; offsets are in bytes. */
@@ -43,6 +48,8 @@ struct rivatv_chip {
     int32_t realarch;
     /* Locks (non-zero) or unlocks (zero) the extended CRTC registers. */
     void (*lock)(rivatv_chip *chip, int32_t LockUnlock);
+    /* The overlay engine of the chip's class, chosen with the lock. */
+    const nv_overlay_class_s *overlay;
 };
 
 /* State of the open card; allocated zero-filled by nv_init. */
@@ -77,15 +84,32 @@ typedef struct nv_eq_state_s {
     sorva_video_eq_s vals;
 } nv_eq_state_s;
 
-static inline int nv_is_nv04_class(int32_t arch)
-{
-    return arch == NV_ARCH_03 || arch == NV_ARCH_04;
-}
+/* Where the overlay shows a frame, worked out from the driver state and the
+ * screen before any register is written. */
+typedef struct nv_overlay_plan_s {
+    int visible;              /* 0: nothing of the window is on the screen */
+    uint32_t start;           /* first byte fetched, in video memory */
+    uint32_t limit;           /* start + frame size - 1 */
+    uint32_t x, y;            /* window corner on the screen */
+    uint32_t lwidth, lheight; /* visible part of the window */
+    uint32_t h_scale, v_scale; /* source-to-window ratios in the class's fixed point */
+} nv_overlay_plan_s;
 
-static inline int nv_is_nv10_class(int32_t arch)
-{
-    return arch == NV_ARCH_10 || arch == NV_ARCH_20 || arch == NV_ARCH_30 || arch == NV_ARCH_40;
-}
+/* What differs between the overlay engines of the NV04 and NV10 classes. */
+struct nv_overlay_class_s {
+    uint32_t pvideo_offset;    /* PVIDEO window in the aperture */
+    uint32_t colorkey_reg;     /* key register in PVIDEO */
+    uint32_t min_window;       /* smallest window side the scale can divide by */
+    int second_plane;          /* UV base and limit beside the luma buffer */
+    /* Source-to-window ratios for full source and window sizes: 0, or
+     * EINVAL when they do not fit the scale registers. */
+    int (*scale)(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale);
+    /* Whether a window of this size fits the size register. */
+    int (*window_fits)(uint32_t width, uint32_t height);
+    void (*program)(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
+                    const nv_overlay_plan_s *plan);
+    void (*stop)(rivatv_chip *chip, uint32_t saved_key);
+};
 
 } // namespace nvidia_vid
 

@@ -35,8 +35,8 @@ void nv_getscreenproperties(rivatv_info *card)
     rivatv_chip *chip = &card->chip;
     chip->lock(chip, 0);
 
-    uint32_t format = crtc_read(chip, CRTC_EXT_PIXEL_FORMAT) & 3u;
-    if (format == 2u && !(mmio_read32(chip->PVIDEO, PVIDEO_SCREEN_DEPTH) & PVIDEO_DEPTH_565))
+    uint32_t format = field_get(CRTC_EXT_PIXEL_FORMAT_CODE, crtc_read(chip, CRTC_EXT_PIXEL_FORMAT));
+    if (format == 2u && !(mmio_read32(chip->PVIDEO, PVIDEO_SCREEN_DEPTH) & PVIDEO_SCREEN_DEPTH_565))
         card->depth = 15;
     else
         card->depth = 4u << format;
@@ -46,13 +46,13 @@ void nv_getscreenproperties(rivatv_info *card)
     uint32_t height = crtc_read(chip, CRTC_V_DISPLAY_END);
     /* One index write, then bit 8 and bit 9 of the height from two reads. */
     mmio_write8(chip->PCIO, VGA_CRTC_INDEX, CRTC_OVERFLOW);
-    height |= (mmio_read8(chip->PCIO, VGA_CRTC_DATA) & 0x02u) << 7;
-    height |= (mmio_read8(chip->PCIO, VGA_CRTC_DATA) & 0x40u) << 3;
+    height |= field_get(CRTC_OVERFLOW_V_DISPLAY_END_8, mmio_read8(chip->PCIO, VGA_CRTC_DATA)) << 8;
+    height |= field_get(CRTC_OVERFLOW_V_DISPLAY_END_9, mmio_read8(chip->PCIO, VGA_CRTC_DATA)) << 9;
     card->screen_y = height + 1u;
 
     uint32_t line_offset = crtc_read(chip, CRTC_OFFSET);
-    line_offset |= (crtc_read(chip, CRTC_EXT_START_OFFSET) & 0xE0u) << 3;
-    line_offset |= (crtc_read(chip, CRTC_EXT_OFFSET_HI) & 0x20u) << 6;
+    line_offset |= field_get(CRTC_EXT_START_OFFSET_OFFSET_8, crtc_read(chip, CRTC_EXT_START_OFFSET)) << 8;
+    line_offset |= field_get(CRTC_EXT_OFFSET_HI_OFFSET_11, crtc_read(chip, CRTC_EXT_OFFSET_HI)) << 11;
     card->bps = (int32_t)(line_offset * 8u * format);
 }
 
@@ -62,8 +62,8 @@ uint32_t rivatv_overlay_pan(rivatv_info *card)
     chip->lock(chip, 0);
     uint32_t start = crtc_read(chip, CRTC_START_ADDR_LO);
     start |= crtc_read(chip, CRTC_START_ADDR_HI) << 8;
-    start |= (crtc_read(chip, CRTC_EXT_START_OFFSET) & 0x1Fu) << 16;
-    start |= (crtc_read(chip, CRTC_EXT_START_HI) & 0x60u) << 16;
+    start |= field_get(CRTC_EXT_START_OFFSET_START_16, crtc_read(chip, CRTC_EXT_START_OFFSET)) << 16;
+    start |= field_get(CRTC_EXT_START_HI_START_21, crtc_read(chip, CRTC_EXT_START_HI)) << 21;
     return start << 2;
 }
 

@@ -12,14 +12,18 @@
 
 namespace nvidia_vid {
 
-/* PCI record of the card accepted by the last successful probe. */
-extern pciinfo_s pci_info;
-/* What get_caps reports; device_id follows the probe. */
-extern sorva_capability_s nvidia_cap;
-/* State of the open card, between nv_init and nv_destroy. */
-extern rivatv_info *info;
-/* Equalizer words, reset by nv_init. */
-extern nv_eq_state_s eq;
+typedef struct nv_state_s {
+    /* PCI record of the card accepted by the last successful probe. */
+    pciinfo_s pci_info;
+    /* What get_caps reports; device_id follows the probe. */
+    sorva_capability_s nvidia_cap;
+    /* State of the open card, between nv_init and nv_destroy. */
+    rivatv_info *info;
+    /* Equalizer words, reset by nv_init. */
+    nv_eq_state_s eq;
+} nv_state_s;
+
+extern nv_state_s nv;
 
 } // namespace nvidia_vid
 

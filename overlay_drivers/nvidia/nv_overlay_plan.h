@@ -1,0 +1,28 @@
+/* The overlay's placement, scaling and pitch as arithmetic on the driver
+ * state: no register is read or written here. */
+#ifndef OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_PLAN_H
+#define OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_PLAN_H
+
+#include <stdint.h>
+
+#include "overlay_drivers/nvidia/nv_records.h"
+
+namespace nvidia_vid {
+
+/* Bytes per line of a frame width pixels wide: 2 bytes a pixel, rounded up
+ * to the 64-byte line alignment; 0 when that does not fit 32 bits. */
+uint32_t nv_frame_pitch(uint32_t width);
+
+/* Where frame bufno of card's configured playback shows on a screen whose
+ * first visible pixel lies pan bytes into video memory (card->depth and
+ * card->bps describe the screen): panned, clipped at the left and top
+ * edges, scaled by the card's overlay class. */
+void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_overlay_plan_s *plan);
+
+/* Source-to-window ratios of each class for the full sizes in card. */
+int nv04_scale(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale);
+int nv10_scale(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale);
+
+} // namespace nvidia_vid
+
+#endif /* OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_PLAN_H */
