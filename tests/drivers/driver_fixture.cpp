@@ -52,13 +52,17 @@ std::string DriverFixture::open(int verbose)
     return out;
 }
 
-void DriverFixture::start(sorva_playback_s &request)
+void DriverFixture::configure(sorva_playback_s &request)
 {
     open();
-    captured_stdout([this, &request] {
-        EXPECT_EQ(driver_.config_playback(&request), 0);
-        EXPECT_EQ(driver_.playback_on(), 0);
-    });
+    captured_stdout([this, &request] { EXPECT_EQ(driver_.config_playback(&request), 0); });
+    clear_trace();
+}
+
+void DriverFixture::start(sorva_playback_s &request)
+{
+    configure(request);
+    captured_stdout([this] { EXPECT_EQ(driver_.playback_on(), 0); });
     clear_trace();
 }
 
@@ -85,6 +89,31 @@ std::unique_ptr<DriverFixture> started(const SVXDriver &driver, const std::strin
 {
     auto fixture = std::make_unique<DriverFixture>(driver, preset, overrides);
     fixture->start(request);
+    return fixture;
+}
+
+std::unique_ptr<DriverFixture> started(const SVXDriver &driver, const sorva::sim::MachineDescription &description,
+                                       sorva_playback_s &request)
+{
+    auto fixture = std::make_unique<DriverFixture>(driver, description);
+    fixture->start(request);
+    return fixture;
+}
+
+std::unique_ptr<DriverFixture> configured(const SVXDriver &driver, const std::string &preset,
+                                          sorva_playback_s &request, const std::vector<std::string> &overrides)
+{
+    auto fixture = std::make_unique<DriverFixture>(driver, preset, overrides);
+    fixture->configure(request);
+    return fixture;
+}
+
+std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
+                                          const sorva::sim::MachineDescription &description,
+                                          sorva_playback_s &request)
+{
+    auto fixture = std::make_unique<DriverFixture>(driver, description);
+    fixture->configure(request);
     return fixture;
 }
 

@@ -45,8 +45,11 @@ public:
     // destroy now rather than at the end of the test.
     void close();
 
-    // open, config_playback(request) and playback_on, each expected to
-    // succeed; the trace is cleared afterwards.
+    // open and config_playback(request), both expected to succeed; the
+    // trace is cleared afterwards.
+    void configure(sorva_playback_s &request);
+    // configure(request) and playback_on, expected to succeed; the trace is
+    // cleared afterwards.
     void start(sorva_playback_s &request);
 
     std::vector<std::string> trace() const { return machine_->trace().lines(); }
@@ -68,6 +71,19 @@ private:
 std::unique_ptr<DriverFixture> started(const SVXDriver &driver, const std::string &preset,
                                        sorva_playback_s &request,
                                        const std::vector<std::string> &overrides = {});
+
+// The same on a machine of the test's own description.
+std::unique_ptr<DriverFixture> started(const SVXDriver &driver, const sorva::sim::MachineDescription &description,
+                                       sorva_playback_s &request);
+
+// A fixture on preset with the driver opened and request configured, the
+// overlay not yet started (DriverFixture::configure).
+std::unique_ptr<DriverFixture> configured(const SVXDriver &driver, const std::string &preset,
+                                          sorva_playback_s &request,
+                                          const std::vector<std::string> &overrides = {});
+std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
+                                          const sorva::sim::MachineDescription &description,
+                                          sorva_playback_s &request);
 
 // What f prints on standard output.
 std::string captured_stdout(const std::function<void()> &f);

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "overlay_drivers/nvidia/nv_chip_table.h"
-#include "sim/cards/nvidia_chips.h"
+#include "sim/cards/nvidia/nvidia_chips.h"
 
 using namespace nvidia_vid;
 

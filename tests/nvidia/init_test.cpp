@@ -5,13 +5,15 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "sim/cards/nvidia/nvidia_card.h"
+#include "tests/drivers/driver_fixture.h"
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "sim/presets/presets.h"
 
 using namespace nvidia_vid;
-using namespace nvtest;
+using namespace drivertest;
 namespace sim = sorva::sim;
 
 namespace {
@@ -28,7 +30,7 @@ struct InitResult {
     std::string out;
 };
 
-InitResult probe_and_init(NvidiaMachine &m)
+InitResult probe_and_init(DriverFixture &m)
 {
     InitResult r{};
     r.out = captured_stdout([&] {
@@ -44,7 +46,7 @@ InitResult probe_and_init(NvidiaMachine &m)
 
 TEST(NvInit, GeForceMessagesAndAccesses)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     InitResult r = probe_and_init(m);
     ASSERT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
@@ -76,7 +78,7 @@ TEST(NvInit, GeForceMessagesAndAccesses)
 
 TEST(NvInit, Riva128UnlocksThroughTheSequencerAndReadsTheDepthBit)
 {
-    NvidiaMachine m("sim:riva128");
+    DriverFixture m(nvidia_drv, "sim:riva128");
     InitResult r = probe_and_init(m);
     ASSERT_EQ(r.result, 0);
     EXPECT_NE(r.out.find("[nvidia_vid] arch 3 register base "), std::string::npos);
@@ -114,9 +116,9 @@ TEST(NvInit, ScreenModes)
         {"sim:nvidia", {"--mode", "1024x768x16"}, 0, "[nvidia_vid] video mode: 1024x768@4\n"},
     };
     for (const Case &c : cases) {
-        NvidiaMachine m(c.preset, c.overrides);
+        DriverFixture m(nvidia_drv, c.preset, c.overrides);
         if (c.pixel_format >= 0)
-            m.card().set_crtc(0x28, static_cast<uint8_t>(c.pixel_format));
+            m.card<sorva::sim::NvidiaCard>().set_crtc(0x28, static_cast<uint8_t>(c.pixel_format));
         InitResult r = probe_and_init(m);
         ASSERT_EQ(r.result, 0);
         EXPECT_NE(r.out.find(c.line), std::string::npos) << c.preset << "\n" << r.out;
@@ -128,7 +130,7 @@ TEST(NvInit, EnablesTheMediaUnitsWhenAnyIsOff)
     sim::MachineDescription pc = sim::build_preset("sim:tnt", {});
     pc.cards[0].registers[0x000200] = 0x00100011; // PFB and PMEDIA on, PVIDEO off
     pc.cards[0].registers[0x680240] = 0x00001234; // key left by the desktop
-    NvidiaMachine m(pc);
+    DriverFixture m(nvidia_drv, pc);
     InitResult r = probe_and_init(m);
     ASSERT_EQ(r.result, 0);
     EXPECT_NE(r.out.find("[nvidia_vid] video mode: 800x600@16\nPVIDEO and PFB disabled, enabling...\n"),
@@ -137,14 +139,14 @@ TEST(NvInit, EnablesTheMediaUnitsWhenAnyIsOff)
     const std::vector<std::string> tail(lines.end() - 3, lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{r32(0x000200, 0x00100011), w32(0x000200, 0x10100011),
                                               r32(0x680240, 0x00001234)}));
-    EXPECT_EQ(m.card().register32(0x000200), 0x10100011u);
+    EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().register32(0x000200), 0x10100011u);
 }
 
 TEST(NvInit, LeavesUnitsThatAreAllOnAlone)
 {
     sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
     pc.cards[0].registers[0x000200] = 0xFFFFFFFF;
-    NvidiaMachine m(pc);
+    DriverFixture m(nvidia_drv, pc);
     InitResult r = probe_and_init(m);
     ASSERT_EQ(r.result, 0);
     EXPECT_EQ(r.out.find("PVIDEO and PFB"), std::string::npos);
@@ -156,7 +158,7 @@ TEST(NvInit, EqualizerCapabilityFollowsTheOverlayClass)
 {
     for (const auto &[preset, cap] : {std::pair{"sim:riva128", 1}, {"sim:tnt", 1}, {"sim:nvidia", 0xF},
                                      {"sim:geforce6", 0xF}}) {
-        NvidiaMachine m(preset);
+        DriverFixture m(nvidia_drv, preset);
         ASSERT_EQ(probe_and_init(m).result, 0);
         sorva_video_eq_s got;
         got.cap = (sorva_veq_cap)0x1F;
@@ -186,7 +188,7 @@ TEST(NvInit, RefusesCardsTooSmallForTheOverlayArea)
         {"sim:riva128", "1", "[nvidia_vid] 1024 KB of video memory leave no room for the overlay\n"},
     };
     for (const Case &c : cases) {
-        NvidiaMachine m(c.preset, {"--vram", c.vram, "--mode", "320x200x8"});
+        DriverFixture m(nvidia_drv, c.preset, {"--vram", c.vram, "--mode", "320x200x8"});
         InitResult r = probe_and_init(m);
         EXPECT_EQ(r.result, ENOMEM) << c.preset << " " << c.vram;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
@@ -208,7 +210,7 @@ TEST(NvInit, PlacesTheOverlayAreaOnTheSmallestCardsThatHaveRoom)
         {"sim:geforce6", "64", 0x3060000}, {"sim:riva128", "4", 0x300000}, {"sim:riva128", "8", 0x600000},
     };
     for (const Case &c : cases) {
-        NvidiaMachine m(c.preset, {"--vram", c.vram, "--mode", "320x200x16"});
+        DriverFixture m(nvidia_drv, c.preset, {"--vram", c.vram, "--mode", "320x200x16"});
         ASSERT_EQ(probe_and_init(m).result, 0);
         sorva_playback_s p{};
         p.fourcc = 0x32595559;
@@ -217,7 +219,7 @@ TEST(NvInit, PlacesTheOverlayAreaOnTheSmallestCardsThatHaveRoom)
         p.dest.w = 64;
         p.dest.h = 64;
         captured_stdout([&] { EXPECT_EQ(nv_config_playback(&p), 0); });
-        EXPECT_EQ(p.dga_addr, m.card().video_memory().data + c.offset) << c.preset << " " << c.vram;
+        EXPECT_EQ(p.dga_addr, m.card<sorva::sim::NvidiaCard>().video_memory().data + c.offset) << c.preset << " " << c.vram;
     }
 }
 
@@ -225,7 +227,7 @@ TEST(NvInit, FailedApertureMappingIsRefused)
 {
     sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
     pc.faults.map_request_error = 87;
-    NvidiaMachine m(pc);
+    DriverFixture m(nvidia_drv, pc);
     InitResult r = probe_and_init(m);
     EXPECT_EQ(r.result, ENOMEM);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
@@ -237,7 +239,7 @@ TEST(NvInit, FailedApertureMappingIsRefused)
 
 TEST(NvInit, FailedVideoMemoryMappingGivesTheApertureBack)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     // Frame buffer base moved to where nothing decodes.
     m.machine().bus().function(sim::PciAddress{1, 0, 0})->set_bar(1, 0x70000008);
     InitResult r = probe_and_init(m);
@@ -250,7 +252,7 @@ TEST(NvInit, FailedVideoMemoryMappingGivesTheApertureBack)
 
 TEST(NvInit, WithoutASuccessfulProbeIsRefused)
 {
-    NvidiaMachine m("sim:none");
+    DriverFixture m(nvidia_drv, "sim:none");
     int result = 0;
     std::string out = captured_stdout([&] {
         EXPECT_EQ(nv_probe(0, 0), ENXIO);
@@ -263,7 +265,7 @@ TEST(NvInit, WithoutASuccessfulProbeIsRefused)
 
 TEST(NvInit, DestroyReleasesBothMappings)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     ASSERT_EQ(probe_and_init(m).result, 0);
     EXPECT_EQ(m.machine().live_shared_blocks(), 2u);
     m.clear_trace();
@@ -277,7 +279,7 @@ TEST(NvInit, DestroyReleasesBothMappings)
 // The OS/2 request packets reach the same card.
 TEST(NvInit, OverTheOs2Road)
 {
-    NvidiaMachine m("sim:tnt");
+    DriverFixture m(nvidia_drv, "sim:tnt");
     m.machine().attach(sim::Road::os2);
     InitResult r = probe_and_init(m);
     ASSERT_EQ(r.result, 0);

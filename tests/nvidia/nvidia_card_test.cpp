@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "hwaccess/mmio.h"
-#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "sim/cards/nvidia/nvidia_card.h"
+#include "tests/drivers/driver_fixture.h"
 #include "overlay_drivers/nvidia/nv_memory.h"
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 
-using namespace nvtest;
+using namespace drivertest;
 namespace sim = sorva::sim;
 
 namespace {
@@ -17,7 +19,7 @@ constexpr uint32_t MiB = 0x100000;
 
 struct Aperture {
     volatile uint8_t *base;
-    explicit Aperture(NvidiaMachine &m) : base(reinterpret_cast<volatile uint8_t *>(m.aperture())) {}
+    explicit Aperture(DriverFixture &m) : base(reinterpret_cast<volatile uint8_t *>(m.aperture())) {}
     uint32_t read32(uint32_t offset) const { return mmio_read32(base, offset); }
     void write32(uint32_t offset, uint32_t value) const { mmio_write32(base, offset, value); }
     uint8_t read8(uint32_t offset) const { return mmio_read8(base, offset); }
@@ -33,7 +35,7 @@ struct Aperture {
 
 TEST(NvVirtualCard, PciFunction)
 {
-    NvidiaMachine m("sim:riva128");
+    DriverFixture m(nvidia_drv, "sim:riva128");
     sim::ConfigSpace *f = m.machine().bus().function(sim::PciAddress{1, 0, 0});
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->read32(0x00), 0x001812D2u);
@@ -68,11 +70,11 @@ TEST(NvVirtualCard, PresetsAndOverrides)
         {"sim:tnt", {"--vendor", "12D2", "--chip", "0028"}, 0x12D2, 0x0028, 0x04, 16 * MiB},
     };
     for (const Case &c : cases) {
-        NvidiaMachine m(c.preset, c.overrides);
+        DriverFixture m(nvidia_drv, c.preset, c.overrides);
         const uint32_t id = m.machine().bus().function(sim::PciAddress{1, 0, 0})->read32(0);
         EXPECT_EQ(id, uint32_t{c.chip} << 16 | c.vendor) << c.preset;
-        EXPECT_EQ(m.card().architecture(), c.arch) << c.preset;
-        EXPECT_EQ(m.card().video_memory().size, c.vram) << c.preset;
+        EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().architecture(), c.arch) << c.preset;
+        EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().video_memory().size, c.vram) << c.preset;
     }
 }
 
@@ -101,12 +103,12 @@ TEST(NvVirtualCard, MemorySizeRegistersOfEachGeneration)
         {"sim:geforce6", "256", nvidia_vid::rivatv_fbsize_nv10, 0x10020C, 0x10000003},
     };
     for (const Case &c : cases) {
-        NvidiaMachine m(c.preset, {"--vram", c.vram, "--mode", "320x200x8"});
-        EXPECT_EQ(m.card().register32(c.offset), c.word) << c.preset << " " << c.vram;
+        DriverFixture m(nvidia_drv, c.preset, {"--vram", c.vram, "--mode", "320x200x8"});
+        EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().register32(c.offset), c.word) << c.preset << " " << c.vram;
         nvidia_vid::rivatv_chip chip{};
         chip.PMC = reinterpret_cast<volatile uint32_t *>(m.aperture());
         chip.PFB = reinterpret_cast<volatile uint32_t *>(m.aperture() + 0x100000);
-        EXPECT_EQ(c.fbsize(&chip), m.card().video_memory().size) << c.preset << " " << c.vram;
+        EXPECT_EQ(c.fbsize(&chip), m.card<sorva::sim::NvidiaCard>().video_memory().size) << c.preset << " " << c.vram;
     }
 }
 
@@ -124,7 +126,7 @@ TEST(NvVirtualCard, RefusesWhatItsRegistersCannotExpress)
     };
     for (const auto &[preset, overrides] : cases) {
         try {
-            NvidiaMachine m(preset, overrides);
+            DriverFixture m(nvidia_drv, preset, overrides);
             ADD_FAILURE() << preset << " " << overrides[1] << " was built";
         } catch (const sim::SimError &e) {
             EXPECT_EQ(e.code(), sim::SimErrorCode::bad_description) << e.what();
@@ -150,8 +152,8 @@ TEST(NvVirtualCard, CrtcDescribesTheDesktop)
         {"2048x1024x32", 0xFF, 0xFF, 0x42, 0x00, 0x80, 0x03, 0},
     };
     for (const Case &c : cases) {
-        NvidiaMachine m("sim:geforce6", {"--mode", c.mode});
-        sim::NvidiaCard &card = m.card();
+        DriverFixture m(nvidia_drv, "sim:geforce6", {"--mode", c.mode});
+        sim::NvidiaCard &card = m.card<sorva::sim::NvidiaCard>();
         EXPECT_EQ(card.crtc(0x01), c.cr01) << c.mode;
         EXPECT_EQ(card.crtc(0x12), c.cr12) << c.mode;
         EXPECT_EQ(card.crtc(0x07), c.cr07) << c.mode;
@@ -167,8 +169,8 @@ TEST(NvVirtualCard, CrtcDescribesTheDesktop)
 
 TEST(NvVirtualCard, StartAddressInWordsAcrossFourRegisters)
 {
-    NvidiaMachine m("sim:nvidia");
-    sim::NvidiaCard &card = m.card();
+    DriverFixture m(nvidia_drv, "sim:nvidia");
+    sim::NvidiaCard &card = m.card<sorva::sim::NvidiaCard>();
     card.set_start_address(0x1ABCDE4); // word 0x6AF379
     EXPECT_EQ(card.crtc(0x0D), 0x79);
     EXPECT_EQ(card.crtc(0x0C), 0xF3);
@@ -178,39 +180,39 @@ TEST(NvVirtualCard, StartAddressInWordsAcrossFourRegisters)
 
 TEST(NvVirtualCard, ExtendedCrtcRegistersStayLockedUntilCrtc1FGets57)
 {
-    NvidiaMachine m("sim:tnt");
+    DriverFixture m(nvidia_drv, "sim:tnt");
     Aperture a(m);
     EXPECT_EQ(a.crtc(0x01), 0x63); // standard registers are always open
     EXPECT_EQ(a.crtc(0x28), 0x00);
     a.write8(0x6013D5, 0x03); // dropped
-    EXPECT_EQ(m.card().crtc(0x28), 0x02);
+    EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().crtc(0x28), 0x02);
     EXPECT_EQ(m.trace(), (std::vector<std::string>{w8(0x6013D4, 0x01), r8(0x6013D5, 0x63), w8(0x6013D4, 0x28),
                                                    r8(0x6013D5, 0x00), "! locked CRTC 28", w8(0x6013D5, 0x03),
                                                    "! locked CRTC 28"}));
     // The sequencer alone does not open them on this chip.
     a.write8(0x6013C4, 0x06);
     a.write8(0x6013C5, 0x57);
-    EXPECT_FALSE(m.card().extended_crtc_unlocked());
+    EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     a.write8(0x6013D4, 0x1F);
     a.write8(0x6013D5, 0x57);
-    EXPECT_TRUE(m.card().extended_crtc_unlocked());
+    EXPECT_TRUE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     EXPECT_EQ(a.crtc(0x28), 0x02);
     a.write8(0x6013D4, 0x1F);
     a.write8(0x6013D5, 0x99);
-    EXPECT_FALSE(m.card().extended_crtc_unlocked());
+    EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     EXPECT_EQ(a.crtc(0x19), 0x00);
 }
 
 TEST(NvVirtualCard, Riva128OpensThemThroughTheSequencer)
 {
-    NvidiaMachine m("sim:riva128");
+    DriverFixture m(nvidia_drv, "sim:riva128");
     Aperture a(m);
     a.write8(0x6013D4, 0x1F);
     a.write8(0x6013D5, 0x57);
-    EXPECT_FALSE(m.card().extended_crtc_unlocked());
+    EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     a.write8(0x0C03C4, 0x06);
     a.write8(0x0C03C5, 0x57);
-    EXPECT_TRUE(m.card().extended_crtc_unlocked());
+    EXPECT_TRUE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     EXPECT_EQ(a.crtc(0x28), 0x02);
     // One sequencer behind both port windows.
     a.write8(0x6013C4, 0x06);
@@ -220,7 +222,7 @@ TEST(NvVirtualCard, Riva128OpensThemThroughTheSequencer)
 TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
 {
     {
-        NvidiaMachine m("sim:nvidia");
+        DriverFixture m(nvidia_drv, "sim:nvidia");
         Aperture a(m);
         a.write32(0x008900, 0x01FF0000);
         a.write32(0x008908, 0x02000100);
@@ -235,7 +237,7 @@ TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
         EXPECT_EQ(m.trace().back(), w32(0x008700, 1)); // fits: nothing to report
     }
     {
-        NvidiaMachine m("sim:geforce6");
+        DriverFixture m(nvidia_drv, "sim:geforce6");
         Aperture a(m);
         a.write32(0x008900, 0x1000);
         a.write32(0x008908, 0x1FFF);
@@ -249,7 +251,7 @@ TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
         EXPECT_EQ(lines.back(), "! overlay window size FFCE0064 is empty or negative");
     }
     {
-        NvidiaMachine m("sim:tnt");
+        DriverFixture m(nvidia_drv, "sim:tnt");
         Aperture a(m);
         a.write32(0x68020C, 0x00FFFFF0);
         a.write32(0x680210, 0x01000000);
@@ -266,7 +268,7 @@ TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
 
 TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     Aperture a(m);
     EXPECT_EQ(a.read32(0x123450), 0u);
     a.write32(0x123450, 0xCAFEF00D);
@@ -279,7 +281,7 @@ TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
 
 TEST(NvVirtualCard, PortsAreBytes)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     Aperture a(m);
     a.write32(0x6013D4, 0x01);
     EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x6013D4, 1), "! W32 of the 8-bit port 6013D4"}));

@@ -5,13 +5,15 @@
 
 #include <cerrno>
 
-#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "sim/cards/nvidia/nvidia_card.h"
+#include "tests/drivers/driver_fixture.h"
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "sim/presets/presets.h"
 
 using namespace nvidia_vid;
-using namespace nvtest;
+using namespace drivertest;
 namespace sim = sorva::sim;
 
 namespace {
@@ -111,12 +113,26 @@ sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int
     return p;
 }
 
+sorva_playback_s standard_request() { return request(YUY2, 320, 240, 100, 50, 640, 480); }
+
+// A fixture on preset with the driver opened and p configured.
+std::unique_ptr<DriverFixture> nvidia_configured(const std::string &preset, sorva_playback_s p,
+                                                 const std::vector<std::string> &overrides = {})
+{
+    return configured(nvidia_drv, preset, p, overrides);
+}
+
+// The same with the overlay started; the trace begins after the start.
+std::unique_ptr<DriverFixture> nvidia_started(const sim::MachineDescription &pc, sorva_playback_s p)
+{
+    return started(nvidia_drv, pc, p);
+}
+
+// For a driver opened by hand: configures p after the test changed the card.
 void configure(sorva_playback_s p)
 {
     captured_stdout([&] { ASSERT_EQ(nv_config_playback(&p), 0); });
 }
-
-void configure_standard() { configure(request(YUY2, 320, 240, 100, 50, 640, 480)); }
 
 std::string set_key(sorva_color_key_op op, uint8_t r, uint8_t g, uint8_t b)
 {
@@ -139,10 +155,8 @@ Lines crtc(uint8_t index, uint8_t value) { return {w8(0x6013D4, index), r8(0x601
 
 TEST(NvOverlayStart, Nv10ClassFullSequence)
 {
-    NvidiaMachine m("sim:nvidia");
-    m.open();
-    configure_standard();
-    EXPECT_TRUE(m.trace().empty()); // configuring touches no register
+    auto m = nvidia_configured("sim:nvidia", standard_request());
+    EXPECT_TRUE(m->trace().empty()); // configuring touches no register
     EXPECT_EQ(nv_playback_on(), 0);
     const Lines expected = unlock_nv04 + crtc(0x28, 0x03) + crtc(0x01, 0x7F) + crtc(0x12, 0xFF) +
                            Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} +
@@ -150,30 +164,26 @@ TEST(NvOverlayStart, Nv10ClassFullSequence)
                            // panning: the screen starts at 0
                            unlock_nv04 + crtc(0x0D, 0x00) + crtc(0x0C, 0x00) + crtc(0x19, 0x40) +
                            crtc(0x2D, 0x00) + geforce_start().lines();
-    EXPECT_EQ(m.trace(), expected);
+    EXPECT_EQ(m->trace(), expected);
 }
 
 TEST(NvOverlayStart, Nv04ClassFullSequence)
 {
-    NvidiaMachine m("sim:tnt");
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:tnt", standard_request());
     EXPECT_EQ(nv_playback_on(), 0);
     const Lines expected = unlock_nv04 + crtc(0x28, 0x02) + Lines{r32(0x680600, 0x1000)} + crtc(0x01, 0x63) +
                            crtc(0x12, 0x57) + Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} +
                            crtc(0x13, 0xC8) + crtc(0x19, 0x00) + crtc(0x25, 0x00) + unlock_nv04 +
                            crtc(0x0D, 0x00) + crtc(0x0C, 0x00) + crtc(0x19, 0x00) + crtc(0x2D, 0x00) +
                            tnt_start().lines();
-    EXPECT_EQ(m.trace(), expected);
+    EXPECT_EQ(m->trace(), expected);
 }
 
 TEST(NvOverlayStart, Riva128UnlocksThroughTheSequencerBeforeEachModeRead)
 {
-    NvidiaMachine m("sim:riva128");
-    m.open();
-    configure(request(UYVY, 320, 240, 0, 0, 320, 240));
+    auto m = nvidia_configured("sim:riva128", request(UYVY, 320, 240, 0, 0, 320, 240));
     EXPECT_EQ(nv_playback_on(), 0);
-    const Lines lines = m.trace();
+    const Lines lines = m->trace();
     const Lines first(lines.begin(), lines.begin() + 2);
     EXPECT_EQ(first, (Lines{w8(0x0C03C4, 0x06), w8(0x0C03C5, 0x57)}));
     Nv04Start s{};
@@ -184,27 +194,23 @@ TEST(NvOverlayStart, Riva128UnlocksThroughTheSequencerBeforeEachModeRead)
     s.scale = 0x08000800; // 1:1
     s.control = 0x1;
     s.key = 0x8000;
-    EXPECT_EQ(m.register_trace(), tnt_depth_read + s.lines());
+    EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines());
 }
 
 TEST(NvOverlayStart, SecondPlaneBaseFromArchitecture20On)
 {
-    NvidiaMachine m("sim:geforce6");
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:geforce6", standard_request());
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.uv = true;
     s.start = 0x3060000;
     s.limit = 0x30857FF;
-    EXPECT_EQ(m.register_trace(), s.lines());
+    EXPECT_EQ(m->register_trace(), s.lines());
 }
 
 TEST(NvOverlayStart, ScalingOf720x576Into1440x576)
 {
-    NvidiaMachine geforce("sim:nvidia");
-    geforce.open();
-    configure(request(UYVY, 720, 576, 0, 0, 1440, 576));
+    auto geforce = nvidia_configured("sim:nvidia", request(UYVY, 720, 576, 0, 0, 1440, 576));
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.limit = 0x1060000 + 847872 - 1;
@@ -214,21 +220,19 @@ TEST(NvOverlayStart, ScalingOf720x576Into1440x576)
     s.point_out = 0;
     s.size_out = 0x024005A0;
     s.format = 0x5C0;
-    EXPECT_EQ(geforce.register_trace(), s.lines());
+    EXPECT_EQ(geforce->register_trace(), s.lines());
 }
 
 TEST(NvOverlayStart, Nv04ScaleOf720x576Into1440x576)
 {
-    NvidiaMachine tnt("sim:tnt");
-    tnt.open();
-    configure(request(YUY2, 720, 576, 0, 0, 1440, 576));
+    auto tnt = nvidia_configured("sim:tnt", request(YUY2, 720, 576, 0, 0, 1440, 576));
     nv_playback_on();
     Nv04Start s = tnt_start();
     s.pitch = 0x5C0;
     s.pos = 0;
     s.size = 0x024005A0;
     s.scale = 0x080003FF;
-    EXPECT_EQ(tnt.register_trace(), tnt_depth_read + s.lines());
+    EXPECT_EQ(tnt->register_trace(), tnt_depth_read + s.lines());
 }
 
 TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
@@ -246,9 +250,7 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
     };
     for (const Case &c : cases) {
         {
-            NvidiaMachine m("sim:nvidia");
-            m.open();
-            configure(request(UYVY, 200, 150, c.x, c.y, 400, 300));
+            auto m = nvidia_configured("sim:nvidia", request(UYVY, 200, 150, c.x, c.y, 400, 300));
             nv_playback_on();
             Nv10Start s = geforce_start();
             s.start = 0x1060000 + c.start_offset;
@@ -257,12 +259,10 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
             s.point_out = c.point;
             s.size_out = c.size;
             s.format = 0x1C0;
-            EXPECT_EQ(m.register_trace(), s.lines()) << c.x << "," << c.y;
+            EXPECT_EQ(m->register_trace(), s.lines()) << c.x << "," << c.y;
         }
         {
-            NvidiaMachine m("sim:tnt");
-            m.open();
-            configure(request(UYVY, 200, 150, c.x, c.y, 400, 300));
+            auto m = nvidia_configured("sim:tnt", request(UYVY, 200, 150, c.x, c.y, 400, 300));
             nv_playback_on();
             Nv04Start s = tnt_start();
             s.start = 0x830000 + c.start_offset;
@@ -271,7 +271,7 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
             s.size = c.size;
             s.scale = 0x03FC03FD; // (149 << 11) / 299, (199 << 11) / 399
             s.control = 0x1;
-            EXPECT_EQ(m.register_trace(), tnt_depth_read + s.lines()) << c.x << "," << c.y;
+            EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines()) << c.x << "," << c.y;
         }
     }
 }
@@ -279,9 +279,9 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
 TEST(NvOverlayStart, FollowsAPannedScreen)
 {
     // 1024x768 at 16 bpp: 4096 bytes per line as the driver counts them.
-    NvidiaMachine m("sim:nvidia", {"--mode", "1024x768x16"});
+    DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "1024x768x16"});
     m.open();
-    m.card().set_start_address(41216); // ten lines and 256 bytes
+    m.card<sorva::sim::NvidiaCard>().set_start_address(41216); // ten lines and 256 bytes
     configure(request(YUY2, 320, 240, 300, 200, 640, 480));
     nv_playback_on();
     const Lines expected = unlock_nv04 + crtc(0x28, 0x02) + Lines{r32(0x008600, 0x1000)} + crtc(0x01, 0x7F) +
@@ -296,9 +296,9 @@ TEST(NvOverlayStart, FollowsAPannedScreen)
 
 TEST(NvOverlayStart, PanningCanClipTheWindow)
 {
-    NvidiaMachine m("sim:nvidia", {"--mode", "1024x768x16"});
+    DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "1024x768x16"});
     m.open();
-    m.card().set_start_address(41216);
+    m.card<sorva::sim::NvidiaCard>().set_start_address(41216);
     configure(request(YUY2, 320, 240, 100, 5, 640, 480));
     nv_playback_on();
     Nv10Start s = geforce_start();
@@ -320,21 +320,17 @@ TEST(NvOverlayStart, EqualizerWordsReachTheEngineAtTheNextStart)
     settings.contrast = 1000;
     settings.saturation = 1000;
     {
-        NvidiaMachine m("sim:nvidia");
-        m.open();
-        configure_standard();
+        auto m = nvidia_configured("sim:nvidia", standard_request());
         EXPECT_EQ(nv_set_eq(&settings), 0);
-        EXPECT_TRUE(m.trace().empty());
+        EXPECT_TRUE(m->trace().empty());
         nv_playback_on();
         Nv10Start s = geforce_start();
         s.lum = 0x02001FFF;
         s.chrom = 0x00001FFF;
-        EXPECT_EQ(m.register_trace(), s.lines());
+        EXPECT_EQ(m->register_trace(), s.lines());
     }
     {
-        NvidiaMachine m("sim:tnt");
-        m.open(); // init puts the neutral words back
-        configure_standard();
+        auto m = nvidia_configured("sim:tnt", standard_request()); // init puts the neutral words back
         settings.brightness = -1000;
         nv_set_eq(&settings);
         nv_playback_on();
@@ -342,7 +338,7 @@ TEST(NvOverlayStart, EqualizerWordsReachTheEngineAtTheNextStart)
         s.red = 0xA7;
         s.green = 0x00;
         s.blue = 0xC7;
-        EXPECT_EQ(m.register_trace(), tnt_depth_read + s.lines());
+        EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines());
     }
 }
 
@@ -350,13 +346,9 @@ TEST(NvOverlayStop, Nv10Class)
 {
     sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
     pc.cards[0].registers[0x008B00] = 0x00ABCDEF; // key left by the desktop
-    NvidiaMachine m(pc);
-    m.open();
-    configure_standard();
-    nv_playback_on();
-    m.clear_trace();
+    auto m = nvidia_started(pc, standard_request());
     EXPECT_EQ(nv_playback_off(), 0);
-    EXPECT_EQ(m.trace(), (Lines{w32(0x008B00, 0x00ABCDEF), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 1),
+    EXPECT_EQ(m->trace(), (Lines{w32(0x008B00, 0x00ABCDEF), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 1),
                                 w32(0x008700, 0)}));
 }
 
@@ -364,23 +356,19 @@ TEST(NvOverlayStop, Nv04Class)
 {
     sim::MachineDescription pc = sim::build_preset("sim:tnt", {});
     pc.cards[0].registers[0x680240] = 0x00001234;
-    NvidiaMachine m(pc);
-    m.open();
-    configure_standard();
-    nv_playback_on();
-    m.clear_trace();
+    auto m = nvidia_started(pc, standard_request());
     EXPECT_EQ(nv_playback_off(), 0);
-    EXPECT_EQ(m.trace(), (Lines{w32(0x680240, 0x1234), r32(0x680244, 0x101), w32(0x680244, 0x100),
+    EXPECT_EQ(m->trace(), (Lines{w32(0x680240, 0x1234), r32(0x680244, 0x101), w32(0x680244, 0x100),
                                 w32(0x680224, 0), w32(0x680228, 0), w32(0x68022C, 0)}));
 }
 
 TEST(NvColourKey, BeforeAWindowIsConfiguredOnlyTheStateChanges)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     EXPECT_EQ(set_key(CKEY_TRUE, 0xFF, 0x00, 0xFF), "[nvidia_vid] set colorkey 0xff00ff\n");
     EXPECT_TRUE(m.trace().empty());
-    configure_standard();
+    configure(standard_request());
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.format = 0x00110280;
@@ -390,70 +378,60 @@ TEST(NvColourKey, BeforeAWindowIsConfiguredOnlyTheStateChanges)
 
 TEST(NvColourKey, OnceAWindowIsConfiguredTheOverlayRestartsAtFrameZero)
 {
-    NvidiaMachine m("sim:nvidia");
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:nvidia", standard_request());
     ASSERT_EQ(nv_frame_sel(1), 0);
-    m.clear_trace();
+    m->clear_trace();
     EXPECT_EQ(set_key(CKEY_EQ, 0x12, 0x34, 0x56), "[nvidia_vid] set colorkey 0x123456\n");
     Nv10Start s = geforce_start();
     s.format = 0x00110280;
     s.key = 0x80123456;
-    EXPECT_EQ(m.register_trace(), s.lines());
+    EXPECT_EQ(m->register_trace(), s.lines());
 }
 
 TEST(NvColourKey, DisablingKeepsTheKeyButSwitchesKeyingOff)
 {
-    NvidiaMachine m("sim:tnt");
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:tnt", standard_request());
     set_key(CKEY_TRUE, 0xFF, 0x00, 0xFF);
-    m.clear_trace();
+    m->clear_trace();
     EXPECT_EQ(set_key(CKEY_FALSE, 0x00, 0xFF, 0x00), "[nvidia_vid] colorkeying disabled\n");
     Nv04Start s = tnt_start();
     s.key = 0xF81F; // the earlier key at 16 bpp
-    EXPECT_EQ(m.register_trace(), tnt_depth_read + s.lines());
+    EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines());
 }
 
 TEST(NvColourKey, Nv04KeyingBit)
 {
-    NvidiaMachine m("sim:tnt", {"--mode", "800x600x15"});
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:tnt", standard_request(), {"--mode", "800x600x15"});
     set_key(CKEY_TRUE, 0xFF, 0x00, 0xFF);
     Nv04Start s = tnt_start();
     s.control = 0x111;
     s.key = 0xFC1F;
-    EXPECT_EQ(m.register_trace(), Lines{r32(0x680600, 0)} + s.lines());
+    EXPECT_EQ(m->register_trace(), Lines{r32(0x680600, 0)} + s.lines());
 }
 
 TEST(NvFrameSelect, WhilePlaybackIsOffStartsTheOverlayOnThatFrame)
 {
-    NvidiaMachine m("sim:nvidia");
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:nvidia", standard_request());
     EXPECT_EQ(nv_frame_sel(2), 0);
     Nv10Start s = geforce_start();
     s.start = 0x1060000 + 2 * 153600;
     s.limit = s.start + 153600 - 1;
-    EXPECT_EQ(m.register_trace(), s.lines());
+    EXPECT_EQ(m->register_trace(), s.lines());
     // Playback on shows the selected frame from now on.
-    m.clear_trace();
+    m->clear_trace();
     nv_playback_off();
-    m.clear_trace();
+    m->clear_trace();
     nv_playback_on();
-    EXPECT_EQ(m.register_trace(), s.lines());
+    EXPECT_EQ(m->register_trace(), s.lines());
 }
 
 TEST(NvFrameSelect, FramesBeyondTheOfferedThreeThatFitAreShown)
 {
-    NvidiaMachine m("sim:nvidia");
-    m.open();
     sorva_playback_s p = request(YUY2, 720, 576, 0, 0, 720, 576);
-    captured_stdout([&] { ASSERT_EQ(nv_config_playback(&p), 0); });
+    auto m = configured(nvidia_drv, "sim:nvidia", p);
     EXPECT_EQ(p.num_frames, 3u);
     EXPECT_EQ(nv_frame_sel(18), 0); // 19 frames fit
-    const Lines lines = m.register_trace();
+    const Lines lines = m->register_trace();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), w32(0x008900, 0x1060000 + 18 * 847872));
     for (const std::string &line : lines)
@@ -467,20 +445,18 @@ TEST(NvFrameSelect, FramesBeyondVideoMemoryAreRefused)
     };
     const Case cases[] = {{720, 576, 19}, {2046, 2046, 1}, {720, 576, 0xFFFFFFFF}};
     for (const Case &c : cases) {
-        NvidiaMachine m("sim:nvidia");
-        m.open();
-        configure(request(YUY2, c.w, c.h, 0, 0, 640, 480));
+        auto m = nvidia_configured("sim:nvidia", request(YUY2, c.w, c.h, 0, 0, 640, 480));
         ASSERT_EQ(nv_frame_sel(0), 0);
-        m.clear_trace();
+        m->clear_trace();
         std::string out;
         int result = 0;
         out = captured_stdout([&] { result = nv_frame_sel(c.frame); });
         EXPECT_EQ(result, EINVAL) << c.frame;
         EXPECT_EQ(out, "[nvidia_vid] frame " + std::to_string(c.frame) + " lies beyond video memory\n");
-        EXPECT_TRUE(m.trace().empty());
+        EXPECT_TRUE(m->trace().empty());
         // The frame shown by playback on stays the earlier one.
         nv_playback_on();
-        EXPECT_EQ(m.register_trace().front(), w32(0x008900, 0x1060000));
+        EXPECT_EQ(m->register_trace().front(), w32(0x008900, 0x1060000));
     }
 }
 
@@ -492,20 +468,16 @@ TEST(NvInvisibleWindow, IsStoppedInsteadOfProgrammed)
     const Case cases[] = {{-640, 0}, {0, -480}, {-2000, -2000}, {-1000, 10}};
     for (const Case &c : cases) {
         {
-            NvidiaMachine m("sim:nvidia");
-            m.open();
-            configure(request(YUY2, 320, 240, c.x, c.y, 640, 480));
+            auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, c.x, c.y, 640, 480));
             nv_playback_on();
-            EXPECT_EQ(m.register_trace(), (Lines{w32(0x008B00, 0), r32(0x008704, 0), w32(0x008704, 0x11),
+            EXPECT_EQ(m->register_trace(), (Lines{w32(0x008B00, 0), r32(0x008704, 0), w32(0x008704, 0x11),
                                                  r32(0x008700, 0), w32(0x008700, 0)}))
                 << c.x << "," << c.y;
         }
         {
-            NvidiaMachine m("sim:tnt");
-            m.open();
-            configure(request(YUY2, 320, 240, c.x, c.y, 640, 480));
+            auto m = nvidia_configured("sim:tnt", request(YUY2, 320, 240, c.x, c.y, 640, 480));
             nv_frame_sel(1);
-            EXPECT_EQ(m.register_trace(),
+            EXPECT_EQ(m->register_trace(),
                       (tnt_depth_read + Lines{w32(0x680240, 0), r32(0x680244, 0), w32(0x680244, 0),
                              w32(0x680224, 0), w32(0x680228, 0), w32(0x68022C, 0)}))
                 << c.x << "," << c.y;
@@ -515,7 +487,7 @@ TEST(NvInvisibleWindow, IsStoppedInsteadOfProgrammed)
 
 TEST(NvInvisibleWindow, PlaybackWithoutAConfigurationStopsToo)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     EXPECT_EQ(nv_playback_on(), 0);
     EXPECT_EQ(m.register_trace(), (Lines{w32(0x008B00, 0), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 0),
@@ -525,23 +497,21 @@ TEST(NvInvisibleWindow, PlaybackWithoutAConfigurationStopsToo)
 // A window that lies off the right or bottom edge is passed on unclipped.
 TEST(NvInvisibleWindow, RightAndBottomEdgesAreNotClipped)
 {
-    NvidiaMachine m("sim:nvidia");
-    m.open();
-    configure(request(YUY2, 320, 240, 2000, 1000, 640, 480));
+    auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, 2000, 1000, 640, 480));
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.point_out = 0x03E807D0;
-    EXPECT_EQ(m.register_trace(), s.lines());
+    EXPECT_EQ(m->register_trace(), s.lines());
 }
 
 // Pixel-format code 0 reads as depth 4 with no bytes per line: the start
 // address is not followed and the key word is 0.
 TEST(NvOverlayStart, PixelFormatCodeZeroIgnoresPanning)
 {
-    NvidiaMachine m("sim:nvidia", {"--mode", "1024x768x16"});
-    m.card().set_crtc(0x28, 0x00);
+    DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "1024x768x16"});
+    m.card<sorva::sim::NvidiaCard>().set_crtc(0x28, 0x00);
     m.open();
-    m.card().set_start_address(41216);
+    m.card<sorva::sim::NvidiaCard>().set_start_address(41216);
     configure(request(YUY2, 320, 240, 300, 200, 640, 480));
     nv_playback_on();
     Nv10Start s = geforce_start();
@@ -552,9 +522,7 @@ TEST(NvOverlayStart, PixelFormatCodeZeroIgnoresPanning)
 
 TEST(NvOverlayStart, EqualizerSetWithoutCapsKeepsTheStoredSettings)
 {
-    NvidiaMachine m("sim:nvidia");
-    m.open();
-    configure_standard();
+    auto m = nvidia_configured("sim:nvidia", standard_request());
     sorva_video_eq_s settings{};
     settings.cap = VEQ_CAP_BRIGHTNESS;
     settings.brightness = 1000;
@@ -566,7 +534,7 @@ TEST(NvOverlayStart, EqualizerSetWithoutCapsKeepsTheStoredSettings)
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.lum = 0x02001000;
-    EXPECT_EQ(m.register_trace(), s.lines());
+    EXPECT_EQ(m->register_trace(), s.lines());
     sorva_video_eq_s got{};
     nv_get_eq(&got);
     EXPECT_EQ(got.cap, 0xF);

@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "sim/cards/nvidia/nvidia_card.h"
+#include "tests/drivers/driver_fixture.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 
 using namespace nvidia_vid;
-using namespace nvtest;
+using namespace drivertest;
 
 namespace {
 
@@ -45,7 +47,7 @@ Configured configure(sorva_playback_s &p)
     return c;
 }
 
-uint32_t source_size_written(NvidiaMachine &m)
+uint32_t source_size_written(DriverFixture &m)
 {
     for (const std::string &line : m.register_trace())
         if (line.rfind("W32 008928 ", 0) == 0)
@@ -57,7 +59,7 @@ uint32_t source_size_written(NvidiaMachine &m)
 
 TEST(NvConfigPlayback, LaysOutFramesInTheOverlayArea)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     sorva_playback_s p = request(YUY2, 720, 576, 1440, 576);
     const sorva_playback_s before = p;
@@ -77,7 +79,7 @@ TEST(NvConfigPlayback, LaysOutFramesInTheOverlayArea)
     EXPECT_EQ(p.offset.y, 0u);
     EXPECT_EQ(p.offset.u, 0u);
     EXPECT_EQ(p.offset.v, 0u);
-    EXPECT_EQ(p.dga_addr, m.card().video_memory().data + 0x1060000);
+    EXPECT_EQ(p.dga_addr, m.card<sorva::sim::NvidiaCard>().video_memory().data + 0x1060000);
     // Left alone:
     EXPECT_EQ(p.capability, before.capability);
     EXPECT_EQ(p.blend_factor, before.blend_factor);
@@ -90,7 +92,7 @@ TEST(NvConfigPlayback, LaysOutFramesInTheOverlayArea)
 
 TEST(NvConfigPlayback, PitchIsTwiceTheWidthInWholeUnitsOf64Bytes)
 {
-    NvidiaMachine m("sim:tnt");
+    DriverFixture m(nvidia_drv, "sim:tnt");
     m.open();
     const std::pair<uint32_t, uint32_t> cases[] = {{1, 64}, {32, 64}, {33, 128}, {100, 256}, {2046, 4096}};
     for (const auto &[width, pitch] : cases) {
@@ -102,7 +104,7 @@ TEST(NvConfigPlayback, PitchIsTwiceTheWidthInWholeUnitsOf64Bytes)
 
 TEST(NvConfigPlayback, FramesThatDoNotFitTheArea)
 {
-    NvidiaMachine m("sim:tnt", {"--vram", "8"}); // area of 0x7D0000 bytes
+    DriverFixture m(nvidia_drv, "sim:tnt", {"--vram", "8"}); // area of 0x7D0000 bytes
     m.open();
     sorva_playback_s p = request(YUY2, 2046, 2046, 640, 480);
     ASSERT_EQ(configure(p).result, 0);
@@ -112,7 +114,7 @@ TEST(NvConfigPlayback, FramesThatDoNotFitTheArea)
 
 TEST(NvConfigPlayback, UnsupportedFormatChangesNothing)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     sorva_playback_s first = request(YUY2, 320, 240, 640, 480);
     ASSERT_EQ(configure(first).result, 0);
@@ -142,7 +144,7 @@ TEST(NvConfigPlayback, SizesTheScalerCannotDivideByAreRefused)
         {"sim:nvidia", 0x80000000, 1, 64, 64}, // the frame size would not fit 32 bits
     };
     for (const Case &c : cases) {
-        NvidiaMachine m(c.preset);
+        DriverFixture m(nvidia_drv, c.preset);
         m.open();
         sorva_playback_s first = request(UYVY, 320, 240, 640, 480);
         ASSERT_EQ(configure(first).result, 0);
@@ -168,7 +170,7 @@ TEST(NvConfigPlayback, SizesTheScalerCannotDivideByAreRefused)
 
 TEST(NvConfigPlayback, OnePixelWindowsAreFineOnTheNv10Class)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     sorva_playback_s p = request(YUY2, 320, 240, 1, 1);
     EXPECT_EQ(configure(p).result, 0);
@@ -180,7 +182,7 @@ TEST(NvConfigPlayback, OnePixelWindowsAreFineOnTheNv10Class)
 
 TEST(NvConfigPlayback, WindowPositionIsPrintedSigned)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     sorva_playback_s p = request(UYVY, 200, 150, 400, 300);
     p.dest.x = static_cast<uint32_t>(-100);

@@ -4,15 +4,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "nvidia_machine.h"
+#include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "sim/cards/nvidia/nvidia_card.h"
+#include "tests/drivers/driver_fixture.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
-#include "sim/cards/nvidia_presets.h"
+#include "sim/cards/nvidia/nvidia_presets.h"
 #include "sim/presets/presets.h"
 #include "sim/presets/standard_pc.h"
 
 using namespace nvidia_vid;
-using nvtest::captured_stdout;
-using nvtest::NvidiaMachine;
+using drivertest::captured_stdout;
+using drivertest::DriverFixture;
 namespace sim = sorva::sim;
 
 namespace {
@@ -61,7 +63,7 @@ ProbeResult probe(int verbose, int force)
 
 TEST(NvProbe, NoCardFound)
 {
-    NvidiaMachine m("sim:none");
+    DriverFixture m(nvidia_drv, "sim:none");
     ProbeResult quiet = probe(0, 0);
     EXPECT_EQ(quiet.result, ENXIO);
     EXPECT_EQ(quiet.out, "");
@@ -73,7 +75,7 @@ TEST(NvProbe, NoCardFound)
 
 TEST(NvProbe, AcceptsAGeForceOfEitherVerbosity)
 {
-    NvidiaMachine m("sim:nvidia");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     ProbeResult r = probe(0, 0);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n");
@@ -83,7 +85,7 @@ TEST(NvProbe, AcceptsAGeForceOfEitherVerbosity)
 
 TEST(NvProbe, AcceptsARiva128OfTheJointVentureVendor)
 {
-    NvidiaMachine m("sim:riva128");
+    DriverFixture m(nvidia_drv, "sim:riva128");
     ProbeResult r = probe(1, 0);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: Riva128\n");
@@ -93,7 +95,7 @@ TEST(NvProbe, AcceptsARiva128OfTheJointVentureVendor)
 TEST(NvProbe, PassesOverIdsNotInTheTableAndOtherVendors)
 {
     // 10DE:1234 is no chip of the table; 1002:0110 is a table id of another vendor.
-    NvidiaMachine m(pc_with({card(0x10DE, 0x1234), card(0x1002, 0x0110)}));
+    DriverFixture m(nvidia_drv, pc_with({card(0x10DE, 0x1234), card(0x1002, 0x0110)}));
     ProbeResult r = probe(0, 0);
     EXPECT_EQ(r.result, ENXIO);
     EXPECT_EQ(r.out, "");
@@ -102,7 +104,7 @@ TEST(NvProbe, PassesOverIdsNotInTheTableAndOtherVendors)
 
 TEST(NvProbe, NamesAChipThePciListDoesNotKnowAsUnknown)
 {
-    NvidiaMachine m(pc_with({card(0x10DE, 0x002E)}));
+    DriverFixture m(nvidia_drv, pc_with({card(0x10DE, 0x002E)}));
     ProbeResult r = probe(0, 0);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: Unknown chip\n");
@@ -111,7 +113,7 @@ TEST(NvProbe, NamesAChipThePciListDoesNotKnowAsUnknown)
 
 TEST(NvProbe, IgnoresADisabledCard)
 {
-    NvidiaMachine m(pc_with({card(0x10DE, 0x0110, 0x0006)}));
+    DriverFixture m(nvidia_drv, pc_with({card(0x10DE, 0x0110, 0x0006)}));
     ProbeResult r = probe(1, 0);
     EXPECT_EQ(r.result, ENXIO);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
@@ -122,7 +124,7 @@ TEST(NvProbe, IgnoresADisabledCard)
 
 TEST(NvProbe, TakesTheFirstOfTwoEnabledCards)
 {
-    NvidiaMachine m(pc_with({card(0x10DE, 0x0110), card(0x10DE, 0x0020)}));
+    DriverFixture m(nvidia_drv, pc_with({card(0x10DE, 0x0110), card(0x10DE, 0x0020)}));
     ProbeResult r = probe(1, 0);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n");
@@ -131,7 +133,7 @@ TEST(NvProbe, TakesTheFirstOfTwoEnabledCards)
 
 TEST(NvProbe, GoesOnToTheSecondCardWhenTheFirstIsDisabled)
 {
-    NvidiaMachine m(pc_with({card(0x10DE, 0x0110, 0x0002), card(0x10DE, 0x0020)}));
+    DriverFixture m(nvidia_drv, pc_with({card(0x10DE, 0x0110, 0x0002), card(0x10DE, 0x0020)}));
     ProbeResult r = probe(0, 0);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
@@ -148,7 +150,7 @@ TEST(NvProbe, GoesOnToTheSecondCardWhenTheFirstIsDisabled)
 
 TEST(NvProbe, ForceOnlyWarns)
 {
-    NvidiaMachine m("sim:tnt");
+    DriverFixture m(nvidia_drv, "sim:tnt");
     ProbeResult r = probe(0, 1);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.out, "[nvidia_vid]: warning: forcing not supported yet!\n"
@@ -158,7 +160,7 @@ TEST(NvProbe, ForceOnlyWarns)
 
 TEST(NvProbe, ForceWithoutACard)
 {
-    NvidiaMachine m("sim:none");
+    DriverFixture m(nvidia_drv, "sim:none");
     ProbeResult r = probe(1, 1);
     EXPECT_EQ(r.result, ENXIO);
     EXPECT_EQ(r.out, "[nvidia_vid]: warning: forcing not supported yet!\n"
@@ -168,10 +170,10 @@ TEST(NvProbe, ForceWithoutACard)
 TEST(NvProbe, AFailedProbeKeepsTheEarlierCard)
 {
     {
-        NvidiaMachine m("sim:tnt");
+        DriverFixture m(nvidia_drv, "sim:tnt");
         EXPECT_EQ(probe(0, 0).device_id, 0x0020);
     }
-    NvidiaMachine none("sim:none");
+    DriverFixture none(nvidia_drv, "sim:none");
     ProbeResult r = probe(0, 0);
     EXPECT_EQ(r.result, ENXIO);
     EXPECT_EQ(r.device_id, 0x0020);
@@ -181,7 +183,7 @@ TEST(NvProbe, ReportsABusScanFailure)
 {
     sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
     pc.faults.config_open_error = EACCES;
-    NvidiaMachine m(pc);
+    DriverFixture m(nvidia_drv, pc);
     ProbeResult r = probe(1, 0);
     EXPECT_EQ(r.result, EACCES);
     EXPECT_EQ(r.out, std::string("[nvidia_vid] Error occurred during pci scan: ") + std::strerror(EACCES) + "\n");

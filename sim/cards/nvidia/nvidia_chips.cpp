@@ -1,4 +1,4 @@
-#include "sim/cards/nvidia_chips.h"
+#include "sim/cards/nvidia/nvidia_chips.h"
 
 #include <algorithm>
 #include <vector>

@@ -18,6 +18,12 @@
 // "locked CRTC nn".  Starting the overlay with a buffer outside video memory
 // or an empty window is reported too.  Everything else in the aperture is
 // kept as a register file (reads of untouched words give 0).
+//
+// The model's parts: nvidia_pci_function.cpp (the PCI function and its
+// regions), nvidia_power_on.cpp (the register blocks as the BIOS leaves
+// them), nvidia_card.cpp (register and port accesses), nvidia_overlay_checks.cpp
+// (what a real engine would not accept) and nvidia_screen.cpp (what the card
+// shows).
 #pragma once
 
 #include <array>
@@ -43,6 +49,7 @@ public:
     void plug_into(Machine &machine) override;
     uint32_t read(uint32_t offset, unsigned width) override;
     void write(uint32_t offset, unsigned width, uint32_t value) override;
+    ScreenState screen() const override;
 
     // 0x03, 0x04, 0x10, 0x20, 0x30 or 0x40; ids the model does not know get
     // the NV10 layout and report 0x10.
@@ -71,6 +78,9 @@ private:
     void check_buffer(const char *what, uint32_t first, uint32_t last);
     void check_window_size(uint32_t size_register);
     void event(const std::string &text);
+    DesktopView desktop() const;
+    OverlayView nv10_overlay() const;
+    OverlayView nv04_overlay() const;
 
     CardDescription card_;
     unsigned architecture_;
@@ -86,5 +96,14 @@ private:
 };
 
 std::unique_ptr<CardModel> make_nvidia_card(const CardDescription &card);
+
+namespace nvidia {
+
+// "0000ABCD": value in digits hexadecimal digits, for trace events.
+std::string hex(uint32_t value, int digits);
+// Throws SimError (bad_description) with the card's prefix.
+[[noreturn]] void refuse(const std::string &why);
+
+}  // namespace nvidia
 
 }  // namespace sorva::sim

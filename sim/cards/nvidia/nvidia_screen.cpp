@@ -1,0 +1,146 @@
+// What the card shows, read back from the registers it holds: the desktop
+// from the CRTC, the overlay from the PVIDEO block of the chip's class.
+#include "sim/cards/nvidia/nvidia_card.h"
+
+#include <sorva/fourcc.h>
+
+#include "sim/cards/nvidia/nvidia_register_map.h"
+
+namespace sorva::sim {
+
+using namespace nvidia;
+
+namespace {
+
+// Source steps in 16.16 fixed point from the classes' own: 12.20 on the
+// NV10 class, 5.11 on the NV04 class.
+uint32_t from_12_20(uint32_t step) { return step >> 4; }
+uint32_t from_5_11(uint32_t step) { return step << 5; }
+
+// The engine's fixed YCbCr (BT.601, studio range) to RGB conversion at
+// neutral picture controls.
+constexpr std::array<std::array<float, 4>, 3> bt601 = {{
+    {1.164f / 255, 0.0f, 1.596f / 255, -(1.164f * 16 + 1.596f * 128) / 255},
+    {1.164f / 255, -0.392f / 255, -0.813f / 255, -(1.164f * 16 - 0.392f * 128 - 0.813f * 128) / 255},
+    {1.164f / 255, 2.017f / 255, 0.0f, -(1.164f * 16 + 2.017f * 128) / 255},
+}};
+
+// The key register holds the desktop pixel value with an enable bit above it.
+uint32_t desktop_pixel_mask(unsigned bits_per_pixel)
+{
+    switch (bits_per_pixel) {
+    case 15:
+        return 0x7FFF;
+    case 16:
+        return 0xFFFF;
+    case 32:
+        return 0xFFFFFF;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+DesktopView NvidiaCard::desktop() const
+{
+    DesktopView view;
+    view.width = (crtc_[crtc::h_display_end] + 1u) * 8u;
+    const uint8_t overflow = crtc_[crtc::overflow];
+    view.height = (crtc_[crtc::v_display_end] | field_get(crtc::overflow_v_display_end_8, overflow) << 8 |
+                   field_get(crtc::overflow_v_display_end_9, overflow) << 9) +
+                  1u;
+    switch (field_get(crtc::pixel_format_code, crtc_[crtc::ext_pixel_format])) {
+    case 1:
+        view.bits_per_pixel = 8;
+        break;
+    case 2:
+        view.bits_per_pixel = register32(pvideo_base() + pvideo_screen_depth) & screen_depth_565 ? 16 : 15;
+        break;
+    case 3:
+        view.bits_per_pixel = 32;
+        break;
+    default:
+        view.bits_per_pixel = 0;  // VGA text or planar modes
+        break;
+    }
+    const uint32_t start_words = crtc_[crtc::start_lo] | crtc_[crtc::start_hi] << 8 |
+                                 field_get(crtc::ext_start_16, crtc_[crtc::ext_start_offset]) << 16 |
+                                 field_get(crtc::ext_start_21, crtc_[crtc::ext_start_hi]) << 21;
+    view.start = start_words << 2;
+    const uint32_t line_offset = crtc_[crtc::offset] |
+                                 field_get(crtc::ext_offset_8, crtc_[crtc::ext_start_offset]) << 8 |
+                                 field_get(crtc::ext_offset_11, crtc_[crtc::ext_offset_hi]) << 11;
+    view.line_bytes = line_offset * 8u;
+    return view;
+}
+
+OverlayView NvidiaCard::nv10_overlay() const
+{
+    const uint32_t pvideo = pvideo_base();
+    OverlayView view;
+    view.on = (register32(pvideo + nv10::buffer) & nv10::buffer_active) != 0 &&
+              (register32(pvideo + nv10::stop) & nv10::buffer_active) == 0;
+    const uint32_t point = register32(pvideo + nv10::point_out);
+    const uint32_t size = register32(pvideo + nv10::size_out);
+    view.x = static_cast<int>(field_get(low_half, point));
+    view.y = static_cast<int>(field_get(high_half, point));
+    view.width = field_get(low_half, size);
+    view.height = field_get(high_half, size);
+    const uint32_t format = register32(pvideo + nv10::format);
+    view.fourcc = format & nv10::format_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
+    OverlayPlane &plane = view.planes[0];
+    plane.address = register32(pvideo + nv10::base);
+    plane.pitch = field_get(nv10::format_pitch, format);
+    plane.h_inc = from_12_20(register32(pvideo + nv10::ds_dx));
+    plane.v_inc = from_12_20(register32(pvideo + nv10::dt_dy));
+    const uint32_t size_in = register32(pvideo + nv10::size_in);
+    plane.last_pixel = field_get(low_half, size_in) ? field_get(low_half, size_in) - 1 : 0;
+    if (format & nv10::format_colour_key) {
+        view.key = KeyMode::colour_key;
+        view.key_colour = register32(pvideo + nv10::colour_key);
+    }
+    return view;
+}
+
+OverlayView NvidiaCard::nv04_overlay() const
+{
+    const uint32_t pvideo = pvideo_base();
+    OverlayView view;
+    const uint32_t control = register32(pvideo + nv04::control);
+    view.on = (control & nv04::control_on) != 0;
+    const uint32_t pos = register32(pvideo + nv04::window_pos);
+    const uint32_t size = register32(pvideo + nv04::window_size);
+    view.x = static_cast<int>(field_get(low_half, pos));
+    view.y = static_cast<int>(field_get(high_half, pos));
+    view.width = field_get(low_half, size);
+    view.height = field_get(high_half, size);
+    view.fourcc = control & nv04::control_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
+    view.buffer = register32(pvideo + nv04::buffer) & nv04::buffer_select ? 1 : 0;
+    OverlayPlane &plane = view.planes[0];
+    plane.address = register32(pvideo + (view.buffer ? nv04::buf1_start : nv04::buf0_start));
+    plane.pitch = register32(pvideo + (view.buffer ? nv04::buf1_pitch : nv04::buf0_pitch));
+    const uint32_t scale = register32(pvideo + nv04::scale);
+    plane.h_inc = from_5_11(field_get(low_half, scale));
+    plane.v_inc = from_5_11(field_get(high_half, scale));
+    if (control & nv04::control_colour_key) {
+        view.key = KeyMode::colour_key;
+        view.key_colour = register32(pvideo + nv04::colour_key);
+    }
+    return view;
+}
+
+ScreenState NvidiaCard::screen() const
+{
+    ScreenState state;
+    state.desktop = desktop();
+    state.overlay = nv04_class_overlay() ? nv04_overlay() : nv10_overlay();
+    state.overlay.yuv_to_rgb = bt601;
+    if (state.overlay.key == KeyMode::colour_key) {
+        state.overlay.key_mask = desktop_pixel_mask(state.desktop.bits_per_pixel);
+        state.overlay.key_colour &= state.overlay.key_mask;
+    }
+    return state;
+}
+
+}  // namespace sorva::sim
