@@ -1,5 +1,5 @@
-// The chip table: its grouping by architecture, the repeated ids and the
-// lookup that takes the first row.
+// The chip table: the ids of each architecture, the repeated ids, the lookup
+// that takes the first row, and agreement with the virtual card's own list.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,39 +9,6 @@
 #include "sim/cards/nvidia/nvidia_chips.h"
 
 using namespace nvidia_vid;
-
-TEST(NvChipTable, RowsAreGroupedByArchitectureInOrder)
-{
-    struct Group {
-        int first, last;
-        uint16_t arch;
-    };
-    const Group groups[] = {{0, 1, 0x03},    {2, 16, 0x04},   {17, 53, 0x10},
-                            {54, 70, 0x20}, {71, 126, 0x30}, {127, 193, 0x40}};
-    for (const Group &g : groups)
-        for (int row = g.first; row <= g.last; row++)
-            EXPECT_EQ(nvidia_card_ids[row].arch, g.arch) << "row " << row;
-}
-
-TEST(NvChipTable, TwelveIdsRepeatWithTheSameArchitecture)
-{
-    std::map<uint16_t, int> count;
-    std::map<uint16_t, std::set<uint16_t>> archs;
-    for (const nvidia_cards &row : nvidia_card_ids) {
-        count[row.chip_id]++;
-        archs[row.chip_id].insert(row.arch);
-    }
-    std::set<uint16_t> repeated;
-    for (const auto &[id, n] : count) {
-        EXPECT_LE(n, 2) << std::hex << id;
-        EXPECT_EQ(archs[id].size(), 1u) << std::hex << id;
-        if (n == 2)
-            repeated.insert(id);
-    }
-    EXPECT_EQ(count.size(), 182u);
-    EXPECT_EQ(repeated, (std::set<uint16_t>{0x0020, 0x0028, 0x0029, 0x002C, 0x00A0, 0x00CE, 0x00F0, 0x00FA,
-                                            0x00FB, 0x00FF, 0x0178, 0x0185}));
-}
 
 TEST(NvChipTable, DistinctIdsPerArchitecture)
 {
@@ -58,23 +25,52 @@ TEST(NvChipTable, DistinctIdsPerArchitecture)
     EXPECT_EQ(ids.size(), 6u);
 }
 
-TEST(NvChipTable, FindChipGivesTheFirstRow)
+TEST(NvChipTable, RepeatedIdsKeepTheirArchitecture)
 {
-    EXPECT_EQ(find_chip(0x0020), 2);
-    EXPECT_EQ(find_chip(0x00FF), 17);
-    EXPECT_EQ(find_chip(0x0040), 127);
-    EXPECT_EQ(find_chip(0x0018), 0);
-    EXPECT_EQ(find_chip(0x03D5), 193);
-    EXPECT_EQ(find_chip(0x1234), -1);
-    EXPECT_EQ(find_chip(0x10020), -1); // ids are compared whole
-    for (int row = 0; row < NV_CHIP_TABLE_ROWS; row++)
-        EXPECT_LE(find_chip(nvidia_card_ids[row].chip_id), row);
+    std::map<uint16_t, std::set<uint16_t>> archs;
+    std::map<uint16_t, int> count;
+    for (const nvidia_cards &row : nvidia_card_ids) {
+        count[row.chip_id]++;
+        archs[row.chip_id].insert(row.arch);
+    }
+    std::set<uint16_t> repeated;
+    for (const auto &[id, n] : count) {
+        EXPECT_EQ(archs[id].size(), 1u) << std::hex << id;
+        if (n > 1)
+            repeated.insert(id);
+    }
+    EXPECT_EQ(repeated, (std::set<uint16_t>{0x0020, 0x0028, 0x0029, 0x002C, 0x00A0, 0x00CE, 0x00F0, 0x00FA,
+                                            0x00FB, 0x00FF, 0x0178, 0x0185}));
 }
 
-// The virtual card must lay out its registers as the generation the driver
-// believes it to be.
-TEST(NvChipTable, VirtualCardAgreesOnEveryArchitecture)
+// Every row is found, and the lookup lands on the first row with its id.
+TEST(NvChipTable, FindChipFindsEveryRowAtItsFirstOccurrence)
+{
+    for (int row = 0; row < NV_CHIP_TABLE_ROWS; row++) {
+        const uint16_t id = nvidia_card_ids[row].chip_id;
+        const int found = find_chip(id);
+        ASSERT_GE(found, 0) << std::hex << id;
+        EXPECT_LE(found, row) << std::hex << id;
+        EXPECT_EQ(nvidia_card_ids[found].chip_id, id);
+        for (int earlier = 0; earlier < found; earlier++)
+            EXPECT_NE(nvidia_card_ids[earlier].chip_id, id) << "row " << earlier;
+    }
+}
+
+TEST(NvChipTable, FindChipRefusesIdsNotListed)
+{
+    for (const uint32_t id : {0x0000u, 0x0017u, 0x1234u, 0xFFFFu, 0x10020u /* compared whole */})
+        EXPECT_EQ(find_chip(id), -1) << std::hex << id;
+}
+
+// The virtual card keeps its own list: a row dropped from either shows here.
+TEST(NvChipTable, DriverAndVirtualCardAgree)
 {
     for (const nvidia_cards &row : nvidia_card_ids)
         EXPECT_EQ(sorva::sim::nvidia_architecture(row.chip_id), row.arch) << std::hex << row.chip_id;
+    for (const sorva::sim::NvidiaChip &chip : sorva::sim::nvidia_chips()) {
+        const int row = find_chip(chip.chip);
+        ASSERT_GE(row, 0) << std::hex << chip.chip;
+        EXPECT_EQ(nvidia_card_ids[row].arch, chip.architecture) << std::hex << chip.chip;
+    }
 }

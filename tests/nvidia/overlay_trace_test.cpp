@@ -5,12 +5,12 @@
 
 #include <cerrno>
 
-#include "overlay_drivers/nvidia/nvidia_drv.h"
-#include "sim/cards/nvidia/nvidia_card.h"
-#include "tests/drivers/driver_fixture.h"
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
+#include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "sim/cards/nvidia/nvidia_card.h"
 #include "sim/presets/presets.h"
+#include "tests/drivers/driver_fixture.h"
 
 using namespace nvidia_vid;
 using namespace drivertest;

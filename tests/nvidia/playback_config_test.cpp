@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
 #include "tests/drivers/driver_fixture.h"
-#include "overlay_drivers/nvidia/nv_operations.h"
 
 using namespace nvidia_vid;
 using namespace drivertest;

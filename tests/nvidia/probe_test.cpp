@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
-#include "tests/drivers/driver_fixture.h"
-#include "overlay_drivers/nvidia/nv_operations.h"
 #include "sim/cards/nvidia/nvidia_presets.h"
 #include "sim/presets/presets.h"
 #include "sim/presets/standard_pc.h"
+#include "tests/drivers/driver_fixture.h"
 
 using namespace nvidia_vid;
 using drivertest::captured_stdout;

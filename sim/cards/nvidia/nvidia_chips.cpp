@@ -59,4 +59,13 @@ unsigned nvidia_architecture(uint16_t chip)
     return 0;
 }
 
+std::vector<NvidiaChip> nvidia_chips()
+{
+    std::vector<NvidiaChip> all;
+    for (const ArchitectureChips &generation : generations)
+        for (const uint16_t chip : generation.chips)
+            all.push_back({chip, generation.architecture});
+    return all;
+}
+
 }  // namespace sorva::sim

@@ -78,7 +78,6 @@ constexpr uint32_t uv_base = 0x800;
 constexpr uint32_t uv_limit = 0x808;
 constexpr uint32_t base = 0x900;
 constexpr uint32_t limit = 0x908;
-constexpr uint32_t size_in = 0x928;
 constexpr uint32_t ds_dx = 0x938;  // 12.20
 constexpr uint32_t dt_dy = 0x940;  // 12.20
 constexpr uint32_t point_out = 0x948;

@@ -94,8 +94,6 @@ OverlayView NvidiaCard::nv10_overlay() const
     plane.pitch = field_get(nv10::format_pitch, format);
     plane.h_inc = from_12_20(register32(pvideo + nv10::ds_dx));
     plane.v_inc = from_12_20(register32(pvideo + nv10::dt_dy));
-    const uint32_t size_in = register32(pvideo + nv10::size_in);
-    plane.last_pixel = field_get(low_half, size_in) ? field_get(low_half, size_in) - 1 : 0;
     if (format & nv10::format_colour_key) {
         view.key = KeyMode::colour_key;
         view.key_colour = register32(pvideo + nv10::colour_key);

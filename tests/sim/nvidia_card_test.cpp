@@ -2,13 +2,16 @@
 // memory and desktop, the extended-register lock and what it reports.
 #include <gtest/gtest.h>
 
+#include <sorva/fourcc.h>
+
 #include "hwaccess/mmio.h"
+#include "overlay_drivers/nvidia/nv_memory.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
-#include "tests/drivers/driver_fixture.h"
-#include "overlay_drivers/nvidia/nv_memory.h"
 #include "sim/presets/presets.h"
+#include "sim/screen_state.h"
 #include "sim/sim_error.h"
+#include "tests/drivers/driver_fixture.h"
 
 using namespace drivertest;
 namespace sim = sorva::sim;
@@ -285,4 +288,83 @@ TEST(NvVirtualCard, PortsAreBytes)
     Aperture a(m);
     a.write32(0x6013D4, 0x01);
     EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x6013D4, 1), "! W32 of the 8-bit port 6013D4"}));
+}
+
+// What the card shows, read back from its registers after the driver
+// programmed them.
+TEST(NvVirtualCard, ScreenStateFromTheCrtcAndTheOverlayRegisters)
+{
+    struct Case {
+        const char *preset;
+        bool keyed;
+        sim::DesktopView desktop;
+        unsigned buffer;
+        uint32_t address, pitch, h_inc, v_inc;
+        uint32_t key_colour, key_mask;
+    };
+    const Case cases[] = {
+        // 320x240 into 640x480: half a source pixel per window pixel.
+        {"sim:nvidia", false, {1024, 768, 32, 0, 4096}, 0, 0x1060000, 640, 0x8000, 0x8000, 0, 0},
+        {"sim:nvidia", true, {1024, 768, 32, 0, 4096}, 0, 0x1060000, 640, 0x8000, 0x8000, 0xFF00FF, 0xFFFFFF},
+        // The NV04 class scales by (size - 1) ratios and swaps to buffer 1 at each start.
+        {"sim:tnt", false, {800, 600, 16, 0, 1600}, 1, 0x830000, 640, 0x3FE << 5, 0x3FD << 5, 0, 0},
+        {"sim:tnt", true, {800, 600, 16, 0, 1600}, 1, 0x830000, 640, 0x3FE << 5, 0x3FD << 5, 0xF81F, 0xFFFF},
+    };
+    for (const Case &c : cases) {
+        sorva_playback_s p{};
+        p.fourcc = SORVA_FOURCC_YUY2;
+        p.src.w = 320;
+        p.src.h = 240;
+        p.dest.x = 100;
+        p.dest.y = 50;
+        p.dest.w = 640;
+        p.dest.h = 480;
+        auto m = started(nvidia_drv, c.preset, p);
+        if (c.keyed) {
+            sorva_grkey_s key{};
+            key.ckey.op = CKEY_TRUE;
+            key.ckey.red = 0xFF;
+            key.ckey.blue = 0xFF;
+            captured_stdout([&] { EXPECT_EQ(nvidia_drv.set_gkey(&key), 0); });
+        }
+        const sim::ScreenState screen = m->card<sim::NvidiaCard>().screen();
+        const std::string where = std::string(c.preset) + (c.keyed ? " keyed" : "");
+        EXPECT_EQ(screen.desktop.width, c.desktop.width) << where;
+        EXPECT_EQ(screen.desktop.height, c.desktop.height) << where;
+        EXPECT_EQ(screen.desktop.bits_per_pixel, c.desktop.bits_per_pixel) << where;
+        EXPECT_EQ(screen.desktop.start, c.desktop.start) << where;
+        EXPECT_EQ(screen.desktop.line_bytes, c.desktop.line_bytes) << where;
+        const sim::OverlayView &overlay = screen.overlay;
+        EXPECT_TRUE(overlay.on) << where;
+        EXPECT_EQ(overlay.x, 100) << where;
+        EXPECT_EQ(overlay.y, 50) << where;
+        EXPECT_EQ(overlay.width, 640u) << where;
+        EXPECT_EQ(overlay.height, 480u) << where;
+        EXPECT_EQ(overlay.fourcc, SORVA_FOURCC_YUY2) << where;
+        EXPECT_EQ(overlay.buffer, c.buffer) << where;
+        EXPECT_EQ(overlay.planes[0].address, c.address) << where;
+        EXPECT_EQ(overlay.planes[0].pitch, c.pitch) << where;
+        EXPECT_EQ(overlay.planes[0].h_inc, c.h_inc) << where;
+        EXPECT_EQ(overlay.planes[0].v_inc, c.v_inc) << where;
+        EXPECT_EQ(overlay.key, c.keyed ? sim::KeyMode::colour_key : sim::KeyMode::none) << where;
+        EXPECT_EQ(overlay.key_colour, c.key_colour) << where;
+        EXPECT_EQ(overlay.key_mask, c.key_mask) << where;
+
+        captured_stdout([&] { EXPECT_EQ(nvidia_drv.playback_off(), 0); });
+        EXPECT_FALSE(m->card<sim::NvidiaCard>().screen().overlay.on) << where;
+    }
+}
+
+TEST(NvVirtualCard, ScreenStateFollowsAPannedDesktop)
+{
+    DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "640x480x15"});
+    sim::NvidiaCard &card = m.card<sim::NvidiaCard>();
+    card.set_start_address(0x1ABCDE4);
+    const sim::DesktopView desktop = card.screen().desktop;
+    EXPECT_EQ(desktop.width, 640u);
+    EXPECT_EQ(desktop.height, 480u);
+    EXPECT_EQ(desktop.bits_per_pixel, 15u);
+    EXPECT_EQ(desktop.start, 0x1ABCDE4u);
+    EXPECT_EQ(desktop.line_bytes, 1280u);
+    EXPECT_FALSE(card.screen().overlay.on);
 }
