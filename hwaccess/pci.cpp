@@ -10,9 +10,9 @@
 
 #define PCI_BUS_LIST_MAX 16
 #define PCI_ABSENT 0xFFFF
-#define PCI_CLASS_HOST_BRIDGE 0x06000000u
-#define PCI_CLASS_PCI_BRIDGE 0x06040000u
-#define PCI_HEADER_MULTI_FUNCTION 0x80
+/* Base class and sub-class as they stand in the class/revision register. */
+#define PCI_CLASS_HOST_BRIDGE (PCI_CLASS_CODE_HOST_BRIDGE << 8)
+#define PCI_CLASS_PCI_BRIDGE (PCI_CLASS_CODE_PCI_BRIDGE << 8)
 
 /* One register read, a whole open/request/close of the configuration
  * service.  A request that fails reads as all ones, like an absent function;
@@ -65,10 +65,13 @@ void identify_card(const pci_config_reg_s *pcr, pciinfo_s *pci_lst, unsigned *pc
     ++*pcicards;
 }
 
-/* The header registers after register 0x00, in the order they are read. */
+/* The header registers after the id register, in the order they are read. */
 static int read_snapshot(pci_config_reg_s *pcr)
 {
-    static const unsigned regs[] = {0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20, 0x24, 0x30, 0x3C, 0x40};
+    static const unsigned regs[] = {PCI_CFG_COMMAND,         PCI_CFG_CLASS_REVISION,  PCI_CFG_BHLC,
+                                    PCI_CFG_BASE_ADDRESS(0), PCI_CFG_BASE_ADDRESS(1), PCI_CFG_BASE_ADDRESS(2),
+                                    PCI_CFG_BASE_ADDRESS(3), PCI_CFG_BASE_ADDRESS(4), PCI_CFG_BASE_ADDRESS(5),
+                                    PCI_CFG_ROM_ADDRESS,     PCI_CFG_INTERRUPT,       PCI_CFG_USER_CONFIG};
     uint32_t *dest[] = {&pcr->stat_cmd.status_command, &pcr->class_rev.class_revision,
                         &pcr->bhlc.bist_header_latency_cache, &pcr->bc.dv_base0, &pcr->bc.dv_base1,
                         &pcr->bc.dv_base2, &pcr->bc.dv_base3, &pcr->bc.dv_base4, &pcr->bc.dv_base5,
@@ -103,7 +106,7 @@ int pci_scan(pciinfo_s *pci_list, unsigned *num_card)
             int func = 0;
             while (func < 8) {
                 uint32_t id;
-                int err = config_read(buses[b], dev, func, 0x00, &id);
+                int err = config_read(buses[b], dev, func, PCI_CFG_VENDOR_ID, &id);
                 if (err)
                     return err;
                 if ((id & 0xFFFF) == PCI_ABSENT || (id >> 16) == PCI_ABSENT)
@@ -123,12 +126,12 @@ int pci_scan(pciinfo_s *pci_list, unsigned *num_card)
                     if (++host_bridges > 1)
                         add_bus(buses, &bus_count, bus_count);
                 } else if (class_code == PCI_CLASS_PCI_BRIDGE) {
-                    int secondary = (int)((pcr.bc.dv_base2 >> 8) & 0xFF);
+                    int secondary = pcr.bc.secondary_bus_number;
                     if (secondary != 0)
                         add_bus(buses, &bus_count, secondary);
                 }
 
-                unsigned header_type = (pcr.bhlc.bist_header_latency_cache >> 16) & 0xFF;
+                unsigned header_type = pcr.bhlc.header_type;
                 int next = (func == 0 && !(header_type & PCI_HEADER_MULTI_FUNCTION)) ? 8 : func + 1;
                 identify_card(&pcr, pci_list, num_card);
                 func = next;

@@ -86,6 +86,34 @@ static_assert(offsetof(pci_config_reg_s, _baserom) == 0x30, "expansion ROM at 0x
 static_assert(offsetof(pci_config_reg_s, mmii.max_lat) == 0x3F, "interrupt register at 0x3C");
 static_assert(offsetof(pci_config_reg_s, pcibus) == 0x44, "header ends with user_config at 0x40");
 
+/* Byte offsets of the header registers in configuration space, taken from
+ * the layout above: the scan, the virtual bus and the test host all place
+ * and find registers through these. */
+#define PCI_CFG_VENDOR_ID offsetof(pci_config_reg_s, dv_id.vendor)
+#define PCI_CFG_DEVICE_ID offsetof(pci_config_reg_s, dv_id.device)
+#define PCI_CFG_COMMAND offsetof(pci_config_reg_s, stat_cmd.command)
+#define PCI_CFG_CLASS_REVISION offsetof(pci_config_reg_s, class_rev)
+#define PCI_CFG_BHLC offsetof(pci_config_reg_s, bhlc)
+#define PCI_CFG_HEADER_TYPE offsetof(pci_config_reg_s, bhlc.header_type)
+#define PCI_CFG_BASE_ADDRESS(n) (offsetof(pci_config_reg_s, bc.dv_base0) + 4u * (n))
+#define PCI_CFG_PRIMARY_BUS offsetof(pci_config_reg_s, bc.primary_bus_number)
+#define PCI_CFG_SECONDARY_BUS offsetof(pci_config_reg_s, bc.secondary_bus_number)
+#define PCI_CFG_SUBORDINATE_BUS offsetof(pci_config_reg_s, bc.subordinate_bus_number)
+#define PCI_CFG_ROM_ADDRESS offsetof(pci_config_reg_s, _baserom)
+#define PCI_CFG_INTERRUPT offsetof(pci_config_reg_s, mmii)
+#define PCI_CFG_USER_CONFIG offsetof(pci_config_reg_s, uc)
+#define PCI_CFG_BASE_ADDRESS_COUNT 6
+
+/* Header type bit 7: the device has more functions than function 0. */
+#define PCI_HEADER_MULTI_FUNCTION 0x80
+#define PCI_HEADER_TYPE_BRIDGE 0x01
+
+/* Class codes: base class << 16 | sub-class << 8 | programming interface;
+ * the class/revision register holds them above the revision byte. */
+#define PCI_CLASS_CODE_HOST_BRIDGE 0x060000u
+#define PCI_CLASS_CODE_PCI_BRIDGE 0x060400u
+#define PCI_CLASS_CODE_DISPLAY 0x030000u
+
 /* Appends the record for one snapshot; nothing once PCI_MAX_CARDS are held. */
 void identify_card(const pci_config_reg_s *pcr, pciinfo_s *pci_lst, unsigned *pcicards);
 

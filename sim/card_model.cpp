@@ -1,10 +1,12 @@
 #include "sim/card_model.h"
 
+#include "hwaccess/pci_config.h"
+
 namespace sorva::sim {
 
 ConfigSpace display_function_config(const CardDescription &card)
 {
-    return endpoint_config(card.vendor, card.chip, 0x030000, card.command);
+    return endpoint_config(card.vendor, card.chip, PCI_CLASS_CODE_DISPLAY, card.command);
 }
 
 }  // namespace sorva::sim

@@ -1,5 +1,7 @@
 #include "sim/config_space.h"
 
+#include "hwaccess/pci_config.h"
+
 namespace sorva::sim {
 
 uint8_t ConfigSpace::read8(unsigned offset) const
@@ -36,12 +38,12 @@ void ConfigSpace::write32(unsigned offset, uint32_t value)
 
 void ConfigSpace::set_bar(unsigned index, uint32_t value)
 {
-    write32(0x10 + 4 * (index % 6), value);
+    write32(PCI_CFG_BASE_ADDRESS(index % PCI_CFG_BASE_ADDRESS_COUNT), value);
 }
 
 void ConfigSpace::set_multi_function()
 {
-    write8(0x0E, static_cast<uint8_t>(read8(0x0E) | 0x80));
+    write8(PCI_CFG_HEADER_TYPE, static_cast<uint8_t>(read8(PCI_CFG_HEADER_TYPE) | PCI_HEADER_MULTI_FUNCTION));
 }
 
 namespace {
@@ -50,11 +52,11 @@ ConfigSpace header(uint16_t vendor, uint16_t device, uint32_t class_code, uint16
                    uint8_t header_type)
 {
     ConfigSpace config;
-    config.write16(0x00, vendor);
-    config.write16(0x02, device);
-    config.write16(0x04, command);
-    config.write32(0x08, (class_code & 0xFFFFFFu) << 8);
-    config.write8(0x0E, header_type);
+    config.write16(PCI_CFG_VENDOR_ID, vendor);
+    config.write16(PCI_CFG_DEVICE_ID, device);
+    config.write16(PCI_CFG_COMMAND, command);
+    config.write32(PCI_CFG_CLASS_REVISION, (class_code & 0xFFFFFFu) << 8);
+    config.write8(PCI_CFG_HEADER_TYPE, header_type);
     return config;
 }
 
@@ -68,16 +70,16 @@ ConfigSpace endpoint_config(uint16_t vendor, uint16_t device, uint32_t class_cod
 
 ConfigSpace host_bridge_config(uint16_t vendor, uint16_t device)
 {
-    return header(vendor, device, 0x060000, 0x0006, 0x00);
+    return header(vendor, device, PCI_CLASS_CODE_HOST_BRIDGE, 0x0006, 0x00);
 }
 
 ConfigSpace pci_bridge_config(uint16_t vendor, uint16_t device, uint8_t primary_bus,
                               uint8_t secondary_bus, uint8_t subordinate_bus)
 {
-    ConfigSpace config = header(vendor, device, 0x060400, 0x0007, 0x01);
-    config.write8(0x18, primary_bus);
-    config.write8(0x19, secondary_bus);
-    config.write8(0x1A, subordinate_bus);
+    ConfigSpace config = header(vendor, device, PCI_CLASS_CODE_PCI_BRIDGE, 0x0007, PCI_HEADER_TYPE_BRIDGE);
+    config.write8(PCI_CFG_PRIMARY_BUS, primary_bus);
+    config.write8(PCI_CFG_SECONDARY_BUS, secondary_bus);
+    config.write8(PCI_CFG_SUBORDINATE_BUS, subordinate_bus);
     return config;
 }
 

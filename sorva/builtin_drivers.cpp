@@ -4,7 +4,18 @@
 
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 
-/* Adding a driver is one line here. */
+/*
+ * The built-in drivers, in probing order.  Adding a driver touches:
+ *   - this table: its line here and the include of its operations table;
+ *   - its own folder, overlay_drivers/<family>/, with one add_subdirectory
+ *     line in overlay_drivers/CMakeLists.txt;
+ *   - its card model, sim/cards/<family>/, with one add_subdirectory line in
+ *     sim/CMakeLists.txt;
+ *   - its presets: one family line (and its declaration) in
+ *     sim/presets/preset_registry.cpp;
+ *   - its tests, tests/<family>/, with one add_subdirectory line in
+ *     tests/CMakeLists.txt.
+ */
 SVXDriver *const builtin_drivers[] = {
     &nvidia_drv,
     NULL,

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "hwaccess/pci_config.h"
+
 namespace {
 FakeHost &self(void *ctx)
 {
@@ -41,23 +43,24 @@ FakeHost::ConfigSpace &FakeHost::add_function(unsigned bus, unsigned dev, unsign
 {
     ConfigSpace &cs = functions_[{bus, (dev << 3) | func}];
     cs.fill(0);
-    put32(cs, 0x00, static_cast<uint32_t>(device) << 16 | vendor);
-    put32(cs, 0x08, class_code);
-    cs[0x0E] = header_type;
+    put32(cs, PCI_CFG_VENDOR_ID, static_cast<uint32_t>(device) << 16 | vendor);
+    put32(cs, PCI_CFG_CLASS_REVISION, class_code);
+    cs[PCI_CFG_HEADER_TYPE] = header_type;
     return cs;
 }
 
 void FakeHost::add_pci_bridge(unsigned bus, unsigned dev, uint8_t secondary)
 {
-    ConfigSpace &cs = add_function(bus, dev, 0, 0x8086, 0x244E, 0x01, 0x06040000);
-    cs[0x18] = static_cast<uint8_t>(bus);
-    cs[0x19] = secondary;
-    cs[0x1A] = secondary;
+    ConfigSpace &cs =
+        add_function(bus, dev, 0, 0x8086, 0x244E, PCI_HEADER_TYPE_BRIDGE, PCI_CLASS_CODE_PCI_BRIDGE << 8);
+    cs[PCI_CFG_PRIMARY_BUS] = static_cast<uint8_t>(bus);
+    cs[PCI_CFG_SECONDARY_BUS] = secondary;
+    cs[PCI_CFG_SUBORDINATE_BUS] = secondary;
 }
 
 void FakeHost::add_host_bridge(unsigned bus, unsigned dev)
 {
-    add_function(bus, dev, 0, 0x8086, 0x1237, 0x00, 0x06000000);
+    add_function(bus, dev, 0, 0x8086, 0x1237, 0x00, PCI_CLASS_CODE_HOST_BRIDGE << 8);
 }
 
 int FakeHost::pci_open(void *ctx)
