@@ -12,7 +12,7 @@ enum class SimErrorCode {
     bad_override,     // an override that is malformed, out of range or does not apply
     bad_description,  // a description no machine can be built from
     no_resources,     // the host refused memory for the machine
-    busy,             // another machine is attached already
+    busy,             // another machine is attached, or the library still holds this one
 };
 
 class SimError : public std::runtime_error {

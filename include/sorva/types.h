@@ -13,8 +13,17 @@ extern "C" {
 
 #define SORVA_INTERFACE_VERSION 100u
 
+/* Enumerations are stored as signed 32-bit integers, and a record may carry
+ * any value in them (a C client is free to).  C++ gives them that type, so
+ * that reading a value outside the listed ones is defined there too. */
+#ifdef __cplusplus
+#define SORVA_ENUM(name) enum name : int32_t
+#else
+#define SORVA_ENUM(name) enum name
+#endif
+
 /* Device type bits; a plain output device has type 0. */
-typedef enum sorva_dev_type {
+typedef SORVA_ENUM(sorva_dev_type) {
     TYPE_OUTPUT = 0,
     TYPE_CAPTURE = 1,
     TYPE_CODEC = 2,
@@ -22,7 +31,7 @@ typedef enum sorva_dev_type {
 } sorva_dev_type;
 
 /* Capability bits of a device. */
-typedef enum sorva_dev_flag {
+typedef SORVA_ENUM(sorva_dev_flag) {
     FLAG_NONE = 0,
     FLAG_DMA = 1,
     FLAG_EQ_DMA = 2,
@@ -50,7 +59,7 @@ typedef struct sorva_capability_s {
 } sorva_capability_s;
 
 /* Screen colour depths at which a format can be shown. */
-typedef enum sorva_depth {
+typedef SORVA_ENUM(sorva_depth) {
     VID_DEPTH_NONE = 0,
     VID_DEPTH_1BPP = 1,
     VID_DEPTH_2BPP = 2,
@@ -65,7 +74,7 @@ typedef enum sorva_depth {
 } sorva_depth;
 
 /* What the overlay can do with a format. */
-typedef enum sorva_cap {
+typedef SORVA_ENUM(sorva_cap) {
     VID_CAP_NONE = 0,
     VID_CAP_EXPAND = 1,
     VID_CAP_SHRINK = 2,
@@ -101,7 +110,7 @@ typedef struct sorva_rect_s {
     sorva_yuv_s pitch; /* per-plane line-pitch alignment in bytes */
 } sorva_rect_s;
 
-typedef enum sorva_interleave {
+typedef SORVA_ENUM(sorva_interleave) {
     VID_PLAY_INTERLEAVED_UV = 1,
     INTERLEAVING_UV = 4096,
     INTERLEAVING_VU = 4097
@@ -123,7 +132,7 @@ typedef struct sorva_playback_s {
     void *dga_addr;
 } sorva_playback_s;
 
-typedef enum sorva_veq_cap {
+typedef SORVA_ENUM(sorva_veq_cap) {
     VEQ_CAP_NONE = 0,
     VEQ_CAP_BRIGHTNESS = 1,
     VEQ_CAP_CONTRAST = 2,
@@ -132,7 +141,7 @@ typedef enum sorva_veq_cap {
     VEQ_CAP_RGB_INTENSITY = 16
 } sorva_veq_cap;
 
-typedef enum sorva_veq_flag {
+typedef SORVA_ENUM(sorva_veq_flag) {
     VEQ_FLG_ITU_R_BT_601 = 0,
     VEQ_FLG_ITU_R_BT_709 = 1,
     VEQ_FLG_ITU_MASK = 15
@@ -157,7 +166,7 @@ typedef struct sorva_slice_s {
     sorva_rect_s slice;
 } sorva_slice_s;
 
-typedef enum sorva_bm_flag {
+typedef SORVA_ENUM(sorva_bm_flag) {
     KRM_DMA_NOSYNC = 0,
     KRM_DMA_SYNC = 1
 } sorva_bm_flag;
@@ -168,7 +177,7 @@ typedef struct sorva_dma_s {
     sorva_bm_flag flags;
 } sorva_dma_s;
 
-typedef enum sorva_color_key_op {
+typedef SORVA_ENUM(sorva_color_key_op) {
     CKEY_FALSE = 0,
     CKEY_TRUE = 1,
     CKEY_EQ = 2,
@@ -184,7 +193,7 @@ typedef struct sorva_color_key_s {
     uint8_t reserved;
 } sorva_color_key_s;
 
-typedef enum sorva_video_key_op {
+typedef SORVA_ENUM(sorva_video_key_op) {
     VKEY_FALSE = 0,
     VKEY_TRUE = 1,
     VKEY_EQ = 2,
@@ -196,7 +205,7 @@ typedef struct sorva_video_key_s {
     uint8_t key[8];
 } sorva_video_key_s;
 
-typedef enum sorva_key_op {
+typedef SORVA_ENUM(sorva_key_op) {
     KEYS_PUT = 0,
     KEYS_AND = 1,
     KEYS_OR = 2,
@@ -209,7 +218,7 @@ typedef struct sorva_grkey_s {
     sorva_key_op key_op;
 } sorva_grkey_s;
 
-typedef enum sorva_interlace_flag {
+typedef SORVA_ENUM(sorva_interlace_flag) {
     CFG_NON_INTERLACED = 0,
     CFG_INTERLACED = 1,
     CFG_EVEN_ODD_INTERLACING = 2,
@@ -223,7 +232,7 @@ typedef struct sorva_deinterlace_s {
     uint32_t deinterlace_pattern; /* field pattern for CFG_UNIQUE_INTERLACING */
 } sorva_deinterlace_s;
 
-typedef enum sorva_fx_type {
+typedef SORVA_ENUM(sorva_fx_type) {
     FX_TYPE_BOOLEAN = 0,
     FX_TYPE_INTEGER = 1
 } sorva_fx_type;
@@ -289,9 +298,11 @@ SORVA_STATIC_ASSERT(sizeof(sorva_grkey_s) == 24, "key record is 24 bytes");
 SORVA_STATIC_ASSERT(sizeof(sorva_rect_s) == 28, "rectangle is 28 bytes");
 SORVA_STATIC_ASSERT(sizeof(sorva_fourcc_s) == 12, "format query is 12 bytes");
 SORVA_STATIC_ASSERT(sizeof(sorva_video_eq_s) == 36, "equalizer record is 36 bytes");
+SORVA_STATIC_ASSERT(sizeof(sorva_fx_type) == 4, "enumerations are 32-bit");
 #undef SORVA_STATIC_ASSERT
 #undef SORVA_ASSERT_NAME
 #undef SORVA_ASSERT_NAME2
+#undef SORVA_ENUM
 
 #ifdef __cplusplus
 }

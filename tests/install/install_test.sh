@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a C99 client against
-# it twice: through find_package(sorva) and through pkg-config, plus a client
-# of the simulation library; checks that the shared libraries export nothing
+# it twice: through find_package(sorva) and through pkg-config, and a client
+# of the simulation library both ways too; checks that the shared libraries export nothing
 # but their API.
 set -euo pipefail
 build_dir=$1
 flags=${2:-}   # the sanitizer flags of an instrumented build
+export CC=${3:-cc}  # the build's own C compiler: its sanitizer runtime matches
+link_flags=${4:-}  # what that compiler needs to link C against C++ libraries so built
 source_dir=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -16,17 +18,22 @@ libdir=$(dirname "$(find "$scratch/prefix" -name sorva.pc)")/..
 libdir=$(cd "$libdir" && pwd)
 
 cmake -S "$source_dir" -B "$scratch/client" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" > /dev/null
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags" > /dev/null
 cmake --build "$scratch/client" > /dev/null
 LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_sim_client"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
-cc -std=c99 -Wall -Wextra -Wpedantic -Werror $flags "$source_dir/c99_client.c" \
+"$CC" -std=c99 -Wall -Wextra -Wpedantic -Werror $flags $link_flags "$source_dir/c99_client.c" \
    $(pkg-config --cflags --libs sorva) -o "$scratch/pkgconfig_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
-# Only the public API leaves the shared libraries.
-exported() { nm -D --defined-only "$libdir/$1" | awk '$2 ~ /^[TDBRVW]$/ {print $3}'; }
+"$CC" -std=c99 -Wall -Wextra -Wpedantic -Werror $flags $link_flags "$source_dir/c99_sim_client.c" \
+   $(pkg-config --cflags --libs sorva-sim) -o "$scratch/pkgconfig_sim_client"
+LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_sim_client"
+# Only the public API leaves the shared libraries.  Clang's UndefinedBehavior
+# Sanitizer adds the type information of function types (_ZTIF, _ZTSF) that
+# its call checks compare across libraries.
+exported() { nm -D --defined-only "$libdir/$1" | awk '$2 ~ /^[TDBRVW]$/ {print $3}' | grep -Ev '^_ZT[IS]F' || true; }
 unexpected=$( (exported libsorva.so | grep -Ev '^(svl[A-Z]|sorva_)'; \
                exported libsorva-sim.so | grep -Ev '^sorva_sim_') || true)
 if [ -n "$unexpected" ]; then

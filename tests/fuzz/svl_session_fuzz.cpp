@@ -1,0 +1,209 @@
+// Random sequences of svl* calls with random records on every virtual card.
+// Whatever a client passes, nothing crashes and the sanitizers stay quiet;
+// and while every call of a session succeeds, the card sees nothing a real
+// card would refuse (no "!" mark in the trace) and every frame a
+// configuration offers can be painted in full.
+#include <sorva/sorva.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/machine.h"
+#include "sim/presets/presets.h"
+#include "sim/sim_error.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+
+using fuzzing::FuzzInput;
+
+const std::vector<std::vector<std::string>> override_sets = {
+    {},
+    {"--vram", "4"},
+    {"--vram", "8", "--mode", "1280x1024x32"},
+    {"--mode", "640x480x8"},
+    {"--mode", "1600x1200x16"},
+};
+
+[[noreturn]] void fault(const char *what, const std::string &detail)
+{
+    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+class Session {
+public:
+    explicit Session(sorva::sim::Machine &machine) : machine_(machine) {}
+    ~Session() { close(); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    void call(FuzzInput &in)
+    {
+        const uint8_t op = in.byte();
+        const bool no_record = (op & 0x80) != 0;
+        switch (op % 18) {
+        case 0: open(); return;
+        case 1: close(); return;
+        default: break;
+        }
+        if (!ctx_) {
+            // Without a handle every call is refused the same way.
+            if (svlPlaybackOn(nullptr) != EINVAL)
+                fault("a NULL handle was not refused", "");
+            return;
+        }
+        sorva_capability_s caps;
+        sorva_fourcc_s format;
+        sorva_video_eq_s eq;
+        sorva_grkey_s keys;
+        sorva_deinterlace_s deint;
+        sorva_dma_s dma;
+        sorva_oem_fx_s fx;
+        unsigned number = 0;
+        switch (op % 18) {
+        case 2: record(svlGetCapability(ctx_, no_record ? nullptr : &caps), no_record); return;
+        case 3:
+            in.fill(format);
+            record(svlQueryFourcc(ctx_, no_record ? nullptr : &format), no_record);
+            return;
+        case 4: configure(in, no_record); return;
+        case 5: record(svlPlaybackOn(ctx_), false); return;
+        case 6: record(svlPlaybackOff(ctx_), false); return;
+        case 7: record(svlPlaybackFrameSelect(ctx_, in.byte() % 70), false); return;
+        case 8: record(svlPlaybackGetEq(ctx_, no_record ? nullptr : &eq), no_record); return;
+        case 9:
+            in.fill(eq);
+            record(svlPlaybackSetEq(ctx_, no_record ? nullptr : &eq), no_record);
+            return;
+        case 10: record(svlGetGrKeys(ctx_, no_record ? nullptr : &keys), no_record); return;
+        case 11:
+            in.fill(keys);
+            record(svlSetGrKeys(ctx_, no_record ? nullptr : &keys), no_record);
+            return;
+        case 12: record(svlPlaybackGetDeint(ctx_, no_record ? nullptr : &deint), no_record); return;
+        case 13:
+            in.fill(deint);
+            record(svlPlaybackSetDeint(ctx_, no_record ? nullptr : &deint), no_record);
+            return;
+        case 14:
+            in.fill(dma);
+            dma.src.address = nullptr;  // addresses are the client's to get right
+            dma.dest.address = nullptr;
+            record(svlPlaybackCopyFrame(ctx_, no_record ? nullptr : &dma), no_record);
+            return;
+        case 15: record(svlQueryNumOemEffects(ctx_, no_record ? nullptr : &number), no_record); return;
+        case 16:
+            in.fill(fx);
+            for (char *&name : fx.name)
+                name = nullptr;
+            record(svlGetOemEffect(ctx_, no_record ? nullptr : &fx), no_record);
+            return;
+        default:
+            in.fill(fx);
+            for (char *&name : fx.name)
+                name = nullptr;
+            record(svlSetOemEffect(ctx_, no_record ? nullptr : &fx), no_record);
+            return;
+        }
+    }
+
+    void close()
+    {
+        if (!ctx_)
+            return;
+        svlClose(ctx_);
+        ctx_ = nullptr;
+        check_marks();
+    }
+
+private:
+    void open()
+    {
+        if (ctx_) {
+            // The one driver of these machines is open already.
+            if (svlOpen(".", nullptr, 0, 0))
+                fault("a second open of an open driver succeeded", "");
+            return;
+        }
+        machine_.trace().clear();
+        ctx_ = svlOpen(".", nullptr, 0, 0);
+        all_succeeded_ = ctx_ != nullptr;
+    }
+
+    void configure(FuzzInput &in, bool no_record)
+    {
+        sorva_playback_s play;
+        in.fill(play);
+        play.dga_addr = nullptr;
+        const int result = svlConfigPlayback(ctx_, no_record ? nullptr : &play);
+        record(result, no_record);
+        if (result != 0)
+            return;
+        if (play.num_frames > SORVA_MAX_FRAMES)
+            fault("more frames than a record holds", std::to_string(play.num_frames));
+        for (uint32_t i = 0; i < play.num_frames; i++)
+            std::memset(static_cast<uint8_t *>(play.dga_addr) + play.offsets[i], 0x80, play.frame_size);
+    }
+
+    // A NULL record must be refused; any other failure ends the property
+    // for this session.
+    void record(int result, bool no_record)
+    {
+        if (no_record && result != EINVAL)
+            fault("a NULL record was not refused", std::to_string(result));
+        if (result != 0)
+            all_succeeded_ = false;
+    }
+
+    void check_marks()
+    {
+        if (!all_succeeded_)
+            return;
+        for (const std::string &line : machine_.trace().lines())
+            if (line.rfind("! ", 0) == 0)
+                fault("a session whose calls all succeeded left a mark", line);
+    }
+
+    sorva::sim::Machine &machine_;
+    SVXContext *ctx_ = nullptr;
+    bool all_succeeded_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The drivers' progress lines would only slow the search down.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput in(data, size);
+    const auto &presets = sorva::sim::presets();
+    const auto &preset = presets[in.byte() % presets.size()];
+    const auto &overrides = override_sets[in.byte() % override_sets.size()];
+    std::unique_ptr<sorva::sim::Machine> machine;
+    try {
+        machine = std::make_unique<sorva::sim::Machine>(
+            sorva::sim::build_preset(preset.name, sorva::sim::parse_overrides(overrides)));
+        machine->attach(sorva::sim::Road::direct);
+    } catch (const sorva::sim::SimError &) {
+        return 0;  // overrides that do not apply to this preset
+    }
+    {
+        Session session(*machine);
+        while (!in.empty())
+            session.call(in);
+    }
+    machine->detach();
+    return 0;
+}
