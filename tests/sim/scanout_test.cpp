@@ -14,7 +14,7 @@
 #include "sim/scanout/desktop_painter.h"
 #include "sim/scanout/desktop_pixels.h"
 #include "sim/scanout/png_file.h"
-#include "sim/scanout/test_pattern.h"
+#include "sim/scanout/frame_pictures.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -246,6 +246,24 @@ TEST(Overlay, BuffersOutsideVideoMemoryReadAsZeroWithoutFaulting)
     screen.state.overlay.planes[0].address = 0xFFFFFF00;
     const RgbImage image = screen.compose();
     EXPECT_EQ(image.at(10, 10), (Rgb{0, 136, 0}));  // Y, Cb, Cr all 0
+}
+
+TEST(Frames, YuvPicturesGoOnlyIntoBuffersOfTheirSubsampling)
+{
+    // A 4:2:0 picture of uniform (Y, Cb, Cr) = (81, 90, 240): pure red.
+    const std::vector<uint8_t> y(64 * 16, 81), cb(32 * 8, 90), cr(32 * 8, 240);
+    YuvPicture picture{64, 16, true, 1, 1, y.data(), cb.data(), cr.data()};
+    Screen screen;
+    EXPECT_FALSE(store_yuv_frame(screen.frame(SORVA_FOURCC_YUY2, 64, 16), picture, screen.vram()));
+    EXPECT_FALSE(store_yuv_frame(screen.frame(SORVA_FOURCC_YVU9, 64, 16), picture, screen.vram()));
+    ASSERT_TRUE(store_yuv_frame(screen.frame(SORVA_FOURCC_I420, 64, 16), picture, screen.vram()));
+    EXPECT_LE(distance(screen.compose().at(40, 10), {255, 0, 0}), 2);
+
+    // The same as 4:2:2 into a packed buffer.
+    const std::vector<uint8_t> cb422(32 * 16, 90), cr422(32 * 16, 240);
+    YuvPicture packed{64, 16, true, 1, 0, y.data(), cb422.data(), cr422.data()};
+    ASSERT_TRUE(store_yuv_frame(screen.frame(SORVA_FOURCC_UYVY, 64, 16), packed, screen.vram()));
+    EXPECT_LE(distance(screen.compose().at(40, 10), {255, 0, 0}), 2);
 }
 
 std::vector<char> file_bytes(const std::string &path)

@@ -1,4 +1,4 @@
-#include "sim/scanout/test_pattern.h"
+#include "sim/scanout/frame_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +95,59 @@ void store_rgb(const FrameLayout &f, const SourceFormat &format, const RgbImage 
         }
 }
 
+unsigned subsampled(unsigned size, unsigned shift)
+{
+    return (size + (1u << shift) - 1) >> shift;
+}
+
+// Copies width x height samples of rows (row_length apart) into a plane.
+void copy_plane(MemorySpan vram, uint32_t offset, uint32_t pitch, const uint8_t *rows, unsigned row_length,
+                unsigned width, unsigned height)
+{
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            put(vram, uint64_t{offset} + uint64_t{y} * pitch + x, rows[size_t{y} * row_length + x]);
+}
+
 }  // namespace
+
+bool store_yuv_frame(const FrameLayout &frame, const YuvPicture &p, MemorySpan vram)
+{
+    SourceFormat format;
+    if (!source_format(frame.fourcc, format) || p.width < frame.width || p.height < frame.height)
+        return false;
+    const unsigned cw = subsampled(p.width, p.chroma_h_shift);
+    switch (format.kind) {
+    case SourceKind::planar_yuv:
+        if (format.has_chroma != p.has_chroma ||
+            (p.has_chroma && (format.chroma_h_shift != p.chroma_h_shift || format.chroma_v_shift != p.chroma_v_shift)))
+            return false;
+        copy_plane(vram, frame.offset[0], frame.pitch[0], p.y, p.width, frame.width, frame.height);
+        if (p.has_chroma) {
+            const unsigned w = subsampled(frame.width, p.chroma_h_shift);
+            const unsigned h = subsampled(frame.height, p.chroma_v_shift);
+            copy_plane(vram, frame.offset[1], frame.pitch[1], p.cb, cw, w, h);
+            copy_plane(vram, frame.offset[2], frame.pitch[2], p.cr, cw, w, h);
+        }
+        return true;
+    case SourceKind::packed_yuv:
+        if (!p.has_chroma || p.chroma_h_shift != 1 || p.chroma_v_shift != 0)
+            return false;
+        for (unsigned y = 0; y < frame.height; ++y)
+            for (unsigned x = 0; x < frame.width; x += 2) {
+                const uint64_t at = uint64_t{frame.offset[0]} + uint64_t{y} * frame.pitch[0] + uint64_t{x} * 2;
+                const size_t luma = size_t{y} * p.width + x, chroma = size_t{y} * cw + x / 2;
+                put(vram, at + format.y0, p.y[luma]);
+                put(vram, at + format.y1, x + 1 < p.width ? p.y[luma + 1] : p.y[luma]);
+                put(vram, at + format.cb, p.cb[chroma]);
+                put(vram, at + format.cr, p.cr[chroma]);
+            }
+        return true;
+    case SourceKind::rgb:
+        return false;
+    }
+    return false;
+}
 
 void rgb_to_ycbcr(Rgb c, uint8_t &y, uint8_t &cb, uint8_t &cr)
 {

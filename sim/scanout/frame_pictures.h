@@ -1,6 +1,7 @@
 // Pictures for the overlay's frame buffers: a frame of any source format
 // filled from an RGB picture (colour bars with the frame number, or a
-// client's own), through BT.601 studio-range YCbCr for the YUV formats.
+// client's own) through BT.601 studio-range YCbCr for the YUV formats, or
+// from planar YCbCr as video files hold it.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,20 @@ RgbImage colour_bars(unsigned width, unsigned height, unsigned frame_number);
 // bytes that would fall outside video memory are not written.  False for a
 // format the writer does not know.
 bool store_frame(const FrameLayout &frame, const RgbImage &picture, MemorySpan vram);
+
+// Planar YCbCr: Y of width x height, and (unless luma only) Cb and Cr
+// subsampled by 1 << shift, sizes rounded up.
+struct YuvPicture {
+    unsigned width = 0, height = 0;
+    bool has_chroma = true;
+    unsigned chroma_h_shift = 1, chroma_v_shift = 1;
+    const uint8_t *y = nullptr, *cb = nullptr, *cr = nullptr;
+};
+
+// Writes the picture into the frame without conversion: into planar
+// buffers of the same subsampling, packed 4:2:2 buffers from 4:2:2, Y800
+// from luma only.  False for any other pairing.
+bool store_yuv_frame(const FrameLayout &frame, const YuvPicture &picture, MemorySpan vram);
 
 // BT.601 studio range: 8-bit YCbCr of an RGB colour, and back.
 void rgb_to_ycbcr(Rgb c, uint8_t &y, uint8_t &cb, uint8_t &cr);
