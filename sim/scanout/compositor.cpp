@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "sim/scanout/desktop_pixels.h"
 #include "sim/scanout/source_formats.h"
@@ -10,156 +11,319 @@ namespace sorva::sim {
 
 namespace {
 
-using Taps = std::vector<std::array<float, 4>>;
+// Fixed point of the scaler arithmetic: tap weights in 1/4096, vertical
+// blend in 1/256.
+constexpr int weight_one = 4096;
+constexpr int blend_one = 256;
 
-uint8_t vram_byte(MemorySpan vram, uint64_t at)
-{
-    return at < vram.size ? vram.data[at] : 0;
-}
-
-// One plane's samples: read(column, line) gives the value of a source pixel
-// (column and line already within the plane); sample() steps, decimates and
-// interpolates as the scaler does for window pixel (i, j).
-template <class Read>
-class PlaneSampler {
-public:
-    PlaneSampler(const OverlayPlane &plane, const Read &read) : p_(plane), read_(read) {}
-
-    float sample(unsigned i, unsigned j, const Taps &taps) const
-    {
-        const double fx = (double(p_.h_accum) + double(i) * p_.h_inc) / 65536.0;
-        const double fy = (double(p_.v_accum) + double(j) * p_.v_inc) / 65536.0;
-        const long y0 = long(std::floor(fy));
-        const float wy = float(fy - double(y0));
-        const float upper = line(fx, y0, taps);
-        return wy == 0 ? upper : upper * (1 - wy) + line(fx, y0 + 1, taps) * wy;
-    }
-
-private:
-    float line(double fx, long y, const Taps &taps) const
-    {
-        const long x0 = long(std::floor(fx));
-        const float wx = float(fx - double(x0));
-        if (taps.empty()) {
-            const float left = decimated(x0, y);
-            return wx == 0 ? left : left * (1 - wx) + decimated(x0 + 1, y) * wx;
-        }
-        const auto &w = taps[std::min(taps.size() - 1, size_t(wx * float(taps.size())))];
-        float sum = 0;
-        for (long k = 0; k < 4; ++k)
-            sum += w[size_t(k)] * decimated(x0 - 1 + k, y);
-        return sum;
-    }
-
-    // Decimated pixel d: the mean of 1 << step_by source pixels.
-    float decimated(long d, long y) const
-    {
-        const long n = 1L << p_.step_by;
-        const long first = p_.first_pixel;
-        const long last = std::max<long>(p_.last_pixel, first);
-        const long line = std::clamp(y, 0L, p_.lines == 0 ? 0L : long{p_.lines} - 1);
-        float sum = 0;
-        for (long k = 0; k < n; ++k)
-            sum += float(read_(std::clamp(first + d * n + k, first, last), line));
-        return n == 1 ? sum : sum / float(n);
-    }
-
-    const OverlayPlane &p_;
-    const Read &read_;
+// Where one plane's samples lie: column c of line y is the byte at
+// address + y * pitch + c * stride + offset, or, for 16-bit pixels, bits
+// shift.. of the little-endian word there, widened to 8 bits.
+struct ColumnReader {
+    uint32_t address = 0, pitch = 0;
+    unsigned stride = 1, offset = 0;
+    bool word16 = false;
+    unsigned shift = 0, bits = 8;
 };
 
-template <class Read>
-float sample(const OverlayPlane &plane, const Read &read, unsigned i, unsigned j, const Taps &taps)
+uint8_t widen(uint32_t v, unsigned bits)
 {
-    return PlaneSampler<Read>(plane, read).sample(i, j, taps);
-}
-
-uint8_t to_byte(float v)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-Rgb convert(const OverlayView &overlay, float y, float cb, float cr)
-{
-    float out[3];
-    for (size_t c = 0; c < 3; ++c) {
-        const auto &m = overlay.yuv_to_rgb[c];
-        out[c] = m[0] * y + m[1] * cb + m[2] * cr + m[3];
-    }
-    return {to_byte(out[0]), to_byte(out[1]), to_byte(out[2])};
-}
-
-// An n-bit channel widened to 8 bits, top bits repeated.
-uint8_t channel(uint32_t word, unsigned shift, unsigned bits)
-{
-    const uint32_t v = (word >> shift) & ((1u << bits) - 1u);
+    v &= (1u << bits) - 1u;
     return static_cast<uint8_t>(bits >= 8 ? v : (v << (8 - bits)) | (v >> (2 * bits - 8)));
 }
 
-Rgb planar_pixel(const OverlayView &o, const SourceFormat &format, MemorySpan vram, unsigned i, unsigned j)
+// One plane stepped, pre-decimated and interpolated horizontally for the
+// visible window columns, and blended between two lines vertically.  The
+// horizontal results of the last two source lines are kept, so that each
+// source line is resampled once however often the window repeats it.
+class PlaneScaler {
+public:
+    PlaneScaler(const OverlayPlane &plane, const ColumnReader &reader, MemorySpan vram, unsigned first_column,
+                unsigned columns, const std::vector<std::array<float, 4>> &taps)
+        : plane_(plane), reader_(reader), vram_(vram)
+    {
+        const unsigned n = 1u << std::min(plane.step_by, 8u);
+        step_ = n;
+        const unsigned last = std::max(plane.last_pixel, plane.first_pixel);
+        source_.resize(last - plane.first_pixel + 1);
+        decimated_.resize((source_.size() + n - 1) / n);
+        taps_ = taps.empty() ? 2 : 4;
+        index_.resize(size_t{columns} * taps_);
+        weights_.resize(size_t{columns} * taps_);
+        const long top = long(decimated_.size()) - 1;
+        for (unsigned k = 0; k < columns; ++k) {
+            const uint64_t pos = uint64_t{plane.h_accum} + uint64_t{first_column + k} * plane.h_inc;
+            const long x0 = long(pos >> 16) - (taps_ == 4 ? 1 : 0);
+            const int frac = int((pos & 0xFFFF) >> 4);  // 1/4096
+            int *w = &weights_[size_t{k} * taps_];
+            for (unsigned t = 0; t < taps_; ++t)
+                index_[size_t{k} * taps_ + t] = unsigned(std::clamp(x0 + long(t), 0L, top));
+            if (taps_ == 2) {
+                w[0] = weight_one - frac;
+                w[1] = frac;
+            } else {
+                const auto &phase = taps[std::min(taps.size() - 1, size_t(frac) * taps.size() / weight_one)];
+                for (size_t t = 0; t < 4; ++t)
+                    w[t] = int(std::lround(phase[t] * weight_one));
+            }
+        }
+        rows_[0].resize(columns);
+        rows_[1].resize(columns);
+    }
+
+    // Window line j: the plane's values for the visible columns, in 1/(4096 * 256).
+    const std::vector<int> &line(unsigned j)
+    {
+        const uint64_t pos = uint64_t{plane_.v_accum} + uint64_t{j} * plane_.v_inc;
+        const long y0 = long(pos >> 16);
+        const int wy = int((pos & 0xFFFF) >> 8);
+        const std::vector<int> &upper = resampled(y0);
+        out_.resize(upper.size());
+        if (wy == 0) {
+            for (size_t k = 0; k < upper.size(); ++k)
+                out_[k] = upper[k] * blend_one;
+            return out_;
+        }
+        const std::vector<int> &lower = resampled(y0 + 1);
+        for (size_t k = 0; k < upper.size(); ++k)
+            out_[k] = upper[k] * (blend_one - wy) + lower[k] * wy;
+        return out_;
+    }
+
+private:
+    const std::vector<int> &resampled(long y)
+    {
+        y = std::clamp(y, 0L, plane_.lines == 0 ? 0L : long{plane_.lines} - 1);
+        for (int r = 0; r < 2; ++r)
+            if (row_line_[r] == y)
+                return rows_[r];
+        const int r = next_row_;
+        next_row_ ^= 1;
+        row_line_[r] = y;
+        fetch(y);
+        std::vector<int> &row = rows_[r];
+        const int *d = decimated_.data();
+        const unsigned *at = index_.data();
+        const int *w = weights_.data();
+        if (taps_ == 2) {
+            for (size_t k = 0; k < row.size(); ++k, at += 2, w += 2)
+                row[k] = w[0] * d[at[0]] + w[1] * d[at[1]];
+        } else {
+            for (size_t k = 0; k < row.size(); ++k, at += 4, w += 4)
+                row[k] = w[0] * d[at[0]] + w[1] * d[at[1]] + w[2] * d[at[2]] + w[3] * d[at[3]];
+        }
+        return row;
+    }
+
+    // The plane's columns first_pixel..last_pixel of line y, pre-decimated.
+    void fetch(long y)
+    {
+        const ColumnReader &r = reader_;
+        const uint64_t start = uint64_t{r.address} + uint64_t(y) * r.pitch +
+                               uint64_t{plane_.first_pixel} * r.stride + r.offset;
+        const uint64_t end = start + uint64_t(source_.size() - 1) * r.stride + (r.word16 ? 2 : 1);
+        const bool inside = end <= vram_.size;
+        if (inside && !r.word16) {
+            const uint8_t *p = vram_.data + start;
+            for (size_t c = 0; c < source_.size(); ++c, p += r.stride)
+                source_[c] = *p;
+        }
+        for (size_t c = 0; c < source_.size() && !(inside && !r.word16); ++c) {
+            const uint64_t at = start + c * r.stride;
+            if (!r.word16) {
+                source_[c] = inside || at < vram_.size ? vram_.data[at] : 0;
+                continue;
+            }
+            const uint32_t lo = inside || at < vram_.size ? vram_.data[at] : 0;
+            const uint32_t hi = inside || at + 1 < vram_.size ? vram_.data[at + 1] : 0;
+            source_[c] = widen((lo | hi << 8) >> r.shift, r.bits);
+        }
+        if (step_ == 1) {
+            std::copy(source_.begin(), source_.end(), decimated_.begin());
+            return;
+        }
+        for (size_t d = 0; d < decimated_.size(); ++d) {
+            unsigned sum = 0;
+            for (unsigned k = 0; k < step_; ++k)
+                sum += source_[std::min(d * step_ + k, source_.size() - 1)];
+            decimated_[d] = int(sum / step_);
+        }
+    }
+
+    const OverlayPlane &plane_;
+    ColumnReader reader_;
+    MemorySpan vram_;
+    unsigned step_ = 1;
+    unsigned taps_ = 2;
+    std::vector<uint8_t> source_;
+    std::vector<int> decimated_;
+    std::vector<unsigned> index_;  // per column, its taps' decimated pixels
+    std::vector<int> weights_;
+    std::vector<int> rows_[2];
+    long row_line_[2] = {-1, -1};
+    int next_row_ = 0;
+    std::vector<int> out_;
+};
+
+// The readers of the three channels (Y, Cb, Cr or R, G, B) and, for RGB32,
+// the alpha byte, with the plane geometry each is stepped by.
+struct Channels {
+    ColumnReader reader[4];
+    OverlayPlane plane[4];
+    unsigned count = 3;
+};
+
+Channels channels_of(const OverlayView &o, const SourceFormat &f)
 {
-    const auto reader = [vram](const OverlayPlane &p) {
-        return [vram, &p](long column, long line) {
-            return vram_byte(vram, uint64_t{p.address} + uint64_t(line) * p.pitch + uint64_t(column));
-        };
-    };
-    const auto &taps = o.four_tap_weights;
-    const float y = sample(o.planes[0], reader(o.planes[0]), i, j, taps);
-    if (!format.has_chroma)
-        return convert(o, y, 128, 128);
-    return convert(o, y, sample(o.planes[1], reader(o.planes[1]), i, j, taps),
-                   sample(o.planes[2], reader(o.planes[2]), i, j, taps));
+    Channels ch;
+    switch (f.kind) {
+    case SourceKind::planar_yuv:
+        for (size_t p = 0; p < 3; ++p) {
+            ch.plane[p] = o.planes[p];
+            ch.reader[p].address = o.planes[p].address;
+            ch.reader[p].pitch = o.planes[p].pitch;
+        }
+        ch.count = f.has_chroma ? 3 : 1;
+        break;
+    case SourceKind::packed_yuv: {
+        // Luma pixel c is byte 2c (+ y0) of the line; chroma is read pair
+        // by pair at half the luma position.
+        const OverlayPlane &p = o.planes[0];
+        OverlayPlane pairs = p;
+        pairs.first_pixel = p.first_pixel / 2;
+        pairs.last_pixel = p.last_pixel / 2;
+        pairs.h_inc = p.h_inc / 2;
+        pairs.h_accum = p.h_accum / 2;
+        ch.plane[0] = p;
+        ch.plane[1] = ch.plane[2] = pairs;
+        const unsigned offsets[3] = {f.y0, f.cb, f.cr};
+        for (size_t c = 0; c < 3; ++c) {
+            ch.reader[c].address = p.address;
+            ch.reader[c].pitch = p.pitch;
+            ch.reader[c].stride = c == 0 ? 2 : 4;
+            ch.reader[c].offset = offsets[c];
+        }
+        break;
+    }
+    case SourceKind::rgb: {
+        const OverlayPlane &p = o.planes[0];
+        const unsigned shifts[4] = {f.r_shift, f.g_shift, f.b_shift, 24};
+        const unsigned bits[4] = {f.r_bits, f.g_bits, f.b_bits, 8};
+        ch.count = o.alpha_key && f.bytes == 4 ? 4 : 3;
+        for (size_t c = 0; c < 4; ++c) {
+            ch.plane[c] = p;
+            ColumnReader &r = ch.reader[c];
+            r.address = p.address;
+            r.pitch = p.pitch;
+            r.stride = f.bytes;
+            if (f.bytes == 4) {
+                r.offset = shifts[c] / 8;
+            } else {
+                r.word16 = true;
+                r.shift = shifts[c];
+                r.bits = bits[c];
+            }
+        }
+        break;
+    }
+    }
+    return ch;
 }
 
-// Packed 4:2:2: luma pixel c lies in pair c / 2; chroma is sampled pair by
-// pair at half the luma position.
-Rgb packed_pixel(const OverlayView &o, const SourceFormat &format, MemorySpan vram, unsigned i, unsigned j)
+// Draws the desktop but for the rectangle [hide_left, hide_right) x
+// [hide_top, hide_bottom), which an opaque overlay covers.
+void draw_desktop(const DesktopView &d, MemorySpan vram, RgbImage &image, long hide_left, long hide_top,
+                  long hide_right, long hide_bottom)
 {
-    const OverlayPlane &p = o.planes[0];
-    const auto at = [&p](long pair, long line) { return uint64_t{p.address} + uint64_t(line) * p.pitch + uint64_t(pair) * 4; };
-    const auto luma = [&](long column, long line) {
-        return vram_byte(vram, at(column / 2, line) + ((column & 1) ? format.y1 : format.y0));
-    };
-    OverlayPlane pairs = p;
-    pairs.first_pixel = p.first_pixel / 2;
-    pairs.last_pixel = p.last_pixel / 2;
-    pairs.h_inc = p.h_inc / 2;
-    pairs.h_accum = p.h_accum / 2;
-    const auto cb = [&](long pair, long line) { return vram_byte(vram, at(pair, line) + format.cb); };
-    const auto cr = [&](long pair, long line) { return vram_byte(vram, at(pair, line) + format.cr); };
-    return convert(o, sample(p, luma, i, j, o.four_tap_weights), sample(pairs, cb, i, j, {}),
-                   sample(pairs, cr, i, j, {}));
+    const unsigned bytes = bytes_per_desktop_pixel(d.bits_per_pixel);
+    for (unsigned y = 0; y < d.height; ++y) {
+        const uint64_t row = uint64_t{d.start} + uint64_t{y} * d.line_bytes;
+        const bool inside = bytes != 0 && row + uint64_t{d.width} * bytes <= vram.size;
+        const bool hidden_row = long{y} >= hide_top && long{y} < hide_bottom;
+        uint8_t *out = &image.pixels[size_t{y} * d.width * 3];
+        if (inside && d.bits_per_pixel == 32 && !hidden_row) {
+            const uint8_t *p = vram.data + row;
+            for (unsigned x = 0; x < d.width; ++x, out += 3, p += 4) {
+                out[0] = p[2];
+                out[1] = p[1];
+                out[2] = p[0];
+            }
+            continue;
+        }
+        for (unsigned x = 0; x < d.width; ++x, out += 3) {
+            if (hidden_row && long{x} >= hide_left && long{x} < hide_right)
+                continue;
+            uint32_t raw = 0;
+            if (inside) {
+                const uint8_t *p = vram.data + row + size_t{x} * bytes;
+                for (unsigned i = 0; i < bytes; ++i)
+                    raw |= uint32_t{p[i]} << (8 * i);
+            } else {
+                raw = desktop_raw(d, vram, x, y);
+            }
+            const Rgb c = desktop_colour(d.bits_per_pixel, raw);
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+        }
+    }
 }
 
-Rgb rgb_pixel(const OverlayView &o, const SourceFormat &format, MemorySpan vram, unsigned i, unsigned j,
-              float &alpha)
+// The colour conversion in fixed point: samples in 1/256 of a level,
+// coefficients in 1/256 of an output level per sample level, sums in
+// 1/65536 of a level.
+struct FixedConversion {
+    int k[3][4];
+
+    explicit FixedConversion(const std::array<std::array<float, 4>, 3> &m)
+    {
+        for (size_t n = 0; n < 3; ++n) {
+            for (size_t c = 0; c < 3; ++c)
+                k[n][c] = int(std::lround(m[n][c] * 255.0f * 256.0f));
+            k[n][3] = int(std::lround(m[n][3] * 255.0f * 65536.0f)) + 32768;
+        }
+    }
+};
+
+inline int sample_256(int v)
 {
-    const OverlayPlane &p = o.planes[0];
-    const auto word = [&](long column, long line) {
-        const uint64_t start = uint64_t{p.address} + uint64_t(line) * p.pitch + uint64_t(column) * format.bytes;
-        uint32_t w = 0;
-        for (unsigned b = 0; b < format.bytes; ++b)
-            w |= uint32_t{vram_byte(vram, start + b)} << (8 * b);
-        return w;
-    };
-    const auto part = [&](unsigned shift, unsigned bits) {
-        return [&word, shift, bits](long column, long line) { return channel(word(column, line), shift, bits); };
-    };
-    const auto &taps = o.four_tap_weights;
-    if (o.alpha_key && format.bytes == 4)
-        alpha = std::clamp(sample(p, part(24, 8), i, j, taps) / 255.0f, 0.0f, 1.0f);
-    const auto level = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
-    return {level(sample(p, part(format.r_shift, format.r_bits), i, j, taps)),
-            level(sample(p, part(format.g_shift, format.g_bits), i, j, taps)),
-            level(sample(p, part(format.b_shift, format.b_bits), i, j, taps))};
+    return (v + 2048) >> 12;
 }
 
-Rgb blend(Rgb under, Rgb over, float alpha)
+inline int clamp_level(int sum)
 {
-    const auto mix = [alpha](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(std::lround(float(a) * (1 - alpha) + float(b) * alpha));
-    };
-    return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
+    const int v = sum >> 16;
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+inline uint8_t to_level(int sum)
+{
+    return uint8_t(clamp_level(sum));
+}
+
+// One window line of YUV samples to RGB, for the common case: no key, no
+// alpha.  The coefficients are copied into locals (the byte stores could
+// alias them) and the channels computed apart from their interleaving, so
+// that the compiler can vectorise both loops.
+void convert_row(const int *y, const int *cb, const int *cr, uint8_t *out, unsigned n, const FixedConversion &f,
+                 std::vector<int> &scratch)
+{
+    scratch.resize(size_t{n} * 3);
+    int *r = scratch.data(), *g = r + n, *b = g + n;
+    const int k00 = f.k[0][0], k01 = f.k[0][1], k02 = f.k[0][2], k03 = f.k[0][3];
+    const int k10 = f.k[1][0], k11 = f.k[1][1], k12 = f.k[1][2], k13 = f.k[1][3];
+    const int k20 = f.k[2][0], k21 = f.k[2][1], k22 = f.k[2][2], k23 = f.k[2][3];
+    for (unsigned x = 0; x < n; ++x) {
+        const int a = sample_256(y[x]), u = sample_256(cb[x]), v = sample_256(cr[x]);
+        r[x] = clamp_level(k00 * a + k01 * u + k02 * v + k03);
+        g[x] = clamp_level(k10 * a + k11 * u + k12 * v + k13);
+        b[x] = clamp_level(k20 * a + k21 * u + k22 * v + k23);
+    }
+    for (unsigned x = 0; x < n; ++x) {
+        out[3 * x] = uint8_t(r[x]);
+        out[3 * x + 1] = uint8_t(g[x]);
+        out[3 * x + 2] = uint8_t(b[x]);
+    }
 }
 
 }  // namespace
@@ -168,35 +332,67 @@ RgbImage compose(const ScreenState &screen, MemorySpan vram)
 {
     const DesktopView &desktop = screen.desktop;
     RgbImage image(desktop.width, desktop.height);
-    for (unsigned y = 0; y < desktop.height; ++y)
-        for (unsigned x = 0; x < desktop.width; ++x)
-            image.set(x, y, desktop_colour(desktop.bits_per_pixel, desktop_raw(desktop, vram, x, y)));
-
     const OverlayView &overlay = screen.overlay;
     SourceFormat format;
-    if (!overlay.on || !source_format(overlay.fourcc, format))
-        return image;
+    const bool shown = overlay.on && source_format(overlay.fourcc, format);
     const long left = std::max(0L, long{overlay.x});
     const long top = std::max(0L, long{overlay.y});
     const long right = std::min(long{desktop.width}, long{overlay.x} + long{overlay.width});
     const long bottom = std::min(long{desktop.height}, long{overlay.y} + long{overlay.height});
+    const bool opaque = shown && overlay.key == KeyMode::none && !(overlay.alpha_key && format.bytes == 4);
+    if (opaque)
+        draw_desktop(desktop, vram, image, left, top, right, bottom);
+    else
+        draw_desktop(desktop, vram, image, 0, 0, 0, 0);
+    if (!shown || left >= right || top >= bottom)
+        return image;
+
+    const unsigned first_column = unsigned(left - overlay.x);
+    const unsigned columns = unsigned(right - left);
+    const Channels ch = channels_of(overlay, format);
+    std::vector<PlaneScaler> scalers;
+    scalers.reserve(ch.count);
+    for (unsigned c = 0; c < ch.count; ++c)
+        scalers.emplace_back(ch.plane[c], ch.reader[c], vram, first_column, columns,
+                             format.kind == SourceKind::packed_yuv && c > 0 ? std::vector<std::array<float, 4>>{}
+                                                                            : overlay.four_tap_weights);
+    const float scale = 1.0f / float(weight_one * blend_one);
+    const FixedConversion conversion(overlay.yuv_to_rgb);
+    std::vector<int> scratch;
+    const bool keyed = overlay.key == KeyMode::colour_key;
+    const uint32_t key = overlay.key_colour & overlay.key_mask;
+    const std::vector<int> grey(columns, 128 * weight_one * blend_one);
+
     for (long sy = top; sy < bottom; ++sy) {
-        for (long sx = left; sx < right; ++sx) {
-            const unsigned ux = unsigned(sx), uy = unsigned(sy);
-            if (overlay.key == KeyMode::colour_key) {
-                const uint32_t raw = desktop_raw(desktop, vram, ux, uy);
-                if ((raw & overlay.key_mask) != (overlay.key_colour & overlay.key_mask))
-                    continue;
+        const unsigned j = unsigned(sy - overlay.y);
+        const std::vector<int> *v[4] = {&scalers[0].line(j), &grey, &grey, nullptr};
+        for (unsigned c = 1; c < ch.count; ++c)
+            v[c] = &scalers[c].line(j);
+        uint8_t *out = &image.pixels[(size_t(sy) * desktop.width + size_t(left)) * 3];
+        if (!keyed && ch.count == 3 && format.kind != SourceKind::rgb) {
+            convert_row(v[0]->data(), v[1]->data(), v[2]->data(), out, columns, conversion, scratch);
+            continue;
+        }
+        for (unsigned x = 0; x < columns; ++x, out += 3) {
+            if (keyed && (desktop_raw(desktop, vram, unsigned(left) + x, unsigned(sy)) & overlay.key_mask) != key)
+                continue;
+            const int a = sample_256((*v[0])[x]), b = sample_256((*v[1])[x]), c = sample_256((*v[2])[x]);
+            uint8_t rgb[3];
+            if (format.kind == SourceKind::rgb) {
+                rgb[0] = to_level(a << 8);
+                rgb[1] = to_level(b << 8);
+                rgb[2] = to_level(c << 8);
+            } else {
+                const auto &k = conversion.k;
+                for (size_t n = 0; n < 3; ++n)
+                    rgb[n] = to_level(k[n][0] * a + k[n][1] * b + k[n][2] * c + k[n][3]);
             }
-            const unsigned i = unsigned(sx - overlay.x), j = unsigned(sy - overlay.y);
-            float alpha = 1;
-            Rgb colour;
-            switch (format.kind) {
-            case SourceKind::planar_yuv: colour = planar_pixel(overlay, format, vram, i, j); break;
-            case SourceKind::packed_yuv: colour = packed_pixel(overlay, format, vram, i, j); break;
-            case SourceKind::rgb: colour = rgb_pixel(overlay, format, vram, i, j, alpha); break;
+            if (ch.count == 4) {
+                const float alpha = std::clamp(float((*v[3])[x]) * scale / 255.0f, 0.0f, 1.0f);
+                for (size_t n = 0; n < 3; ++n)
+                    rgb[n] = uint8_t(float(out[n]) * (1 - alpha) + float(rgb[n]) * alpha + 0.5f);
             }
-            image.set(ux, uy, alpha >= 1 ? colour : blend(image.at(ux, uy), colour, alpha));
+            std::memcpy(out, rgb, 3);
         }
     }
     return image;
