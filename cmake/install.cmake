@@ -18,5 +18,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sorvaConfig.cmake
 
 file(RELATIVE_PATH SORVA_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 string(REGEX REPLACE "/$" "" SORVA_PC_TO_PREFIX "${SORVA_PC_TO_PREFIX}")
-configure_file(cmake/sorva.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sorva.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sorva.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc sorva sorva-sim)
+  configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -88,6 +88,14 @@ uint32_t GPMIPhysToVirt(_MEMINFO *pMI)
     return 0;
 }
 
+unsigned live_mapping_count(void)
+{
+    unsigned count = 0;
+    for (const _MEMINFO *m = pMIHead; m; m = m->pNextMI)
+        count++;
+    return count;
+}
+
 void *map_phys_mem(uint32_t base, uint32_t size)
 {
     _MEMINFO request;

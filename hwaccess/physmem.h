@@ -20,6 +20,9 @@ void unmap_phys_mem(void *base, uint32_t size);
 /* Memory type request for a range (1: write-combining); 0. */
 int mtrr_set_type(uint32_t base, uint32_t size, int type);
 
+/* Entries of the list of live mappings. */
+unsigned live_mapping_count(void);
+
 /* Resolves a chain of requests: 0, or 3 at the first that fails. */
 uint32_t GPMIPhysToVirt(_MEMINFO *pMI);
 

@@ -56,7 +56,7 @@ Machine::Machine(const MachineDescription &description) : faults_(description.fa
 
 Machine::~Machine()
 {
-    detach();
+    release_library_services();
     disown_shared_blocks();
 }
 

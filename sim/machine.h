@@ -26,7 +26,9 @@ class Machine {
 public:
     // Throws SimError when the description cannot be built.
     explicit Machine(const MachineDescription &description);
-    // Detaches first when attached.
+    // Detaches first when attached, even while the library still holds
+    // handles or mappings on it: those are dead then, and no machine can be
+    // attached until the library has let go of them.
     ~Machine();
     Machine(const Machine &) = delete;
     Machine &operator=(const Machine &) = delete;
@@ -44,9 +46,12 @@ public:
     const sorva_host_services_s &host_services() const { return host_; }
 
     // Installs the host services and the trap; throws SimError (busy) when
-    // another machine is attached.  Attaching again changes the road.
+    // another machine is attached, or while the library holds handles or
+    // mappings through the services installed now.  Attaching again changes
+    // the road (refused the same way while the library holds the machine).
     void attach(Road road);
-    // Puts back the build's default host services and an empty trap.
+    // Puts back the build's default host services and an empty trap; throws
+    // SimError (busy) while the library holds handles or mappings on it.
     void detach();
     bool attached() const;
 
@@ -63,6 +68,7 @@ public:
 
 private:
     sorva_host_services_s make_host_services();
+    void release_library_services();
     void disown_shared_blocks();
 
     PciBus bus_;

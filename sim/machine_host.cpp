@@ -54,7 +54,7 @@ sorva_host_services_s Machine::make_host_services()
             return nullptr;
         void *block = std::calloc(1, size == 0 ? 1 : size);
         if (block)
-            shared_pool().emplace(block, &machine);
+            shared_pool()[block] = &machine;
         return block;
     };
     // Only blocks of the pool are freed; any other pointer is left alone.

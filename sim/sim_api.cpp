@@ -100,10 +100,11 @@ extern "C" sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int roa
     });
 }
 
-extern "C" void sorva_sim_detach(sorva_sim_machine *machine)
+extern "C" sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_sim_error_s *error)
 {
-    if (machine)
-        machine->machine.detach();
+    if (!machine)
+        return report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_detach: no machine");
+    return guarded(error, [&] { machine->machine.detach(); });
 }
 
 extern "C" size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size)
@@ -130,9 +131,14 @@ extern "C" void sorva_sim_clear_trace(sorva_sim_machine *machine)
         machine->machine.trace().clear();
 }
 
-extern "C" void sorva_sim_destroy(sorva_sim_machine *machine)
+extern "C" sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_sim_error_s *error)
 {
-    delete machine;
+    if (!machine)
+        return report(error, SORVA_SIM_OK, "");
+    const sorva_sim_status status = guarded(error, [&] { machine->machine.detach(); });
+    if (status == SORVA_SIM_OK)
+        delete machine;
+    return status;
 }
 
 extern "C" const char *sorva_sim_status_name(int status)
@@ -144,7 +150,7 @@ extern "C" const char *sorva_sim_status_name(int status)
     case SORVA_SIM_BAD_OVERRIDE: return "bad override";
     case SORVA_SIM_BAD_DESCRIPTION: return "bad machine description";
     case SORVA_SIM_NO_RESOURCES: return "no resources";
-    case SORVA_SIM_BUSY: return "another machine is attached";
+    case SORVA_SIM_BUSY: return "busy";
     }
     return "unknown status";
 }

@@ -5,9 +5,51 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <sorva/host.h>
 #include <sorva/sorva.h>
 
+#include "hwaccess/physmem.h"
 #include "sorva/registry.h"
+
+/* Every handle svlOpen gave out and svlClose has not yet taken back.  The
+ * drivers keep one state each, so a driver with a handle here is not opened
+ * again, and the host services are not to change under these handles. */
+typedef struct open_handle_s {
+    SVXContext ctx; /* first: the client's pointer is the record's */
+    struct open_handle_s *next;
+} open_handle_s;
+
+static open_handle_s *open_handles = NULL;
+
+static int driver_is_open(const SVXDriver *drv)
+{
+    for (const open_handle_s *h = open_handles; h; h = h->next)
+        if (h->ctx.drv == drv)
+            return 1;
+    return 0;
+}
+
+/* Unlinks the handle; 0 when it was not open. */
+static int take_back(SVXContext *ctx)
+{
+    for (open_handle_s **link = &open_handles; *link; link = &(*link)->next) {
+        if (&(*link)->ctx == ctx) {
+            *link = (*link)->next;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+extern "C" sorva_host_use_s sorva_host_use(void)
+{
+    sorva_host_use_s use;
+    use.open_handles = 0;
+    for (const open_handle_s *h = open_handles; h; h = h->next)
+        use.open_handles++;
+    use.live_mappings = live_mapping_count();
+    return use;
+}
 
 extern "C" uint32_t svlGetVersion(void)
 {
@@ -34,14 +76,24 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
 {
     (void)path; /* the drivers are built in */
 
-    SVXContext *ctx = static_cast<SVXContext *>(malloc(sizeof(SVXContext)));
-    if (ctx == NULL)
+    open_handle_s *handle = static_cast<open_handle_s *>(malloc(sizeof(open_handle_s)));
+    if (handle == NULL)
         return NULL;
+    SVXContext *ctx = &handle->ctx;
     ctx->drv = NULL;
 
     sorva_register_all_drivers();
     if (!sorva_find_driver(ctx, name, cap, verbose)) {
-        free(ctx);
+        free(handle);
+        return NULL;
+    }
+    /* A second init would take the open driver's state from under its
+     * handle. */
+    if (driver_is_open(ctx->drv)) {
+        if (verbose)
+            printf("sorvalib: %s driver is already open: close its handle first\n", ctx->drv->name);
+        free(handle);
+        errno = EBUSY;
         return NULL;
     }
     if (verbose)
@@ -53,49 +105,69 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
         if (ctx->drv->init() == 0) {
             if (verbose)
                 printf("sorvalib: '%s'successfully loaded\n", ctx->drv->name);
+            handle->next = open_handles;
+            open_handles = handle;
             return ctx;
         }
     }
     if (verbose)
         printf("sorvalib: Can't init driver\n");
-    free(ctx);
+    free(handle);
     return NULL;
 }
 
+/* Only an open handle is closed; NULL, or a pointer that is no open handle,
+ * is left alone. */
 extern "C" void svlClose(SVXContext *ctx)
 {
+    if (ctx == NULL || !take_back(ctx))
+        return;
     if (ctx->drv->destroy != NULL)
         ctx->drv->destroy();
     ctx->drv = NULL;
     free(ctx);
 }
 
+/* Every call below answers EINVAL for a NULL handle or record, before
+ * anything else is looked at. */
+#define REQUIRE(ctx) \
+    if ((ctx) == NULL || (ctx)->drv == NULL) \
+        return EINVAL
+#define REQUIRE_RECORD(ctx, record) \
+    if ((ctx) == NULL || (ctx)->drv == NULL || (record) == NULL) \
+        return EINVAL
+
 /* Mandatory operations are called as they are. */
 
 extern "C" int svlGetCapability(SVXContext *ctx, sorva_capability_s *cap)
 {
+    REQUIRE_RECORD(ctx, cap);
     return ctx->drv->get_caps(cap);
 }
 
 extern "C" int svlQueryFourcc(SVXContext *ctx, sorva_fourcc_s *f)
 {
+    REQUIRE_RECORD(ctx, f);
     f->fourcc = normalize_fourcc(f->fourcc);
     return ctx->drv->query_fourcc(f);
 }
 
 extern "C" int svlConfigPlayback(SVXContext *ctx, sorva_playback_s *p)
 {
+    REQUIRE_RECORD(ctx, p);
     p->fourcc = normalize_fourcc(p->fourcc);
     return ctx->drv->config_playback(p);
 }
 
 extern "C" int svlPlaybackOn(SVXContext *ctx)
 {
+    REQUIRE(ctx);
     return ctx->drv->playback_on();
 }
 
 extern "C" int svlPlaybackOff(SVXContext *ctx)
 {
+    REQUIRE(ctx);
     return ctx->drv->playback_off();
 }
 
@@ -105,55 +177,66 @@ extern "C" int svlPlaybackOff(SVXContext *ctx)
 
 extern "C" int svlPlaybackFrameSelect(SVXContext *ctx, unsigned frame_idx)
 {
+    REQUIRE(ctx);
     FORWARD_OPTIONAL(frame_sel, frame_idx);
 }
 
 extern "C" int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e)
 {
+    REQUIRE_RECORD(ctx, e);
     FORWARD_OPTIONAL(get_eq, e);
 }
 
 extern "C" int svlPlaybackSetEq(SVXContext *ctx, sorva_video_eq_s *e)
 {
+    REQUIRE_RECORD(ctx, e);
     FORWARD_OPTIONAL(set_eq, e);
 }
 
 extern "C" int svlPlaybackCopyFrame(SVXContext *ctx, sorva_dma_s *f)
 {
+    REQUIRE_RECORD(ctx, f);
     FORWARD_OPTIONAL(copy_frame, f);
 }
 
 extern "C" int svlGetGrKeys(SVXContext *ctx, sorva_grkey_s *k)
 {
+    REQUIRE_RECORD(ctx, k);
     FORWARD_OPTIONAL(get_gkey, k);
 }
 
 extern "C" int svlSetGrKeys(SVXContext *ctx, sorva_grkey_s *k)
 {
+    REQUIRE_RECORD(ctx, k);
     FORWARD_OPTIONAL(set_gkey, k);
 }
 
 extern "C" int svlPlaybackGetDeint(SVXContext *ctx, sorva_deinterlace_s *d)
 {
+    REQUIRE_RECORD(ctx, d);
     FORWARD_OPTIONAL(get_deint, d);
 }
 
 extern "C" int svlPlaybackSetDeint(SVXContext *ctx, sorva_deinterlace_s *d)
 {
+    REQUIRE_RECORD(ctx, d);
     FORWARD_OPTIONAL(set_deint, d);
 }
 
 extern "C" int svlQueryNumOemEffects(SVXContext *ctx, unsigned *number)
 {
+    REQUIRE_RECORD(ctx, number);
     FORWARD_OPTIONAL(get_num_fx, number);
 }
 
 extern "C" int svlGetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f)
 {
+    REQUIRE_RECORD(ctx, f);
     FORWARD_OPTIONAL(get_fx, f);
 }
 
 extern "C" int svlSetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f)
 {
+    REQUIRE_RECORD(ctx, f);
     FORWARD_OPTIONAL(set_fx, f);
 }

@@ -43,10 +43,21 @@ typedef struct sorva_host_services_s {
 } sorva_host_services_s;
 
 /* Install host services (NULL puts back the build's default).  The record
- * must stay valid while installed. */
-SORVA_API void sorva_set_host_services(const sorva_host_services_s *host);
+ * must stay valid while installed.  0, or EINVAL (nothing changes) when a
+ * function member is NULL.  Services must not be changed while the library
+ * holds open handles or mappings through them (sorva_host_use tells). */
+SORVA_API int sorva_set_host_services(const sorva_host_services_s *host);
 SORVA_API const sorva_host_services_s *sorva_host_services(void);
 SORVA_API const sorva_host_services_s *sorva_default_host_services(void);
+
+/* What the library holds through the installed services: handles of svlOpen
+ * not yet closed, and entries of its list of live mappings (addresses those
+ * services handed out).  Both 0 when the services may be changed. */
+typedef struct sorva_host_use_s {
+    unsigned open_handles;
+    unsigned live_mappings;
+} sorva_host_use_s;
+SORVA_API sorva_host_use_s sorva_host_use(void);
 
 /* Wait for one key press on the console, through the installed services. */
 SORVA_API void sorva_console_wait_key(void);

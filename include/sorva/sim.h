@@ -2,7 +2,7 @@
  * The virtual machine, for clients that test overlay code without the
  * hardware: create a machine from a preset ("sim:none", "sim:nvidia", ...)
  * and overrides, attach it as the library's host services before svlOpen,
- * read its register access trace, detach and destroy it.  Link sorva::sim
+ * read its register access trace, detach and destroy it (after svlClose).  Link sorva::sim
  * (the installed package) or, in this build tree, sorva_sim.
  *
  * Every call that can fail returns a status and, when error is not NULL,
@@ -26,7 +26,7 @@ typedef enum sorva_sim_status {
     SORVA_SIM_BAD_OVERRIDE,    /* unknown option, malformed value, not applicable */
     SORVA_SIM_BAD_DESCRIPTION, /* the preset cannot be built with these overrides */
     SORVA_SIM_NO_RESOURCES,    /* the host refused memory */
-    SORVA_SIM_BUSY             /* another machine is attached */
+    SORVA_SIM_BUSY             /* another machine is attached, or the library holds this one */
 } sorva_sim_status;
 
 typedef enum sorva_sim_road {
@@ -46,11 +46,21 @@ typedef struct sorva_sim_machine sorva_sim_machine;
 SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
                                     sorva_sim_error_s *error);
 
+/*
+ * The library keeps addresses from the host services in its handles and in
+ * its list of live mappings.  So while any svlOpen handle is open or any
+ * mapping is live, the installed services do not change: attaching a machine
+ * (or attaching the attached one on another road), detaching it and
+ * destroying it are refused with SORVA_SIM_BUSY, a text saying what the
+ * library holds, and nothing changed.  svlClose every handle first.
+ */
+
 /* Installs the machine as host services and owner of its register windows;
  * road is a sorva_sim_road. */
 SORVA_API sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road, sorva_sim_error_s *error);
-/* Puts back the build's default host services; nothing when not attached. */
-SORVA_API void sorva_sim_detach(sorva_sim_machine *machine);
+/* Puts back the build's default host services; SORVA_SIM_OK at once when the
+ * machine is not attached. */
+SORVA_API sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_sim_error_s *error);
 
 /* Copies the trace text (one line per access or event, each ending in a line
  * break) into buffer, truncated to size - 1 characters and NUL-terminated
@@ -58,8 +68,9 @@ SORVA_API void sorva_sim_detach(sorva_sim_machine *machine);
 SORVA_API size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size);
 SORVA_API void sorva_sim_clear_trace(sorva_sim_machine *machine);
 
-/* Detaches when attached and frees the machine; NULL is ignored. */
-SORVA_API void sorva_sim_destroy(sorva_sim_machine *machine);
+/* Detaches when attached and frees the machine; NULL is ignored (SORVA_SIM_OK).
+ * A refused detach leaves the machine as it was, not freed. */
+SORVA_API sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_sim_error_s *error);
 
 /* A fixed text naming a status (any int is safe). */
 SORVA_API const char *sorva_sim_status_name(int status);

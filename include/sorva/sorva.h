@@ -2,6 +2,13 @@
  * The loader API: open a built-in overlay driver, forward every call to it,
  * close it.  Results are 0 or a positive errno value; ENOSYS answers an
  * operation the chosen driver does not offer.
+ *
+ * Misuse the loader catches: every call given a NULL handle, or a NULL
+ * record where it takes one, answers EINVAL and touches nothing;
+ * svlClose(NULL) does nothing.  A driver keeps one state, so svlOpen while a
+ * handle of the driver it chooses is still open gives NULL with errno EBUSY.
+ * A handle is invalid once svlClose has taken it: using it afterwards is the
+ * caller's fault.
  */
 #ifndef SORVA_SORVA_H
 #define SORVA_SORVA_H

@@ -22,7 +22,7 @@ public:
         EXPECT_NE(machine_, nullptr) << error.text;
         EXPECT_EQ(sorva_sim_attach(machine_, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK) << error.text;
     }
-    ~OnMachine() { sorva_sim_destroy(machine_); }
+    ~OnMachine() { EXPECT_EQ(sorva_sim_destroy(machine_, nullptr), SORVA_SIM_OK); }
     OnMachine(const OnMachine &) = delete;
     OnMachine &operator=(const OnMachine &) = delete;
 

@@ -47,7 +47,8 @@ int main(void)
     svlClose(ctx);
 
     trace_length = sorva_sim_read_trace(machine, NULL, 0);
-    sorva_sim_destroy(machine);
+    if (sorva_sim_destroy(machine, &error) != SORVA_SIM_OK)
+        return fail(error.text);
     if (trace_length == 0)
         return fail("no register access was traced");
     return 0;

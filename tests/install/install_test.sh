@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a C99 client against
-# it twice: through find_package(sorva) and through pkg-config, plus a client
-# of the simulation library; checks that the shared libraries export nothing
+# it twice: through find_package(sorva) and through pkg-config, and a client
+# of the simulation library both ways too; checks that the shared libraries export nothing
 # but their API.
 set -euo pipefail
 build_dir=$1
@@ -25,6 +25,9 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror $flags "$source_dir/c99_client.c" \
    $(pkg-config --cflags --libs sorva) -o "$scratch/pkgconfig_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror $flags "$source_dir/c99_sim_client.c" \
+   $(pkg-config --cflags --libs sorva-sim) -o "$scratch/pkgconfig_sim_client"
+LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_sim_client"
 # Only the public API leaves the shared libraries.
 exported() { nm -D --defined-only "$libdir/$1" | awk '$2 ~ /^[TDBRVW]$/ {print $3}'; }
 unexpected=$( (exported libsorva.so | grep -Ev '^(svl[A-Z]|sorva_)'; \

@@ -47,7 +47,7 @@ uintptr_t NvidiaMachine::aperture() const
 
 std::string NvidiaMachine::open()
 {
-    std::string out = captured_stdout([this] {
+    std::string out = captured_stdout([] {
         EXPECT_EQ(nvidia_vid::nv_probe(0, 0), 0);
         EXPECT_EQ(nvidia_vid::nv_init(), 0);
     });

@@ -142,7 +142,9 @@ TEST(MachineThroughLibrary, MappingsLandInTheMachinesRegions)
 
 // The library's list of live mappings keeps its entries until the driver
 // unmaps, which may be after the machine that handed them out is gone: under
-// the sanitizers a block freed too early or never freed fails this test.
+// the sanitizers a block freed too early or never freed fails this test.  A
+// new machine is not attached under such a list, whose addresses point into
+// the machine that is gone.
 TEST(MachineThroughLibrary, MappingListEntriesOutliveTheirMachine)
 {
     void *registers = nullptr;
@@ -156,9 +158,17 @@ TEST(MachineThroughLibrary, MappingListEntriesOutliveTheirMachine)
         EXPECT_EQ(first.live_shared_blocks(), 1u);
     }
     Machine second{fixtures::machine_with_test_card()};
+    try {
+        second.attach(Road::direct);
+        ADD_FAILURE() << "attached under a stale mapping list";
+    } catch (const SimError &error) {
+        EXPECT_EQ(error.code(), SimErrorCode::busy);
+        EXPECT_STREQ(error.what(), "cannot attach the machine: the library holds 0 open handles and 1 live "
+                                   "mapping through the installed host services; close its handles first");
+    }
+    unmap_phys_mem(registers, 0x1000);
     second.attach(Road::direct);
     EXPECT_EQ(second.live_shared_blocks(), 0u);
-    unmap_phys_mem(registers, 0x1000);
 }
 
 TEST(MachineThroughLibrary, FailingMapRequestsAndAllocationsGiveNull)

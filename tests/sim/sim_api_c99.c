@@ -13,7 +13,9 @@ int c99_client_round_trip(void)
         return 2;
     if (sorva_sim_read_trace(machine, text, sizeof text) != 0 || text[0] != '\0')
         return 3;
-    sorva_sim_detach(machine);
-    sorva_sim_destroy(machine);
+    if (sorva_sim_detach(machine, &error) != SORVA_SIM_OK)
+        return 4;
+    if (sorva_sim_destroy(machine, &error) != SORVA_SIM_OK)
+        return 5;
     return 0;
 }

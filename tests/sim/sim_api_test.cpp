@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sorva/sim.h>
+#include <sorva/sorva.h>
 
+#include <functional>
 #include <string>
 
 #include "hwaccess/host/os2/os2_road.h"
@@ -58,10 +60,10 @@ TEST(SimApi, CallsWithoutAnErrorRecordOrMachineAreSafe)
     EXPECT_EQ(sorva_sim_create("sim:nothing", 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(sorva_sim_create("sim:none", -1, nullptr, nullptr), nullptr);
     EXPECT_EQ(sorva_sim_attach(nullptr, SORVA_SIM_ROAD_DIRECT, nullptr), SORVA_SIM_BAD_ARGUMENT);
-    sorva_sim_detach(nullptr);
+    EXPECT_EQ(sorva_sim_detach(nullptr, nullptr), SORVA_SIM_BAD_ARGUMENT);
     sorva_sim_clear_trace(nullptr);
     EXPECT_EQ(sorva_sim_read_trace(nullptr, nullptr, 0), 0u);
-    sorva_sim_destroy(nullptr);
+    EXPECT_EQ(sorva_sim_destroy(nullptr, nullptr), SORVA_SIM_OK);
 }
 
 TEST(SimApi, AttachRefusesABadRoadAndASecondMachine)
@@ -76,10 +78,10 @@ TEST(SimApi, AttachRefusesABadRoadAndASecondMachine)
     EXPECT_EQ(sorva_sim_attach(first, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK);
     EXPECT_EQ(sorva_sim_attach(second, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_BUSY);
     EXPECT_STREQ(error.text, "another virtual machine is attached");
-    sorva_sim_destroy(first);
+    EXPECT_EQ(sorva_sim_destroy(first, &error), SORVA_SIM_OK);
     EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
     EXPECT_EQ(sorva_sim_attach(second, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK);
-    sorva_sim_destroy(second);
+    EXPECT_EQ(sorva_sim_destroy(second, &error), SORVA_SIM_OK);
     EXPECT_EQ(mmio_trap.span, 0u);
 }
 
@@ -92,9 +94,10 @@ TEST(SimApi, AttachesOnEitherRoad)
     ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, nullptr), SORVA_SIM_OK);
     EXPECT_NE(sorva_host_services(), os2_host_services());
     EXPECT_NE(sorva_host_services(), sorva_default_host_services());
-    sorva_sim_detach(machine);
+    EXPECT_EQ(sorva_sim_detach(machine, nullptr), SORVA_SIM_OK);
     EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
-    sorva_sim_destroy(machine);
+    EXPECT_EQ(sorva_sim_detach(machine, nullptr), SORVA_SIM_OK);
+    EXPECT_EQ(sorva_sim_destroy(machine, nullptr), SORVA_SIM_OK);
 }
 
 TEST(SimApi, ReadsTheTraceLikeSnprintf)
@@ -115,13 +118,58 @@ TEST(SimApi, ReadsTheTraceLikeSnprintf)
     sorva_sim_clear_trace(machine);
     EXPECT_EQ(sorva_sim_read_trace(machine, whole, sizeof whole), 0u);
     EXPECT_STREQ(whole, "");
-    sorva_sim_destroy(machine);
+    EXPECT_EQ(sorva_sim_destroy(machine, nullptr), SORVA_SIM_OK);
+}
+
+// While a handle is open the machine stays exactly as it is: every change is
+// refused with the reason, and the handle goes on working on it.
+TEST(SimApi, RefusesEveryHostChangeWhileALibraryHandleIsOpen)
+{
+    sorva_sim_machine *machine = sorva_sim_create("sim:nvidia", 0, nullptr, nullptr);
+    sorva_sim_machine *other = sorva_sim_create("sim:nvidia", 0, nullptr, nullptr);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, nullptr), SORVA_SIM_OK);
+    testing::internal::CaptureStdout();
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(ctx, nullptr);
+    const sorva_host_services_s *installed = sorva_host_services();
+
+    const std::string holds = ": the library holds 1 open handle and 2 live mappings through the installed "
+                              "host services; close its handles first";
+    struct Change {
+        std::string refusal;
+        std::function<sorva_sim_status(sorva_sim_error_s *)> call;
+    };
+    const Change changes[] = {
+        {"another virtual machine is attached",
+         [&](sorva_sim_error_s *e) { return sorva_sim_attach(other, SORVA_SIM_ROAD_DIRECT, e); }},
+        {"cannot change the road" + holds,
+         [&](sorva_sim_error_s *e) { return sorva_sim_attach(machine, SORVA_SIM_ROAD_OS2, e); }},
+        {"cannot detach the machine" + holds, [&](sorva_sim_error_s *e) { return sorva_sim_detach(machine, e); }},
+        {"cannot detach the machine" + holds, [&](sorva_sim_error_s *e) { return sorva_sim_destroy(machine, e); }},
+    };
+    for (const Change &change : changes) {
+        sorva_sim_error_s error{};
+        EXPECT_EQ(change.call(&error), SORVA_SIM_BUSY) << change.refusal;
+        EXPECT_EQ(error.text, change.refusal);
+        EXPECT_EQ(sorva_host_services(), installed) << change.refusal;
+        sorva_capability_s caps{};
+        EXPECT_EQ(svlGetCapability(ctx, &caps), 0);
+        EXPECT_EQ(svlPlaybackOff(ctx), 0);
+    }
+    svlClose(ctx);
+    EXPECT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_OS2, nullptr), SORVA_SIM_OK);
+    EXPECT_EQ(sorva_sim_destroy(machine, nullptr), SORVA_SIM_OK);
+    EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
+    EXPECT_EQ(sorva_sim_destroy(other, nullptr), SORVA_SIM_OK);
 }
 
 TEST(SimApi, NamesEveryStatus)
 {
     EXPECT_STREQ(sorva_sim_status_name(SORVA_SIM_OK), "ok");
-    EXPECT_STREQ(sorva_sim_status_name(SORVA_SIM_BUSY), "another machine is attached");
+    EXPECT_STREQ(sorva_sim_status_name(SORVA_SIM_BUSY), "busy");
     EXPECT_STREQ(sorva_sim_status_name(99), "unknown status");
 }
 

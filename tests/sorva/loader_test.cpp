@@ -183,6 +183,82 @@ TEST_F(Loader, PresentOperationsPassTheDriversResultOn)
               (std::vector<std::string>{"alpha.get_caps", "alpha.playback_on", "alpha.playback_off", "alpha.frame_sel(5)"}));
 }
 
+// Every call with a NULL handle, and every call that takes a record with a
+// NULL one, answers EINVAL before the driver is asked anything.
+struct MisuseCase {
+    const char *what;
+    std::function<int(SVXContext *)> call; // given the open handle or NULL
+    bool takes_record;
+};
+
+const MisuseCase misuses[] = {
+    {"svlGetCapability", [](SVXContext *c) { return svlGetCapability(c, nullptr); }, true},
+    {"svlQueryFourcc", [](SVXContext *c) { return svlQueryFourcc(c, nullptr); }, true},
+    {"svlConfigPlayback", [](SVXContext *c) { return svlConfigPlayback(c, nullptr); }, true},
+    {"svlPlaybackOn", [](SVXContext *c) { return svlPlaybackOn(c); }, false},
+    {"svlPlaybackOff", [](SVXContext *c) { return svlPlaybackOff(c); }, false},
+    {"svlPlaybackFrameSelect", [](SVXContext *c) { return svlPlaybackFrameSelect(c, 0); }, false},
+    {"svlPlaybackGetEq", [](SVXContext *c) { return svlPlaybackGetEq(c, nullptr); }, true},
+    {"svlPlaybackSetEq", [](SVXContext *c) { return svlPlaybackSetEq(c, nullptr); }, true},
+    {"svlPlaybackCopyFrame", [](SVXContext *c) { return svlPlaybackCopyFrame(c, nullptr); }, true},
+    {"svlGetGrKeys", [](SVXContext *c) { return svlGetGrKeys(c, nullptr); }, true},
+    {"svlSetGrKeys", [](SVXContext *c) { return svlSetGrKeys(c, nullptr); }, true},
+    {"svlPlaybackGetDeint", [](SVXContext *c) { return svlPlaybackGetDeint(c, nullptr); }, true},
+    {"svlPlaybackSetDeint", [](SVXContext *c) { return svlPlaybackSetDeint(c, nullptr); }, true},
+    {"svlQueryNumOemEffects", [](SVXContext *c) { return svlQueryNumOemEffects(c, nullptr); }, true},
+    {"svlGetOemEffect", [](SVXContext *c) { return svlGetOemEffect(c, nullptr); }, true},
+    {"svlSetOemEffect", [](SVXContext *c) { return svlSetOemEffect(c, nullptr); }, true},
+};
+
+TEST_F(Loader, NullHandlesAndNullRecordsAreRefusedWithoutCallingTheDriver)
+{
+    sorva_register_driver(&Alpha::table);
+    SVXContext *ctx = svlOpen(".", "alpha", 0, 0);
+    ASSERT_NE(ctx, nullptr);
+    for (const MisuseCase &m : misuses) {
+        fake::calls().clear();
+        EXPECT_EQ(m.call(nullptr), EINVAL) << m.what << " without a handle";
+        if (m.takes_record) {
+            EXPECT_EQ(m.call(ctx), EINVAL) << m.what << " without a record";
+        }
+        EXPECT_TRUE(fake::calls().empty()) << m.what;
+    }
+    svlClose(nullptr);
+    EXPECT_TRUE(fake::calls().empty());
+    svlClose(ctx);
+    EXPECT_EQ(fake::calls(), (std::vector<std::string>{"alpha.destroy"}));
+}
+
+TEST_F(Loader, ASecondOpenOfAnOpenDriverIsRefusedAndTheFirstHandleKeepsIt)
+{
+    sorva_register_driver(&Alpha::table);
+    sorva_register_driver(&Beta::table);
+    SVXContext *first = svlOpen(".", "alpha", 0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(sorva_host_use().open_handles, 1u);
+    fake::calls().clear();
+
+    CaptureStdout();
+    errno = 0;
+    EXPECT_EQ(svlOpen(".", nullptr, 0, 1), nullptr);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(GetCapturedStdout(), "sorvalib: PROBING: alpha\nsorvalib: alpha probed o'k\n"
+                                   "sorvalib: alpha driver is already open: close its handle first\n");
+    // Probed again, never initialised again.
+    EXPECT_EQ(fake::calls(), (std::vector<std::string>{"alpha.probe(1,0)", "alpha.get_caps"}));
+
+    // Another driver opens beside it.
+    SVXContext *other = svlOpen(".", "beta", 0, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(sorva_host_use().open_handles, 2u);
+    svlClose(other);
+    svlClose(first);
+    EXPECT_EQ(sorva_host_use().open_handles, 0u);
+    SVXContext *again = svlOpen(".", "alpha", 0, 0);
+    ASSERT_NE(again, nullptr);
+    svlClose(again);
+}
+
 struct FourccCase {
     uint32_t given;
     uint32_t normalised;

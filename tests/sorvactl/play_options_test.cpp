@@ -85,6 +85,7 @@ TEST(PlayOptions, FillsTheRequestAndKeepsOperationsInOrder)
     EXPECT_EQ(eq.contrast, -20);
     EXPECT_EQ(eq.saturation, 30);
     EXPECT_EQ(eq.hue, -40);
+    EXPECT_EQ(eq.flags, VEQ_FLG_ITU_R_BT_601);
     EXPECT_FALSE(std::get<sorvactl::SetColorKey>(options.operations[3]).rgb.has_value());
     const sorva_deinterlace_s &deint = std::get<sorvactl::SetDeinterlace>(options.operations[4]).deint;
     EXPECT_EQ(deint.flags, CFG_UNIQUE_INTERLACING);
@@ -93,6 +94,32 @@ TEST(PlayOptions, FillsTheRequestAndKeepsOperationsInOrder)
     EXPECT_EQ(rgb.cap, 0x1F);
     EXPECT_EQ(rgb.blue_intensity, 7);
     EXPECT_EQ(std::get<sorvactl::SelectFrame>(options.operations[6]).frame, 0u);
+}
+
+TEST(PlayOptions, AlphaKeyQueriesAndTheColourStandardOfTheEqualizer)
+{
+    PlayOptions options;
+    ASSERT_EQ(parse_play_options(required({"--alphakey", "--eq", "1,2,3,4:709", "--get", "--eq", "-1000,0,0,1000:601",
+                                           "--eq", "1,2,3,4,5,6,7:709", "--deint", "0x8:0xFFFFFFFF"}),
+                                 options),
+              "");
+    ASSERT_EQ(options.operations.size(), 6u);
+    EXPECT_TRUE(std::holds_alternative<sorvactl::SetAlphaKey>(options.operations[0]));
+    const sorva_video_eq_s &bt709 = std::get<sorvactl::SetEqualizer>(options.operations[1]).eq;
+    EXPECT_EQ(bt709.flags, VEQ_FLG_ITU_R_BT_709);
+    EXPECT_EQ(bt709.hue, 4);
+    EXPECT_TRUE(std::holds_alternative<sorvactl::GetSettings>(options.operations[2]));
+    const sorva_video_eq_s &bt601 = std::get<sorvactl::SetEqualizer>(options.operations[3]).eq;
+    EXPECT_EQ(bt601.flags, VEQ_FLG_ITU_R_BT_601);
+    EXPECT_EQ(bt601.brightness, -1000);
+    EXPECT_EQ(bt601.hue, 1000);
+    const sorva_video_eq_s &rgb = std::get<sorvactl::SetEqualizer>(options.operations[4]).eq;
+    EXPECT_EQ(rgb.cap, 0x1F);
+    EXPECT_EQ(rgb.blue_intensity, 7);
+    EXPECT_EQ(rgb.flags, VEQ_FLG_ITU_R_BT_709);
+    const sorva_deinterlace_s &deint = std::get<sorvactl::SetDeinterlace>(options.operations[5]).deint;
+    EXPECT_EQ(deint.flags, CFG_UNIQUE_INTERLACING);
+    EXPECT_EQ(deint.deinterlace_pattern, 0xFFFFFFFFu);
 }
 
 TEST(PlayOptions, FourccAsHexPassesUnchanged)
@@ -127,8 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{required({"--fourcc", "YUY"}), "bad --fourcc \"YUY\" (four characters or 0xHEX)"},
         RefusalCase{required({"--colorkey", "FF00F"}), "bad --colorkey \"FF00F\" (RRGGBB or off)"},
         RefusalCase{required({"--colorkey", "-F00FF"}), "bad --colorkey \"-F00FF\" (RRGGBB or off)"},
-        RefusalCase{required({"--eq", "1,2,3"}), "bad --eq \"1,2,3\" (B,C,S,H[,R,G,B])"},
-        RefusalCase{required({"--eq", "1,2,3,x"}), "bad --eq \"1,2,3,x\" (B,C,S,H[,R,G,B])"},
+        RefusalCase{required({"--eq", "1,2,3"}), "bad --eq \"1,2,3\" (B,C,S,H[,R,G,B][:601|:709])"},
+        RefusalCase{required({"--eq", "1,2,3,x"}), "bad --eq \"1,2,3,x\" (B,C,S,H[,R,G,B][:601|:709])"},
+        RefusalCase{required({"--eq", "1,2,3,4:656"}), "bad --eq \"1,2,3,4:656\" (B,C,S,H[,R,G,B][:601|:709])"},
+        RefusalCase{required({"--eq", "1,2,3,4:709:601"}),
+                    "bad --eq \"1,2,3,4:709:601\" (B,C,S,H[,R,G,B][:601|:709])"},
+        RefusalCase{required({"--eq", "1, 2,3,4"}), "bad --eq \"1, 2,3,4\" (B,C,S,H[,R,G,B][:601|:709])"},
+        RefusalCase{required({"--eq", "1,2,3,-+4"}), "bad --eq \"1,2,3,-+4\" (B,C,S,H[,R,G,B][:601|:709])"},
+        // Numbers are digits only: no blanks, no sign inside hex, one prefix.
+        RefusalCase{required({"--colorkey", "\tFFFFF"}), "bad --colorkey \"\tFFFFF\" (RRGGBB or off)"},
+        RefusalCase{required({"--colorkey", " FFFFF"}), "bad --colorkey \" FFFFF\" (RRGGBB or off)"},
+        RefusalCase{required({"--colorkey", "+FFFFF"}), "bad --colorkey \"+FFFFF\" (RRGGBB or off)"},
+        RefusalCase{required({"--colorkey", "0xFFFF"}), "bad --colorkey \"0xFFFF\" (RRGGBB or off)"},
+        RefusalCase{required({"--colorkey", "FF00FF0"}), "bad --colorkey \"FF00FF0\" (RRGGBB or off)"},
+        RefusalCase{required({"--fourcc", "0x0x32595559"}), "bad --fourcc \"0x0x32595559\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--fourcc", "0x+32595559"}), "bad --fourcc \"0x+32595559\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--fourcc", "0x-1"}), "bad --fourcc \"0x-1\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--fourcc", "0x 1234"}), "bad --fourcc \"0x 1234\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--fourcc", "0x100000000"}), "bad --fourcc \"0x100000000\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--frames", " 3"}), "bad --frames \" 3\" (1 to 64)"},
+        RefusalCase{required({"--frames", "+3"}), "bad --frames \"+3\" (1 to 64)"},
+        RefusalCase{required({"--select", "1 "}), "bad --select \"1 \" (a frame number)"},
+        RefusalCase{required({"--deint", "0x0x1"}), "bad --deint \"0x0x1\" (FLAGS[:PATTERN])"},
+        RefusalCase{required({"--deint", "1:0x+5"}), "bad --deint \"1:0x+5\" (FLAGS[:PATTERN])"},
+        RefusalCase{required({"--deint", "-1"}), "bad --deint \"-1\" (FLAGS[:PATTERN])"},
+        RefusalCase{required({"--src-pitch", "64,+32,32"}), "bad --src-pitch \"64,+32,32\" (Y,U,V)"},
+        RefusalCase{required({"--dest", "8x8+ 1+0"}), "bad --dest \"8x8+ 1+0\" (WxH+X+Y)"},
+        // A value that is another option is missing.
+        RefusalCase{required({"--src-pitch", "--frames", "2"}), "--src-pitch needs a value"},
+        RefusalCase{required({"--get", "--eq"}), "--eq needs a value"},
+        RefusalCase{required({"--alphakey", "off"}), "unexpected argument \"off\""},
         RefusalCase{required({"--deint", "1:2:3"}), "bad --deint \"1:2:3\" (FLAGS[:PATTERN])"},
         RefusalCase{required({"--select", "-1"}), "bad --select \"-1\" (a frame number)"},
         RefusalCase{required({"--src-pitch", "64,32"}), "bad --src-pitch \"64,32\" (Y,U,V)"},

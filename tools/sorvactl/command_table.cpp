@@ -23,7 +23,8 @@ const std::vector<Command> &commands()
         {"play",
          "play " SORVACTL_MACHINE_USAGE " --fourcc CODE --src WxH[+X+Y] --dest WxH+X+Y\n"
          "         [--src-pitch Y,U,V] [--frames N] [--trace FILE]\n"
-         "         [--select N | --colorkey RRGGBB|off | --eq B,C,S,H[,R,G,B] | --deint FLAGS[:PATTERN]]...",
+         "         [--select N | --colorkey RRGGBB|off | --alphakey | --eq B,C,S,H[,R,G,B][:601|:709]\n"
+         "          | --deint FLAGS[:PATTERN] | --get]...",
          play_command},
     };
     return table;

@@ -16,13 +16,17 @@ bool is_override(const std::string &option)
 
 }  // namespace
 
+bool is_machine_option(const std::string &option)
+{
+    return option == "--machine" || option == "--road" || is_override(option);
+}
+
 std::string take_machine_options(const Arguments &args, MachineOptions &options, Arguments &rest)
 {
     bool road_given = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &option = args[i];
-        const bool takes_value = option == "--machine" || option == "--road" || is_override(option);
-        if (!takes_value) {
+        if (!is_machine_option(option)) {
             rest.push_back(option);
             continue;
         }

@@ -24,6 +24,9 @@ struct MachineOptions {
     sorva::sim::Road road = sorva::sim::Road::direct;
 };
 
+// Whether option is a machine option (all of them take a value).
+bool is_machine_option(const std::string &option);
+
 // Moves the machine options of args into options and the other arguments,
 // in order, into rest.  An error text for a malformed option, else empty.
 std::string take_machine_options(const Arguments &args, MachineOptions &options, Arguments &rest);

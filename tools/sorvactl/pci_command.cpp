@@ -6,6 +6,7 @@
 #include "hwaccess/pci.h"
 #include "hwaccess/pci_names.h"
 #include "tools/sorvactl/machine_options.h"
+#include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/pci_listing.h"
 
 namespace sorvactl {
@@ -44,7 +45,9 @@ int pci_command(const Arguments &args)
     const Command &self = command_named("pci");
     MachineOptions options;
     Arguments rest;
-    const std::string error = take_machine_options(args, options, rest);
+    std::string error = first_missing_value(args, is_machine_option);
+    if (error.empty())
+        error = take_machine_options(args, options, rest);
     if (!error.empty())
         return usage_error(self, error);
     if (!rest.empty())

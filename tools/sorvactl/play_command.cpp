@@ -7,9 +7,8 @@
 #include <sorva/sorva.h>
 
 #include "sorvatst/overlay_test.h"
-#include "tools/sorvactl/machine_options.h"
 #include "tools/sorvactl/play_options.h"
-#include "tools/sorvactl/trace_output.h"
+#include "tools/sorvactl/session.h"
 
 namespace sorvactl {
 
@@ -24,25 +23,58 @@ bool succeeded(const char *call, int result)
     return false;
 }
 
+bool set_keys(SVXContext *ctx, sorva_color_key_op op, uint32_t rgb)
+{
+    sorva_grkey_s keys{};
+    keys.ckey.op = op;
+    keys.ckey.red = static_cast<uint8_t>(rgb >> 16);
+    keys.ckey.green = static_cast<uint8_t>(rgb >> 8);
+    keys.ckey.blue = static_cast<uint8_t>(rgb);
+    return succeeded("svlSetGrKeys", svlSetGrKeys(ctx, &keys));
+}
+
+// One line per setting, or the failed call's error; a query never fails
+// the session.
+void print_settings(SVXContext *ctx)
+{
+    sorva_video_eq_s eq{};
+    if (succeeded("svlPlaybackGetEq", svlPlaybackGetEq(ctx, &eq)))
+        std::printf("equalizer: cap=0x%X brightness=%d contrast=%d saturation=%d hue=%d red=%d green=%d blue=%d "
+                    "flags=%d\n",
+                    static_cast<unsigned>(eq.cap), eq.brightness, eq.contrast, eq.saturation, eq.hue,
+                    eq.red_intensity, eq.green_intensity, eq.blue_intensity, static_cast<int>(eq.flags));
+    sorva_grkey_s keys{};
+    if (succeeded("svlGetGrKeys", svlGetGrKeys(ctx, &keys))) {
+        std::printf("keys: ckey op=%d rgb=%02X%02X%02X vkey op=%d key=", static_cast<int>(keys.ckey.op),
+                    keys.ckey.red, keys.ckey.green, keys.ckey.blue, static_cast<int>(keys.vkey.op));
+        for (const uint8_t byte : keys.vkey.key)
+            std::printf("%02X", byte);
+        std::printf(" key_op=%d\n", static_cast<int>(keys.key_op));
+    }
+    sorva_deinterlace_s deint{};
+    if (succeeded("svlPlaybackGetDeint", svlPlaybackGetDeint(ctx, &deint)))
+        std::printf("deinterlace: flags=0x%X pattern=0x%08X\n", static_cast<unsigned>(deint.flags),
+                    deint.deinterlace_pattern);
+}
+
 bool perform(SVXContext *ctx, const PlayOperation &operation)
 {
     if (const auto *select = std::get_if<SelectFrame>(&operation))
         return succeeded("svlPlaybackFrameSelect", svlPlaybackFrameSelect(ctx, select->frame));
-    if (const auto *key = std::get_if<SetColorKey>(&operation)) {
-        sorva_grkey_s keys{};
-        keys.ckey.op = key->rgb ? CKEY_TRUE : CKEY_FALSE;
-        const uint32_t rgb = key->rgb.value_or(0);
-        keys.ckey.red = static_cast<uint8_t>(rgb >> 16);
-        keys.ckey.green = static_cast<uint8_t>(rgb >> 8);
-        keys.ckey.blue = static_cast<uint8_t>(rgb);
-        return succeeded("svlSetGrKeys", svlSetGrKeys(ctx, &keys));
-    }
+    if (const auto *key = std::get_if<SetColorKey>(&operation))
+        return set_keys(ctx, key->rgb ? CKEY_TRUE : CKEY_FALSE, key->rgb.value_or(0));
+    if (std::holds_alternative<SetAlphaKey>(operation))
+        return set_keys(ctx, CKEY_ALPHA, 0);
     if (const auto *set = std::get_if<SetEqualizer>(&operation)) {
         sorva_video_eq_s eq = set->eq;
         return succeeded("svlPlaybackSetEq", svlPlaybackSetEq(ctx, &eq));
     }
-    sorva_deinterlace_s deint = std::get<SetDeinterlace>(operation).deint;
-    return succeeded("svlPlaybackSetDeint", svlPlaybackSetDeint(ctx, &deint));
+    if (const auto *set = std::get_if<SetDeinterlace>(&operation)) {
+        sorva_deinterlace_s deint = set->deint;
+        return succeeded("svlPlaybackSetDeint", svlPlaybackSetDeint(ctx, &deint));
+    }
+    print_settings(ctx);
+    return true;
 }
 
 void print_frames(const sorva_playback_s &play)
@@ -93,29 +125,14 @@ bool play_session(const PlayOptions &options)
 int play_command(const Arguments &args)
 {
     const Command &self = command_named("play");
-    MachineOptions machine_options;
-    Arguments rest;
-    std::optional<std::string> trace_path;
+    SessionSetup setup;
     PlayOptions options;
-    std::string error = take_machine_options(args, machine_options, rest);
+    std::string error = take_session_options(args, play_option_takes_value, setup);
     if (error.empty())
-        error = take_trace_option(rest, trace_path);
-    if (error.empty())
-        error = parse_play_options(rest, options);
+        error = parse_play_options(setup.rest, options);
     if (!error.empty())
         return usage_error(self, error);
-    if (trace_path && !machine_options.preset)
-        return usage_error(self, "--trace needs --machine");
-
-    try {
-        const auto machine = start_machine(machine_options);
-        const bool ok = play_session(options);
-        if (machine && trace_path && !write_trace(*machine, *trace_path))
-            return exit_failure;
-        return ok ? 0 : exit_failure;
-    } catch (const sorva::sim::SimError &failure) {
-        return machine_error(self, failure);
-    }
+    return run_session(self, setup, [&] { return play_session(options) ? 0 : exit_failure; });
 }
 
 }  // namespace sorvactl

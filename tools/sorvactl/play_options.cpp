@@ -1,31 +1,68 @@
 #include "tools/sorvactl/play_options.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 namespace sorvactl {
 
 namespace {
 
-// The whole text as a number in the given base, within [low, high].
-bool parse_number(const std::string &text, int base, long long low, long long high, long long &value)
+int digit_value(char c)
 {
-    if (text.empty() || text[0] == ' ')
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// Digits only, at least one, of the base (10 or 16), within high.
+bool parse_digits(const std::string &text, int base, unsigned long long high, unsigned long long &value)
+{
+    if (text.empty())
         return false;
-    errno = 0;
-    char *end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, base);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
+    unsigned long long parsed = 0;
+    for (const char c : text) {
+        const int digit = digit_value(c);
+        const auto digit_u = static_cast<unsigned long long>(digit);
+        if (digit >= base || digit_u > high || parsed > (high - digit_u) / static_cast<unsigned>(base))
+            return false;
+        parsed = parsed * static_cast<unsigned>(base) + digit_u;
+    }
     value = parsed;
     return true;
+}
+
+// The whole text as a number within [low, high]: a sign only where low is
+// negative, then digits of the base; no blanks, no prefix.
+bool parse_number(const std::string &text, int base, long long low, long long high, long long &value)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const bool sign = negative || (!text.empty() && text[0] == '+');
+    if (sign && low >= 0)
+        return false;
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(-(low + 1)) + 1
+                                              : static_cast<unsigned long long>(high);
+    unsigned long long magnitude = 0;
+    if (!parse_digits(text.substr(sign ? 1 : 0), base, limit, magnitude))
+        return false;
+    value = negative ? -static_cast<long long>(magnitude - 1) - 1 : static_cast<long long>(magnitude);
+    return value >= low && value <= high;
+}
+
+// Decimal, or hexadecimal after one "0x".
+bool parse_c_number(const std::string &text, long long high, long long &value)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return parse_number(text.substr(2), 16, 0, high, value);
+    return parse_number(text, 10, 0, high, value);
 }
 
 bool parse_unsigned(const std::string &text, uint32_t high, uint32_t &value)
 {
     long long parsed = 0;
-    if (text.empty() || text[0] == '-' || text[0] == '+' || !parse_number(text, 10, 0, high, parsed))
+    if (!parse_number(text, 10, 0, high, parsed))
         return false;
     value = static_cast<uint32_t>(parsed);
     return true;
@@ -46,7 +83,7 @@ bool parse_fourcc(const std::string &text, uint32_t &code)
 {
     if (text.size() > 2 && text.compare(0, 2, "0x") == 0) {
         long long value = 0;
-        if (!parse_number(text.substr(2), 16, 0, UINT32_MAX, value))
+        if (!parse_c_number(text, UINT32_MAX, value))
             return false;
         code = static_cast<uint32_t>(value);
         return true;
@@ -66,8 +103,7 @@ bool parse_fourcc(const std::string &text, uint32_t &code)
 bool parse_signed_position(const std::string &text, uint32_t &value)
 {
     long long parsed = 0;
-    if (text.size() < 2 || (text[0] != '+' && text[0] != '-') || text[1] == '+' || text[1] == '-' ||
-        !parse_number(text, 10, INT32_MIN, INT32_MAX, parsed))
+    if (text.empty() || (text[0] != '+' && text[0] != '-') || !parse_number(text, 10, INT32_MIN, INT32_MAX, parsed))
         return false;
     value = static_cast<uint32_t>(static_cast<int32_t>(parsed));
     return true;
@@ -80,17 +116,21 @@ bool parse_colorkey(const std::string &text, SetColorKey &key)
         return true;
     }
     long long value = 0;
-    if (text.size() != 6 || text[0] == '-' || text[0] == '+' || !parse_number(text, 16, 0, 0xFFFFFF, value))
+    if (text.size() != 6 || !parse_number(text, 16, 0, 0xFFFFFF, value))
         return false;
     key.rgb = static_cast<uint32_t>(value);
     return true;
 }
 
-// B,C,S,H[,R,G,B]: each setting from -1000 to 1000 as given; the driver
-// decides what it accepts.
+// B,C,S,H[,R,G,B][:601|:709]: each setting from -1000 to 1000 as given (the
+// driver decides what it accepts); the suffix names the source's colour
+// standard, BT.601 without one.
 bool parse_equalizer(const std::string &text, SetEqualizer &set)
 {
-    const std::vector<std::string> parts = split(text, ',');
+    const std::vector<std::string> standard = split(text, ':');
+    if (standard.size() > 2 || (standard.size() == 2 && standard[1] != "601" && standard[1] != "709"))
+        return false;
+    const std::vector<std::string> parts = split(standard[0], ',');
     if (parts.size() != 4 && parts.size() != 7)
         return false;
     long long values[7] = {};
@@ -108,10 +148,11 @@ bool parse_equalizer(const std::string &text, SetEqualizer &set)
     eq.red_intensity = static_cast<int32_t>(values[4]);
     eq.green_intensity = static_cast<int32_t>(values[5]);
     eq.blue_intensity = static_cast<int32_t>(values[6]);
+    eq.flags = standard.size() == 2 && standard[1] == "709" ? VEQ_FLG_ITU_R_BT_709 : VEQ_FLG_ITU_R_BT_601;
     return true;
 }
 
-// FLAGS[:PATTERN], both numbers in C notation (decimal, 0x hex).
+// FLAGS[:PATTERN], both numbers decimal or 0xHEX.
 bool parse_deinterlace(const std::string &text, SetDeinterlace &set)
 {
     const std::vector<std::string> parts = split(text, ':');
@@ -119,8 +160,8 @@ bool parse_deinterlace(const std::string &text, SetDeinterlace &set)
         return false;
     long long flags = 0;
     long long pattern = 0;
-    if (!parse_number(parts[0], 0, 0, INT32_MAX, flags) ||
-        (parts.size() == 2 && !parse_number(parts[1], 0, 0, UINT32_MAX, pattern)))
+    if (!parse_c_number(parts[0], INT32_MAX, flags) ||
+        (parts.size() == 2 && !parse_c_number(parts[1], UINT32_MAX, pattern)))
         return false;
     set.deint.flags = static_cast<sorva_interlace_flag>(flags);
     set.deint.deinterlace_pattern = static_cast<uint32_t>(pattern);
@@ -149,14 +190,34 @@ bool parse_geometry(const std::string &text, bool position_required, sorva_rect_
            parse_signed_position(text.substr(y_at), rect.y);
 }
 
+bool play_option_takes_value(const std::string &option)
+{
+    static const char *const valued[] = {"--fourcc", "--src",      "--dest", "--src-pitch", "--frames",
+                                         "--select", "--colorkey", "--eq",   "--deint"};
+    for (const char *name : valued)
+        if (option == name)
+            return true;
+    return false;
+}
+
 std::string parse_play_options(const Arguments &args, PlayOptions &options)
 {
     bool have_fourcc = false, have_src = false, have_dest = false;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &option = args[i];
-        if (i + 1 == args.size())
-            return option.compare(0, 2, "--") == 0 ? option + " needs a value"
+        if (option == "--alphakey") {
+            options.operations.emplace_back(SetAlphaKey{});
+            continue;
+        }
+        if (option == "--get") {
+            options.operations.emplace_back(GetSettings{});
+            continue;
+        }
+        if (!play_option_takes_value(option))
+            return option.compare(0, 2, "--") == 0 ? "unknown option \"" + option + "\""
                                                    : "unexpected argument \"" + option + "\"";
+        if (i + 1 == args.size() || args[i + 1].compare(0, 2, "--") == 0)
+            return option + " needs a value";
         const std::string &value = args[++i];
         const std::string bad = "bad " + option + " \"" + value + "\"";
         if (option == "--fourcc") {
@@ -193,15 +254,13 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         } else if (option == "--eq") {
             SetEqualizer set;
             if (!parse_equalizer(value, set))
-                return bad + " (B,C,S,H[,R,G,B])";
+                return bad + " (B,C,S,H[,R,G,B][:601|:709])";
             options.operations.emplace_back(set);
         } else if (option == "--deint") {
             SetDeinterlace set{};
             if (!parse_deinterlace(value, set))
                 return bad + " (FLAGS[:PATTERN])";
             options.operations.emplace_back(set);
-        } else {
-            return "unknown option \"" + option + "\"";
         }
     }
     if (!have_fourcc || !have_src || !have_dest)

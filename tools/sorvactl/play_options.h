@@ -20,13 +20,19 @@ struct SelectFrame {
 struct SetColorKey {
     std::optional<uint32_t> rgb; // none: keying off
 };
+// Keying on the graphics' alpha channel.
+struct SetAlphaKey {};
 struct SetEqualizer {
     sorva_video_eq_s eq;
 };
 struct SetDeinterlace {
     sorva_deinterlace_s deint;
 };
-using PlayOperation = std::variant<SelectFrame, SetColorKey, SetEqualizer, SetDeinterlace>;
+// Print what the driver answers for the equalizer, the keys and the
+// deinterlace setting.
+struct GetSettings {};
+using PlayOperation =
+    std::variant<SelectFrame, SetColorKey, SetAlphaKey, SetEqualizer, SetDeinterlace, GetSettings>;
 
 struct PlayOptions {
     uint32_t fourcc = 0;
@@ -35,6 +41,9 @@ struct PlayOptions {
     uint32_t frames = 1;
     std::vector<PlayOperation> operations;
 };
+
+// Whether option is one of play's own that take a value.
+bool play_option_takes_value(const std::string &option);
 
 // Parses the arguments that remain after the machine options.  An error
 // text for a missing or malformed argument, else empty.

@@ -35,50 +35,66 @@
 
 #pragma pack(1)
 
+/* The layouts of the packets' variable bytes, named so that the packets'
+ * anonymous unions declare no types of their own. */
+typedef struct _PCI_PARM_FIND_DEV {
+    uint16_t DeviceID;
+    uint16_t VendorID;
+    uint8_t Index;
+} _PCI_PARM_FIND_DEV;
+
+typedef struct _PCI_PARM_FIND_CLASSCODE {
+    uint32_t ClassCode;
+    uint8_t Index;
+} _PCI_PARM_FIND_CLASSCODE;
+
+typedef struct _PCI_PARM_READ_CONFIG {
+    uint8_t BusNum;
+    uint8_t DevFunc;
+    uint8_t ConfigReg;
+    uint8_t Size;
+} _PCI_PARM_READ_CONFIG;
+
+typedef struct _PCI_PARM_WRITE_CONFIG {
+    uint8_t BusNum;
+    uint8_t DevFunc;
+    uint8_t ConfigReg;
+    uint8_t Size;
+    uint32_t Data;
+} _PCI_PARM_WRITE_CONFIG;
+
 typedef struct _PCI_PARM {
     uint8_t PCISubFunc;
     union {
-        struct {
-            uint16_t DeviceID;
-            uint16_t VendorID;
-            uint8_t Index;
-        } Parm_Find_Dev;
-        struct {
-            uint32_t ClassCode;
-            uint8_t Index;
-        } Parm_Find_ClassCode;
-        struct {
-            uint8_t BusNum;
-            uint8_t DevFunc;
-            uint8_t ConfigReg;
-            uint8_t Size;
-        } Parm_Read_Config;
-        struct {
-            uint8_t BusNum;
-            uint8_t DevFunc;
-            uint8_t ConfigReg;
-            uint8_t Size;
-            uint32_t Data;
-        } Parm_Write_Config;
+        _PCI_PARM_FIND_DEV Parm_Find_Dev;
+        _PCI_PARM_FIND_CLASSCODE Parm_Find_ClassCode;
+        _PCI_PARM_READ_CONFIG Parm_Read_Config;
+        _PCI_PARM_WRITE_CONFIG Parm_Write_Config;
     };
 } _PCI_PARM;
+
+typedef struct _PCI_DATA_BIOS_INFO {
+    uint8_t HWMech;
+    uint8_t MajorVer;
+    uint8_t MinorVer;
+    uint8_t LastBus;
+} _PCI_DATA_BIOS_INFO;
+
+typedef struct _PCI_DATA_FIND_DEV {
+    uint8_t BusNum;
+    uint8_t DevFunc;
+} _PCI_DATA_FIND_DEV;
+
+typedef struct _PCI_DATA_READ_CONFIG {
+    uint32_t Data;
+} _PCI_DATA_READ_CONFIG;
 
 typedef struct _PCI_DATA {
     uint8_t bReturn;
     union {
-        struct {
-            uint8_t HWMech;
-            uint8_t MajorVer;
-            uint8_t MinorVer;
-            uint8_t LastBus;
-        } Data_Bios_Info;
-        struct {
-            uint8_t BusNum;
-            uint8_t DevFunc;
-        } Data_Find_Dev;
-        struct {
-            uint32_t Data;
-        } Data_Read_Config;
+        _PCI_DATA_BIOS_INFO Data_Bios_Info;
+        _PCI_DATA_FIND_DEV Data_Find_Dev;
+        _PCI_DATA_READ_CONFIG Data_Read_Config;
     };
 } _PCI_DATA;
 

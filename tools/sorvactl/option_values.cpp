@@ -1,0 +1,18 @@
+#include "tools/sorvactl/option_values.h"
+
+namespace sorvactl {
+
+std::string first_missing_value(const Arguments &args,
+                                const std::function<bool(const std::string &)> &takes_value)
+{
+    for (size_t i = 0; i < args.size(); i++) {
+        if (!takes_value(args[i]))
+            continue;
+        if (i + 1 == args.size() || args[i + 1].compare(0, 2, "--") == 0)
+            return args[i] + " needs a value";
+        i++;
+    }
+    return "";
+}
+
+}  // namespace sorvactl

@@ -1,0 +1,14 @@
+// Files a command writes after its session (the access trace, a
+// screenshot), checked before the session runs.
+#pragma once
+
+#include <string>
+
+namespace sorvactl {
+
+// Empty when path names a file that can be written (an existing writable
+// file, or a new one in a writable directory), else why not, naming option.
+// Nothing is created.
+std::string check_output_path(const std::string &option, const std::string &path);
+
+}  // namespace sorvactl

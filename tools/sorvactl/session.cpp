@@ -1,0 +1,43 @@
+#include "tools/sorvactl/session.h"
+
+#include <cstdio>
+
+#include "tools/sorvactl/option_values.h"
+#include "tools/sorvactl/output_path.h"
+#include "tools/sorvactl/trace_output.h"
+
+namespace sorvactl {
+
+std::string take_session_options(const Arguments &args,
+                                 const std::function<bool(const std::string &)> &own_takes_value,
+                                 SessionSetup &setup)
+{
+    std::string error = first_missing_value(args, [&](const std::string &option) {
+        return is_machine_option(option) || option == "--trace" || own_takes_value(option);
+    });
+    if (error.empty())
+        error = take_machine_options(args, setup.machine, setup.rest);
+    if (error.empty())
+        error = take_trace_option(setup.rest, setup.trace_path);
+    if (!error.empty() || !setup.trace_path)
+        return error;
+    if (!setup.machine.preset)
+        return "--trace needs --machine";
+    return check_output_path("--trace", *setup.trace_path);
+}
+
+int run_session(const Command &command, const SessionSetup &setup, const std::function<int()> &client)
+{
+    try {
+        const auto machine = start_machine(setup.machine);
+        const int status = client();
+        std::fflush(stdout);
+        if (machine && setup.trace_path && !write_trace(*machine, *setup.trace_path))
+            return exit_failure;
+        return status;
+    } catch (const sorva::sim::SimError &failure) {
+        return machine_error(command, failure);
+    }
+}
+
+}  // namespace sorvactl

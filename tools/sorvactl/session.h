@@ -1,0 +1,34 @@
+// The start-up that the commands running a client on a machine (run, play)
+// share: where the client runs, the trace file, and the command's own
+// arguments; then the machine around the client.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tools/sorvactl/command.h"
+#include "tools/sorvactl/machine_options.h"
+
+namespace sorvactl {
+
+struct SessionSetup {
+    MachineOptions machine;
+    std::optional<std::string> trace_path;
+    Arguments rest;  // the command's own arguments, in order
+};
+
+// Checks that every option that takes a value has one (the machine options,
+// --trace, and those own_takes_value names), then takes the machine options
+// and --trace FILE out of args and checks that the trace file can be
+// written.  An error text for a usage error, else empty.
+std::string take_session_options(const Arguments &args,
+                                 const std::function<bool(const std::string &)> &own_takes_value,
+                                 SessionSetup &setup);
+
+// Builds and attaches the machine (none: the host), runs client, whose
+// result is the exit status, and writes the trace.  A machine that cannot
+// be built is reported as machine_error does.
+int run_session(const Command &command, const SessionSetup &setup, const std::function<int()> &client);
+
+}  // namespace sorvactl
