@@ -152,16 +152,17 @@ TEST(Overlay, ColourKeyShowsItOnlyOnTheKeyColour)
 TEST(Overlay, ScaledBarsLandWhereTheIncrementsSay)
 {
     struct Case {
-        unsigned source, window;
+        unsigned source, window, step_by;
     };
-    for (const Case c : {Case{640, 256}, Case{160, 300}, Case{256, 256}}) {
-        SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.window));
+    for (const Case c : {Case{640, 256, 0}, Case{160, 300, 0}, Case{256, 256, 0}, Case{640, 160, 1}, Case{640, 100, 2}}) {
+        SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.window) + " step " + std::to_string(c.step_by));
         Screen screen(400, 100);
         store_frame(screen.frame(SORVA_FOURCC_YUY2, c.source, 16), colour_bars(c.source, 16, 0), screen.vram());
         OverlayView &o = screen.state.overlay;
         o.y = 50;
         o.width = c.window;
-        o.planes[0].h_inc = c.source * 0x10000 / c.window;
+        o.planes[0].h_inc = (c.source >> c.step_by) * 0x10000 / c.window;
+        o.planes[0].step_by = c.step_by;
         const RgbImage image = screen.compose();
         // Interpolation blurs an edge over two source pixels (chroma pairs
         // of the packed source): solid colour from there on either side.
