@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "sim/scanout/compositor.h"
+#include "sim/scanout/desktop_painter.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -50,6 +52,8 @@ Machine::Machine(const MachineDescription &description) : faults_(description.fa
             refuse_card(card, "the card model cannot be made");
         model->plug_into(*this);
         cards_.push_back(std::move(model));
+        vram_bases_.push_back(card.vram_base);
+        paint_desktop(cards_.back()->screen().desktop, video_memory(cards_.size() - 1));
     }
     host_ = make_host_services();
 }
@@ -58,6 +62,20 @@ Machine::~Machine()
 {
     release_library_services();
     disown_shared_blocks();
+}
+
+MemorySpan Machine::video_memory(size_t index) const
+{
+    const uint32_t base = vram_bases_.at(index);
+    for (const Region &region : address_space_.regions())
+        if (region.kind == RegionKind::video_memory && region.phys == base)
+            return {reinterpret_cast<uint8_t *>(region.linear), region.size};
+    return {};
+}
+
+RgbImage Machine::screenshot(size_t index) const
+{
+    return compose(cards_.at(index)->screen(), video_memory(index));
 }
 
 uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value)

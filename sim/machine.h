@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "sim/card_model.h"
 #include "sim/description.h"
 #include "sim/pci_bus.h"
+#include "sim/scanout/rgb_image.h"
 #include "sim/trace.h"
 
 namespace sorva::sim {
@@ -41,6 +43,20 @@ public:
     // The model of the description's card at index (std::out_of_range
     // beyond the last).
     CardModel &card(size_t index) { return *cards_.at(index); }
+    const CardModel &card(size_t index) const { return *cards_.at(index); }
+    size_t card_count() const { return cards_.size(); }
+
+    // What the screen of the card at index shows now, composed from its
+    // model's description and its video memory (std::out_of_range beyond
+    // the last card).  Each card's desktop is painted when the machine is
+    // made.
+    RgbImage screenshot(size_t index = 0) const;
+    // Video memory of the card at index.
+    MemorySpan video_memory(size_t index = 0) const;
+
+    // Called whenever the library waits for a key (the test program shows
+    // its frame then); it runs inside library calls and must not throw.
+    void on_key_wait(std::function<void()> hook) { key_hook_ = std::move(hook); }
 
     // Host services answering from this machine; ctx is the machine.
     const sorva_host_services_s &host_services() const { return host_; }
@@ -76,6 +92,8 @@ private:
     Trace trace_;
     HostFaults faults_;
     std::vector<std::unique_ptr<CardModel>> cards_;
+    std::vector<uint32_t> vram_bases_;  // physical start of each card's video memory
+    std::function<void()> key_hook_;
     sorva_host_services_s host_{};
     uint64_t map_requests_ = 0;
     unsigned key_waits_ = 0;

@@ -62,7 +62,12 @@ sorva_host_services_s Machine::make_host_services()
         if (shared_pool().erase(block) != 0)
             std::free(block);
     };
-    host.wait_key = [](void *ctx) { ++machine_of(ctx).key_waits_; };
+    host.wait_key = [](void *ctx) {
+        Machine &machine = machine_of(ctx);
+        ++machine.key_waits_;
+        if (machine.key_hook_)
+            machine.key_hook_();
+    };
     return host;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace sorva::sim {
 
@@ -20,18 +21,22 @@ struct DesktopView {
     bool interlace = false;
 };
 
-// One plane of the overlay's source (Y, U and V of a planar format; a packed
-// picture uses plane 0 only).
+// One plane of the overlay's source: planes[0] is Y (or the packed picture),
+// planes[1] Cb (U) and planes[2] Cr (V) of a planar format, whatever their
+// order in memory.  Positions count the plane's own pixels and lines.
 struct OverlayPlane {
     uint32_t address = 0;    // byte offset in video memory
     uint32_t pitch = 0;      // bytes from one line to the next
-    uint32_t h_inc = 0;      // source pixels per window pixel, 16.16 fixed point
-    uint32_t v_inc = 0;      // source lines per window line, 16.16 fixed point
-    uint32_t h_accum = 0;    // phase of the first window pixel, 16.16
-    uint32_t v_accum = 0;    // phase of the first window line, 16.16
-    unsigned step_by = 0;    // pre-decimation: source pixels averaged are 1 << step_by
-    unsigned first_pixel = 0, last_pixel = 0;  // source columns read
-    unsigned blank_lines_at_top = 0;
+    // The card first averages 1 << step_by neighbouring pixels (pre-
+    // decimation), then steps through the decimated pixels: h_inc and
+    // h_accum count decimated pixels, 16.16 fixed point.
+    unsigned step_by = 0;
+    uint32_t h_inc = 0;      // decimated pixels per window pixel
+    uint32_t h_accum = 0;    // position of the first window pixel
+    uint32_t v_inc = 0;      // source lines per window line, 16.16
+    uint32_t v_accum = 0;    // position of the first window line, 16.16
+    unsigned first_pixel = 0, last_pixel = 0;  // source columns read, inclusive
+    unsigned lines = 0;      // source lines read; later window lines repeat the last
 };
 
 enum class KeyMode {
@@ -46,19 +51,17 @@ struct OverlayView {
     uint32_t fourcc = 0;              // source pixel format
     unsigned buffer = 0;              // frame buffer shown
     std::array<OverlayPlane, 3> planes{};
-    // Four-tap horizontal filter: the coefficient words as the card holds
-    // them (four_tap false: the card interpolates linearly).
-    bool four_tap = false;
-    std::array<uint32_t, 5> four_tap_coeff{};
+    // Horizontal filter: the weights of the four taps around the sample
+    // point at evenly spaced phases (empty: linear interpolation).
+    std::vector<std::array<float, 4>> four_tap_weights;
     // Colour conversion of 8-bit samples to RGB 0..1:
     // (r, g, b) = yuv_to_rgb * (y, cb, cr, 1).
     std::array<std::array<float, 4>, 3> yuv_to_rgb{};
     KeyMode key = KeyMode::none;
     uint32_t key_colour = 0;          // desktop pixel value, desktop depth
     uint32_t key_mask = 0;
+    // RGB32 sources: the top byte of each pixel blends it over the desktop.
     bool alpha_key = false;
-    bool double_scan = false;
-    bool interlace = false;
 };
 
 struct ScreenState {

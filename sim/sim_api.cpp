@@ -10,14 +10,16 @@
 
 #include "sim/machine.h"
 #include "sim/presets/presets.h"
+#include "sim/screenshot.h"
 #include "sim/sim_error.h"
 
 struct sorva_sim_machine {
-    explicit sorva_sim_machine(const sorva::sim::MachineDescription &description)
-        : machine(description)
+    sorva_sim_machine(const sorva::sim::MachineDescription &description, const char *preset_name)
+        : machine(description), preset(preset_name)
     {
     }
     sorva::sim::Machine machine;
+    std::string preset;
 };
 
 namespace {
@@ -84,7 +86,7 @@ extern "C" sorva_sim_machine *sorva_sim_create(const char *preset, int argc,
         }
         const auto description =
             sorva::sim::build_preset(preset, sorva::sim::parse_overrides(args));
-        created = new sorva_sim_machine(description);
+        created = new sorva_sim_machine(description, preset);
     });
     return created;
 }
@@ -139,6 +141,53 @@ extern "C" sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_
     if (status == SORVA_SIM_OK)
         delete machine;
     return status;
+}
+
+namespace {
+
+// The card of a screenshot call, or a status for a bad one.
+bool card_of(const sorva_sim_machine *machine, int card, sorva_sim_error_s *error, const char *call)
+{
+    if (machine && card >= 0 && size_t(card) < machine->machine.card_count())
+        return true;
+    report(error, SORVA_SIM_BAD_ARGUMENT,
+           (std::string(call) + (machine ? ": the machine has no card " + std::to_string(card) : ": no machine"))
+               .c_str());
+    return false;
+}
+
+}  // namespace
+
+extern "C" sorva_sim_status sorva_sim_screenshot(const sorva_sim_machine *machine, int card, unsigned char *rgb,
+                                                 size_t size, unsigned *width, unsigned *height,
+                                                 sorva_sim_error_s *error)
+{
+    if (!card_of(machine, card, error, "sorva_sim_screenshot"))
+        return SORVA_SIM_BAD_ARGUMENT;
+    sorva::sim::RgbImage image;
+    const sorva_sim_status status = guarded(error, [&] { image = machine->machine.screenshot(size_t(card)); });
+    if (status != SORVA_SIM_OK)
+        return status;
+    if (width)
+        *width = image.width;
+    if (height)
+        *height = image.height;
+    if (!rgb || size < image.pixels.size())
+        return report(error, SORVA_SIM_BAD_ARGUMENT,
+                      ("sorva_sim_screenshot: the picture needs " + std::to_string(image.pixels.size()) + " bytes")
+                          .c_str());
+    std::memcpy(rgb, image.pixels.data(), image.pixels.size());
+    return SORVA_SIM_OK;
+}
+
+extern "C" sorva_sim_status sorva_sim_write_png(const sorva_sim_machine *machine, int card, const char *path,
+                                                sorva_sim_error_s *error)
+{
+    if (!path)
+        return report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_write_png: no path");
+    if (!card_of(machine, card, error, "sorva_sim_write_png"))
+        return SORVA_SIM_BAD_ARGUMENT;
+    return guarded(error, [&] { sorva::sim::write_screenshot(machine->machine, size_t(card), path, machine->preset); });
 }
 
 extern "C" const char *sorva_sim_status_name(int status)

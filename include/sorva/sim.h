@@ -68,6 +68,21 @@ SORVA_API sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_si
 SORVA_API size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size);
 SORVA_API void sorva_sim_clear_trace(sorva_sim_machine *machine);
 
+/* What the screen of the machine's card (0 for the first, in the order of
+ * the preset) shows now, as the display engine composes desktop and
+ * overlay: *width and *height (when not NULL) receive its size, and rgb,
+ * when size holds width * height * 3 bytes, the pixels (red, green, blue
+ * bytes, rows from the top).  A buffer too small (or NULL, to ask for the
+ * size) is left alone and gives SORVA_SIM_BAD_ARGUMENT with the size needed
+ * in the text; the size is filled in either way. */
+SORVA_API sorva_sim_status sorva_sim_screenshot(const sorva_sim_machine *machine, int card, unsigned char *rgb,
+                                                size_t size, unsigned *width, unsigned *height,
+                                                sorva_sim_error_s *error);
+/* The same picture as a PNG file, with the preset and the desktop mode in
+ * text chunks; the same screen gives the same bytes. */
+SORVA_API sorva_sim_status sorva_sim_write_png(const sorva_sim_machine *machine, int card, const char *path,
+                                               sorva_sim_error_s *error);
+
 /* Detaches when attached and frees the machine; NULL is ignored (SORVA_SIM_OK).
  * A refused detach leaves the machine as it was, not freed. */
 SORVA_API sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_sim_error_s *error);

@@ -19,10 +19,11 @@ const std::vector<Command> &commands()
     static const std::vector<Command> table = {
         {"pci", "pci " SORVACTL_MACHINE_USAGE, pci_command},
         {"machines", "machines", machines_command},
-        {"run", "run " SORVACTL_MACHINE_USAGE " [--trace FILE]", run_command},
+        {"run", "run " SORVACTL_MACHINE_USAGE " [--trace FILE] [--screenshot FILE.png]", run_command},
         {"play",
          "play " SORVACTL_MACHINE_USAGE " --fourcc CODE --src WxH[+X+Y] --dest WxH+X+Y\n"
-         "         [--src-pitch Y,U,V] [--frames N] [--trace FILE]\n"
+         "         [--src-pitch Y,U,V] [--frames N] [--input FILE.y4m] [--trace FILE]\n"
+         "         [--screenshot FILE.png] [--screenshot-each DIR]\n"
          "         [--select N | --colorkey RRGGBB|off | --alphakey | --eq B,C,S,H[,R,G,B][:601|:709]\n"
          "          | --deint FLAGS[:PATTERN] | --get]...",
          play_command},

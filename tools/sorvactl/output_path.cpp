@@ -42,4 +42,35 @@ std::string check_output_path(const std::string &option, const std::string &path
     return "";
 }
 
+std::string check_output_directory(const std::string &option, const std::string &path)
+{
+    if (path.empty())
+        return option + " needs a directory name";
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return "cannot write " + option + " files into \"" + path + "\": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return "cannot write " + option + " files into \"" + path + "\": " + std::strerror(ENOTDIR);
+    if (access(path.c_str(), W_OK | X_OK) != 0)
+        return "cannot write " + option + " files into \"" + path + "\": " + std::strerror(errno);
+    return "";
+}
+
+std::string check_input_path(const std::string &option, const std::string &path)
+{
+    if (path.empty())
+        return option + " needs a file name";
+    struct stat info {};
+    int why = 0;
+    if (stat(path.c_str(), &info) != 0)
+        why = errno;
+    else if (S_ISDIR(info.st_mode))
+        why = EISDIR;
+    else if (access(path.c_str(), R_OK) != 0)
+        why = errno;
+    if (why != 0)
+        return "cannot read " + option + " file \"" + path + "\": " + std::strerror(why);
+    return "";
+}
+
 }  // namespace sorvactl

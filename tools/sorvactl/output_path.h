@@ -11,4 +11,12 @@ namespace sorvactl {
 // Nothing is created.
 std::string check_output_path(const std::string &option, const std::string &path);
 
+// Empty when path names an existing directory files can be written into,
+// else why not, naming option.
+std::string check_output_directory(const std::string &option, const std::string &path);
+
+// Empty when path names a file that can be read, else why not, naming
+// option.
+std::string check_input_path(const std::string &option, const std::string &path);
+
 }  // namespace sorvactl

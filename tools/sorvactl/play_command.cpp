@@ -7,7 +7,10 @@
 #include <sorva/sorva.h>
 
 #include "sorvatst/overlay_test.h"
+#include "tools/sorvactl/frame_filler.h"
+#include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/play_options.h"
+#include "tools/sorvactl/screenshot_output.h"
 #include "tools/sorvactl/session.h"
 
 namespace sorvactl {
@@ -77,6 +80,36 @@ bool perform(SVXContext *ctx, const PlayOperation &operation)
     return true;
 }
 
+// The name of an operation in the files of --screenshot-each.
+const char *operation_name(const PlayOperation &operation)
+{
+    static const char *const names[] = {"select", "colorkey", "alphakey", "eq", "deint", "get"};
+    static_assert(std::variant_size_v<PlayOperation> == sizeof names / sizeof names[0]);
+    return names[operation.index()];
+}
+
+// Where the screenshots of a session go, and the machine they show.
+struct Screenshots {
+    sorva::sim::Machine *machine = nullptr;
+    std::string machine_name;
+    const PlayOptions *options = nullptr;
+    const void *frame = nullptr;  // a frame buffer of the session: its card is shown
+
+    // One file of --screenshot-each: "DIR/NN-name.png".
+    bool step(unsigned number, const char *name) const
+    {
+        if (!machine || !options->screenshot_dir)
+            return true;
+        char file[64];
+        std::snprintf(file, sizeof file, "/%02u-%s.png", number, name);
+        return write_screenshot(*machine, machine_name, *options->screenshot_dir + file, frame);
+    }
+    bool last() const
+    {
+        return !machine || !options->screenshot || write_screenshot(*machine, machine_name, *options->screenshot, frame);
+    }
+};
+
 void print_frames(const sorva_playback_s &play)
 {
     std::printf("frame size=%u\n", play.frame_size);
@@ -87,7 +120,7 @@ void print_frames(const sorva_playback_s &play)
 
 // The session; true when every call succeeded.  Once the library is open it
 // is always closed again, and playback that was switched on is switched off.
-bool play_session(const PlayOptions &options)
+bool play_session(const PlayOptions &options, Screenshots screenshots)
 {
     SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
     if (ctx == nullptr) {
@@ -107,11 +140,24 @@ bool play_session(const PlayOptions &options)
     if (ok) {
         overlay_test_print_layout(&play, &format);
         print_frames(play);
+        std::fflush(stdout);
+        const std::string filled = fill_frames(play, options.input);
+        if (!filled.empty()) {
+            std::fprintf(stderr, "sorvactl: %s\n", filled.c_str());
+            ok = false;
+        }
+        screenshots.frame = play.dga_addr;
+    }
+    if (ok) {
         ok = succeeded("svlPlaybackOn", svlPlaybackOn(ctx));
         if (ok) {
-            for (const PlayOperation &operation : options.operations)
-                if (!(ok = perform(ctx, operation)))
+            ok = screenshots.step(0, "on");
+            unsigned number = 0;
+            for (const PlayOperation &operation : options.operations) {
+                if (!(ok = perform(ctx, operation) && screenshots.step(++number, operation_name(operation))))
                     break;
+            }
+            ok = ok && screenshots.last();
             ok = succeeded("svlPlaybackOff", svlPlaybackOff(ctx)) && ok;
         }
     }
@@ -130,9 +176,25 @@ int play_command(const Arguments &args)
     std::string error = take_session_options(args, play_option_takes_value, setup);
     if (error.empty())
         error = parse_play_options(setup.rest, options);
+    if (error.empty() && !setup.machine.preset && (options.screenshot || options.screenshot_dir))
+        error = "--screenshot and --screenshot-each need --machine";
+    if (error.empty() && options.screenshot)
+        error = check_output_path("--screenshot", *options.screenshot);
+    if (error.empty() && options.screenshot_dir)
+        error = check_output_directory("--screenshot-each", *options.screenshot_dir);
+    if (error.empty() && options.input)
+        error = check_input_path("--input", *options.input);
+    if (error.empty() && options.input)
+        error = check_input(*options.input, options.fourcc, options.src);
     if (!error.empty())
         return usage_error(self, error);
-    return run_session(self, setup, [&] { return play_session(options) ? 0 : exit_failure; });
+    return run_session(self, setup, [&](sorva::sim::Machine *machine) {
+        Screenshots screenshots;
+        screenshots.machine = machine;
+        screenshots.machine_name = setup.machine.preset.value_or("");
+        screenshots.options = &options;
+        return play_session(options, screenshots) ? 0 : exit_failure;
+    });
 }
 
 }  // namespace sorvactl

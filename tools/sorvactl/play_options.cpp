@@ -192,8 +192,9 @@ bool parse_geometry(const std::string &text, bool position_required, sorva_rect_
 
 bool play_option_takes_value(const std::string &option)
 {
-    static const char *const valued[] = {"--fourcc", "--src",      "--dest", "--src-pitch", "--frames",
-                                         "--select", "--colorkey", "--eq",   "--deint"};
+    static const char *const valued[] = {"--fourcc", "--src",   "--dest",  "--src-pitch", "--frames",
+                                         "--select", "--colorkey", "--eq", "--deint",    "--input",
+                                         "--screenshot", "--screenshot-each"};
     for (const char *name : valued)
         if (option == name)
             return true;
@@ -256,6 +257,13 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
             if (!parse_equalizer(value, set))
                 return bad + " (B,C,S,H[,R,G,B][:601|:709])";
             options.operations.emplace_back(set);
+        } else if (option == "--input" || option == "--screenshot" || option == "--screenshot-each") {
+            std::optional<std::string> &path = option == "--input"        ? options.input
+                                               : option == "--screenshot" ? options.screenshot
+                                                                          : options.screenshot_dir;
+            if (path)
+                return option + " is given twice";
+            path = value;
         } else if (option == "--deint") {
             SetDeinterlace set{};
             if (!parse_deinterlace(value, set))

@@ -40,6 +40,9 @@ struct PlayOptions {
     sorva_rect_s dest{};
     uint32_t frames = 1;
     std::vector<PlayOperation> operations;
+    std::optional<std::string> input;           // YUV4MPEG2 file for the frame buffers
+    std::optional<std::string> screenshot;      // after the last operation
+    std::optional<std::string> screenshot_dir;  // one file after every operation
 };
 
 // Whether option is one of play's own that take a value.

@@ -1,7 +1,12 @@
 // sorvactl run: the overlay test program's whole road, with its output and
 // exit status, on the host or on a virtual machine (where the key press is
-// answered at once).
+// answered at once, after the screen is taken when asked).
+#include <optional>
+#include <string>
+
 #include "sorvatst/overlay_test.h"
+#include "tools/sorvactl/output_path.h"
+#include "tools/sorvactl/screenshot_output.h"
 #include "tools/sorvactl/session.h"
 
 namespace sorvactl {
@@ -10,12 +15,29 @@ int run_command(const Arguments &args)
 {
     const Command &self = command_named("run");
     SessionSetup setup;
-    const std::string error = take_session_options(args, [](const std::string &) { return false; }, setup);
+    std::string error =
+        take_session_options(args, [](const std::string &option) { return option == "--screenshot"; }, setup);
+    std::optional<std::string> screenshot;
+    for (size_t i = 0; error.empty() && i < setup.rest.size(); ++i) {
+        if (setup.rest[i] != "--screenshot")
+            error = "unexpected argument \"" + setup.rest[i] + "\"";
+        else if (screenshot)
+            error = "--screenshot is given twice";
+        else
+            screenshot = setup.rest[++i];
+    }
+    if (error.empty() && screenshot)
+        error = setup.machine.preset ? check_output_path("--screenshot", *screenshot) : "--screenshot needs --machine";
     if (!error.empty())
         return usage_error(self, error);
-    if (!setup.rest.empty())
-        return usage_error(self, "unexpected argument \"" + setup.rest.front() + "\"");
-    return run_session(self, setup, overlay_test_run);
+    return run_session(self, setup, [&](sorva::sim::Machine *machine) {
+        // The test program shows its frame while it waits for the key.
+        bool written = true;
+        if (machine && screenshot)
+            machine->on_key_wait([&] { written = write_screenshot(*machine, *setup.machine.preset, *screenshot); });
+        const int status = overlay_test_run();
+        return written ? status : exit_failure;
+    });
 }
 
 }  // namespace sorvactl

@@ -26,11 +26,12 @@ std::string take_session_options(const Arguments &args,
     return check_output_path("--trace", *setup.trace_path);
 }
 
-int run_session(const Command &command, const SessionSetup &setup, const std::function<int()> &client)
+int run_session(const Command &command, const SessionSetup &setup,
+                const std::function<int(sorva::sim::Machine *)> &client)
 {
     try {
         const auto machine = start_machine(setup.machine);
-        const int status = client();
+        const int status = client(machine.get());
         std::fflush(stdout);
         if (machine && setup.trace_path && !write_trace(*machine, *setup.trace_path))
             return exit_failure;

@@ -26,9 +26,10 @@ std::string take_session_options(const Arguments &args,
                                  const std::function<bool(const std::string &)> &own_takes_value,
                                  SessionSetup &setup);
 
-// Builds and attaches the machine (none: the host), runs client, whose
-// result is the exit status, and writes the trace.  A machine that cannot
-// be built is reported as machine_error does.
-int run_session(const Command &command, const SessionSetup &setup, const std::function<int()> &client);
+// Builds and attaches the machine (none: the host), runs client with it
+// (nullptr on the host), whose result is the exit status, and writes the
+// trace.  A machine that cannot be built is reported as machine_error does.
+int run_session(const Command &command, const SessionSetup &setup,
+                const std::function<int(sorva::sim::Machine *)> &client);
 
 }  // namespace sorvactl

@@ -1,0 +1,25 @@
+// The one compositor of the virtual machine: renders what a card shows,
+// from the plain description its model gives (sim/screen_state.h) and its
+// video memory, as the display engine composes it.
+//
+// The desktop is read from video memory at the CRTC's start and line
+// length.  Over it, in the overlay's window (clipped to the screen), each
+// window pixel (i, j) shows the source at
+//     x = (h_accum + i * h_inc) / 65536   decimated pixels of the plane
+//     y = (v_accum + j * v_inc) / 65536   lines of the plane
+// interpolated linearly (or through the four-tap weights when the card
+// filters), clamped to the plane's first and last pixel and its lines.
+// YUV samples go through the colour conversion; RGB sources are shown as
+// they are.  A colour key shows the overlay only where the desktop pixel,
+// under the key mask, equals the key.
+#pragma once
+
+#include "sim/address_space.h"
+#include "sim/scanout/rgb_image.h"
+#include "sim/screen_state.h"
+
+namespace sorva::sim {
+
+RgbImage compose(const ScreenState &screen, MemorySpan vram);
+
+}  // namespace sorva::sim

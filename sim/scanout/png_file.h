@@ -1,0 +1,19 @@
+// Screenshots as PNG files: 8-bit RGB, with text chunks (the machine, the
+// mode) and no time stamp, so that the same screen gives the same bytes.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/scanout/rgb_image.h"
+
+namespace sorva::sim {
+
+using PngText = std::vector<std::pair<std::string, std::string>>;
+
+// Throws SimError (no_resources) naming the path when the file cannot be
+// written.
+void write_png(const std::string &path, const RgbImage &image, const PngText &text);
+
+}  // namespace sorva::sim

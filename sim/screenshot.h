@@ -1,0 +1,21 @@
+// Screenshots of a machine's cards as PNG files, with the machine's name and
+// the desktop mode in text chunks.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "sim/machine.h"
+
+namespace sorva::sim {
+
+// The card whose video memory holds address (a frame buffer a driver laid
+// out), or the first card whose overlay is on, or card 0.
+size_t card_showing(const Machine &machine, const void *address = nullptr);
+
+// Throws SimError (no_resources) when the file cannot be written,
+// std::out_of_range for a card the machine lacks.
+void write_screenshot(const Machine &machine, size_t card, const std::string &path,
+                      const std::string &machine_name);
+
+}  // namespace sorva::sim

@@ -1,0 +1,115 @@
+#include "tools/sorvactl/frame_filler.h"
+
+#include <algorithm>
+
+#include <sorva/fourcc.h>
+
+#include "sim/scanout/frame_pictures.h"
+#include "sorvatst/overlay_test.h"
+#include "tools/sorvactl/y4m_file.h"
+
+namespace sorvactl {
+
+namespace {
+
+using sorva::sim::FrameLayout;
+using sorva::sim::MemorySpan;
+
+// Chroma subsampling of the planar formats, as a shift (0: not planar).
+unsigned chroma_shift(uint32_t fourcc)
+{
+    switch (fourcc) {
+    case SORVA_FOURCC_YVU9:
+    case SORVA_FOURCC_IF09: return 2;
+    case SORVA_FOURCC_YV12:
+    case SORVA_FOURCC_I420:
+    case SORVA_FOURCC_IYUV: return 1;
+    default: return 0;
+    }
+}
+
+unsigned bytes_per_pixel(uint32_t fourcc)
+{
+    if (fourcc == SORVA_FOURCC_Y800 || chroma_shift(fourcc) != 0)
+        return 1;
+    return fourcc >> 24 == 32 ? 4 : 2;
+}
+
+// Buffer i as the client sees it: its bytes and its planes' places.
+FrameLayout layout_of(const sorva_playback_s &play)
+{
+    FrameLayout f;
+    f.fourcc = play.fourcc;
+    f.width = play.src.w;
+    f.height = play.src.h;
+    f.offset[0] = play.offset.y;
+    f.offset[1] = play.offset.u;
+    f.offset[2] = play.offset.v;
+    f.pitch[0] = calcScanLength(play.src.w * bytes_per_pixel(play.fourcc), play.dest.pitch.y);
+    f.pitch[1] = f.pitch[2] = f.pitch[0] >> chroma_shift(play.fourcc);
+    return f;
+}
+
+MemorySpan buffer(const sorva_playback_s &play, uint32_t i)
+{
+    return {static_cast<uint8_t *>(play.dga_addr) + play.offsets[i], play.frame_size};
+}
+
+uint32_t buffer_count(const sorva_playback_s &play)
+{
+    return std::min<uint32_t>(play.num_frames, SORVA_MAX_FRAMES);
+}
+
+}  // namespace
+
+std::string check_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src)
+{
+    try {
+        const Y4mReader reader(path);
+        const Y4mHeader &h = reader.header();
+        const std::string mismatch = y4m_mismatch(h, fourcc);
+        if (!mismatch.empty())
+            return path + ": " + mismatch;
+        if (h.width < src.w || h.height < src.h)
+            return path + ": its " + std::to_string(h.width) + "x" + std::to_string(h.height) +
+                   " frames are smaller than the " + std::to_string(src.w) + "x" + std::to_string(src.h) + " source";
+        return "";
+    } catch (const Y4mError &failure) {
+        return failure.what();
+    }
+}
+
+std::string fill_frames(const sorva_playback_s &play, const std::optional<std::string> &input)
+{
+    if (play.dga_addr == nullptr)
+        return "";
+    const FrameLayout frame = layout_of(play);
+    const uint32_t buffers = buffer_count(play);
+    if (!input) {
+        for (uint32_t i = 0; i < buffers; ++i)
+            sorva::sim::store_frame(frame, sorva::sim::colour_bars(play.src.w, play.src.h, i), buffer(play, i));
+        return "";
+    }
+    try {
+        Y4mReader reader(*input);
+        const Y4mHeader &h = reader.header();
+        sorva::sim::YuvPicture picture;
+        picture.width = h.width;
+        picture.height = h.height;
+        picture.has_chroma = h.chroma != Y4mChroma::mono;
+        picture.chroma_h_shift = 1;
+        picture.chroma_v_shift = h.chroma == Y4mChroma::c420 ? 1 : 0;
+        Y4mFrame data;
+        for (uint32_t n = 0; reader.next(data); ++n) {
+            picture.y = data.y.data();
+            picture.cb = data.cb.data();
+            picture.cr = data.cr.data();
+            sorva::sim::store_yuv_frame(frame, picture, buffer(play, n % buffers));
+        }
+        return "";
+    } catch (const Y4mError &failure) {
+        return failure.what();
+    }
+}
+
+}  // namespace sorvactl
