@@ -16,6 +16,11 @@
 
 namespace radeon_vid {
 
+/* Values the playback start writes around the overlay registers. */
+constexpr uint32_t FCP_CNTL_PLAYBACK = 4;
+constexpr uint32_t VID_BUFFER_CONTROL_PLAYBACK = 0x00010001;
+constexpr uint32_t OV0_AUTO_FLIP_CNTL_PLAYBACK = 0x10;
+
 /* The largest frame size 32 bits hold as whole pages. */
 #define RADEON_LARGEST_FRAME (UINT32_MAX & ~(RADEON_FRAME_ALIGN - 1u))
 
@@ -107,25 +112,14 @@ radeon_frame_placement_s radeon_place_frames(uint32_t ram_size, uint64_t desktop
 
 uint32_t radeon_overlay_control_word(const bes_registers_s *besr)
 {
-    uint32_t word = OV0_SCALE_CNTL_ALWAYS_ON;
-    if (besr->double_buff != 0)
-        word |= OV0_SCALE_CNTL_DOUBLE_BUFFER;
-    if (besr->deinterlace_on != 0)
-        word |= OV0_SCALE_CNTL_DEINTERLACE;
-    if (besr->horz_pick_nearest != 0)
-        word |= OV0_SCALE_CNTL_HORZ_PICK_NEAREST;
-    if (besr->vert_pick_nearest != 0)
-        word |= OV0_SCALE_CNTL_VERT_PICK_NEAREST;
+    uint32_t word = OV0_SCALE_CNTL_SHOW;
+    word |= field_put(OV0_SCALE_CNTL_DOUBLE_BUFFER, besr->double_buff != 0);
+    word |= field_put(OV0_SCALE_CNTL_DEINTERLACE, besr->deinterlace_on != 0);
+    word |= field_put(OV0_SCALE_CNTL_HORZ_PICK_NEAREST, besr->horz_pick_nearest != 0);
+    word |= field_put(OV0_SCALE_CNTL_VERT_PICK_NEAREST, besr->vert_pick_nearest != 0);
     word |= field_put(OV0_SCALE_CNTL_SURFACE_FORMAT, besr->surf_id);
-    if (besr->load_prg_start != 0)
-        word |= OV0_SCALE_CNTL_PRG_LOAD_START;
+    word |= field_put(OV0_SCALE_CNTL_PRG_LOAD_START, besr->load_prg_start != 0);
     return word;
-}
-
-/* Source and window sizes the scale ratios can divide by. */
-static int sizes_usable(const sorva_playback_s *info)
-{
-    return info->src.w != 0 && info->src.h != 0 && info->dest.w != 0 && info->dest.h != 0;
 }
 
 static int format_supported(uint32_t fourcc)
@@ -139,7 +133,9 @@ int radeon_config_playback(sorva_playback_s *info)
 {
     if (!format_supported(info->fourcc))
         return ENOSYS;
-    if (!sizes_usable(info))
+    /* The scale ratios divide by these sizes: refused before anything is
+     * changed or read. */
+    if (!radeon_scaler_sizes_valid(info))
         return EINVAL;
 
     if (info->num_frames > RADEON_MAX_BUFFERS)
@@ -172,12 +168,9 @@ int radeon_config_playback(sorva_playback_s *info)
  * the client is not held, and the release still latches the values. */
 static void take_register_load_lock(void)
 {
-    volatile uint8_t *mmio = radeon.radeon_mmio_base;
-    mmio_write32(mmio, OV0_REG_LOAD_CNTL, OV0_REG_LOAD_CNTL_LOCK);
+    mmio_write32(radeon.radeon_mmio_base, OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
     _radeon_engine_idle();
-    for (uint32_t reads = 0; reads < RADEON_LOCK_POLL_LIMIT; reads++)
-        if ((mmio_read32(mmio, OV0_REG_LOAD_CNTL) & OV0_REG_LOAD_CNTL_LOCK_READBACK) != 0)
-            return;
+    radeon_wait_reg_load_lock();
 }
 
 static void release_register_load_lock(void)
@@ -194,11 +187,11 @@ void radeon_vid_display_video(void)
     take_register_load_lock();
 
     _radeon_fifo_wait(15);
-    mmio_write32(mmio, FCP_CNTL, FCP_CNTL_OVERLAY_CLOCK);
+    mmio_write32(mmio, FCP_CNTL, FCP_CNTL_PLAYBACK);
     mmio_write32(mmio, CAP0_TRIG_CNTL, 0);
-    mmio_write32(mmio, VID_BUFFER_CONTROL, VID_BUFFER_CONTROL_OVERLAY);
+    mmio_write32(mmio, VID_BUFFER_CONTROL, VID_BUFFER_CONTROL_PLAYBACK);
     mmio_write32(mmio, DISP_TEST_DEBUG_CNTL, 0);
-    mmio_write32(mmio, OV0_AUTO_FLIP_CNTL, OV0_AUTO_FLIP_CNTL_SOFT_BUF_ODD);
+    mmio_write32(mmio, OV0_AUTO_FLIP_CNTL, OV0_AUTO_FLIP_CNTL_PLAYBACK);
     if (besr->deinterlace_on != 0)
         mmio_write32(mmio, OV0_DEINTERLACE_PATTERN, besr->deinterlace_pattern);
 
@@ -244,7 +237,7 @@ void radeon_vid_display_video(void)
     mmio_write32(mmio, OV0_FOUR_TAP_COEF_3, besr->four_tap_coeff[3]);
     mmio_write32(mmio, OV0_FOUR_TAP_COEF_4, besr->four_tap_coeff[4]);
     if (besr->swap_uv != 0)
-        mmio_write32(mmio, OV0_TEST, mmio_read32(mmio, OV0_TEST) | OV0_TEST_SWAP_UV);
+        mmio_write32(mmio, OV0_TEST, field_set(OV0_TEST_SWAP_UV, mmio_read32(mmio, OV0_TEST), 1));
 
     release_register_load_lock();
 

@@ -24,8 +24,6 @@ namespace radeon_vid {
 #define RADEON_FRAME_ALIGN 4096u
 /* Up to this many frames above the desktop, the frames may overlap it. */
 #define RADEON_FEW_FRAMES 3u
-/* Reads of the register-load lock before the overlay is loaded anyway. */
-#define RADEON_LOCK_POLL_LIMIT 2000000u
 
 /* Bytes of one frame buffer of a w x h source in fourcc whose lines are
  * aligned to pitch bytes (a power of two), rounded up to whole pages.
