@@ -7,6 +7,7 @@
 #include <string>
 
 #include "overlay_drivers/radeon/radeon_colour.h"
+#include "overlay_drivers/radeon/radeon_operations.h"
 
 using namespace radeon_vid;
 
@@ -185,4 +186,15 @@ TEST(RadeonColour, DefaultSetOfEachChipClass)
         EXPECT_EQ(set.gamma, c.first_set ? r100_def_gamma : r200_def_gamma) << what;
         EXPECT_EQ(set.gamma_rows, c.first_set ? 6u : 18u) << what;
     }
+}
+
+// The module's equalizer starts as the program starts, in each test process.
+TEST(RadeonColour, EqualizerAtProgramStart)
+{
+    sorva_video_eq_s got;
+    std::memset(&got, 0xA5, sizeof got);
+    EXPECT_EQ(radeon_get_eq(&got), 0);
+    sorva_video_eq_s want{};
+    want.cap = (sorva_veq_cap)31;
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
 }
