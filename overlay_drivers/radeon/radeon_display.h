@@ -25,17 +25,14 @@ typedef struct radeon_info_s {
     int32_t dviDispType; /* monitor on the DVI port */
 } radeon_info_s;
 
-/* The card's monitors; filled by the initialisation.  The mode queries
- * read the second CRTC when it drives a TV on the DVI port. */
-extern radeon_info_s rinfo;
-
 /* Desktop bits per pixel: 8, 15, 16, 24 or 32. */
 uint32_t radeon_vid_get_dbpp(void);
 /* 1 for a double-scanned mode, else 0. */
 int radeon_is_dbl_scan(void);
 /* Nonzero (2) for an interlaced mode, else 0. */
 int radeon_is_interlace(void);
-/* Displayed width and height in pixels. */
+/* Displayed width and height in pixels; from the second CRTC when the
+ * chip has one and it drives a TV on the DVI port (radeon.rinfo). */
 uint32_t radeon_get_xres(void);
 uint32_t radeon_get_yres(void);
 

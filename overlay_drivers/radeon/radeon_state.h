@@ -16,6 +16,8 @@
 #include <sorva/types.h>
 
 #include "hwaccess/pci.h"
+#include "overlay_drivers/radeon/radeon_display.h"
+#include "overlay_drivers/radeon/radeon_init.h"
 
 namespace radeon_vid {
 
@@ -86,10 +88,20 @@ typedef struct radeon_state_s {
     int32_t radeon_overlay_off;   /* offset of frame buffer 0 in video memory */
     bes_registers_s besr;         /* overlay shadow record */
     double H_scale_ratio;         /* horizontal ratio of the last setup */
-    sorva_capability_s def_cap;   /* capability template; the probe sets device_id */
+
+    /* Monitors and saved registers, filled by the initialisation */
+    radeon_info_s rinfo;          /* second CRTC and the monitor on each port */
+    saved_regs_s savreg;          /* key and merge registers as init found them */
+
+    /* Engine recovery */
+    int32_t engine_recovering;    /* 1 while a reset and re-initialisation runs */
 } radeon_state_s;
 
 extern radeon_state_s radeon;
+
+/* The capability record the driver reports; the probe sets device_id.
+ * Kept beside the state record, which starts all zero. */
+extern sorva_capability_s def_cap;
 
 } // namespace radeon_vid
 
