@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
+
+#include <sorva/host.h>
 
 #include <sorva/fourcc.h>
 
@@ -14,6 +19,9 @@
 
 using namespace radeon_vid;
 using drivertest::captured_stdout;
+using drivertest::r32;
+using drivertest::w32;
+using drivertest::w8;
 
 namespace {
 
@@ -442,4 +450,139 @@ TEST(RadeonQueryPitch, HonoursOnlyConsistentRequests)
                                         << c.asked.u << "," << c.asked.v);
         EXPECT_EQ(radeon_query_pitch(c.fourcc, &c.asked), c.pitch);
     }
+}
+
+namespace {
+
+// A register file in place of the card for the setup's own accesses: the
+// engine is idle with the whole FIFO free, PLL registers sit behind the
+// index/data pair, and every access is recorded as a trace line.
+class RegisterFile {
+public:
+    RegisterFile()
+    {
+        radeon.radeon_mmio_base = window_;
+        sorva_set_mmio_trap(reinterpret_cast<uintptr_t>(window_), sizeof window_, &RegisterFile::access,
+                            this);
+    }
+    ~RegisterFile()
+    {
+        sorva_set_mmio_trap(0, 0, nullptr, nullptr);
+        radeon.radeon_mmio_base = nullptr;
+    }
+    RegisterFile(const RegisterFile &) = delete;
+    RegisterFile &operator=(const RegisterFile &) = delete;
+
+    std::map<uint32_t, uint32_t> regs{{0x0E40, 0x00000040}};
+    std::map<uint8_t, uint32_t> pll;
+    std::vector<std::string> trace;
+
+private:
+    static uint32_t access(void *ctx, uintptr_t address, unsigned width, int is_write,
+                           uint32_t value)
+    {
+        auto *self = static_cast<RegisterFile *>(ctx);
+        uint32_t offset = uint32_t(address - reinterpret_cast<uintptr_t>(self->window_));
+        uint32_t result = value;
+        if (width == 8 && is_write) {
+            self->trace.push_back(w8(offset, uint8_t(value)));
+            self->regs[offset] = value;
+            return 0;
+        }
+        bool pll_data = offset == 0x000C;
+        uint8_t index = uint8_t(self->regs[0x0008] & 0x3F);
+        if (is_write) {
+            self->trace.push_back(w32(offset, value));
+            if (pll_data)
+                self->pll[index] = value;
+            else
+                self->regs[offset] = value;
+        } else {
+            result = pll_data ? self->pll[index] : self->regs[offset];
+            self->trace.push_back(r32(offset, result));
+        }
+        return result;
+    }
+
+    alignas(4) uint8_t window_[0x10000];
+};
+
+std::vector<std::string> idle_and_stop()
+{
+    return {
+        r32(0x0E40, 0x40), r32(0x0E40, 0x40),                 // FIFO room, engine idle
+        r32(0x342C, 0), w32(0x342C, 0xF), r32(0x342C, 0xF),   // destination cache flush
+        w32(0x0420, 0x80000000), w32(0x0408, 0), w32(0x0470, 0),
+        w32(0x04A0, 0xF), w32(0x04F4, 0x20), w32(0x04F8, 0),
+    };
+}
+
+}  // namespace
+
+TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
+{
+    struct Case {
+        const char *what;
+        uint32_t chip_flags;
+        std::vector<std::string> clock;
+    };
+    const Case cases[] = {
+        {"discrete chip", 0x00000004, {w8(0x0008, 0x08), r32(0x000C, 0x00000100)}},
+        {"integrated chip", 0x02000004,
+         {w8(0x0008, 0x08), r32(0x000C, 0x00000100), w8(0x0008, 0x88), w32(0x000C, 0x00040100),
+          w8(0x0008, 0x08), r32(0x000C, 0x00040100)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterFile card;
+        card.regs[0x0050] = 0x00000603; // 32 bpp, interlaced, double scan
+        card.regs[0x023C] = 0x00100000;
+        card.pll[0x08] = 0x00000100;    // overlay clock divided by 2
+        radeon.besr = bes_registers_s{};
+        radeon.besr.chip_flags = c.chip_flags;
+        radeon.besr.vid_nbufs = 1;
+        radeon.radeon_overlay_off = 0x1F90000;
+        sorva_playback_s r = test_program_request();
+
+        ASSERT_EQ(radeon_vid_init_video(&r), 0);
+
+        std::vector<std::string> expected = idle_and_stop();
+        expected.push_back(r32(0x0050, 0x603)); // double scan
+        expected.push_back(r32(0x0050, 0x603)); // depth
+        expected.push_back(r32(0x0050, 0x603)); // interlace
+        expected.insert(expected.end(), c.clock.begin(), c.clock.end());
+        expected.push_back(r32(0x023C, 0x00100000));
+        EXPECT_EQ(card.trace, expected);
+
+        EXPECT_DOUBLE_EQ(radeon.H_scale_ratio, 129.0 / 640);
+        EXPECT_EQ(radeon.besr.dest_bpp, 32u);
+        EXPECT_EQ(radeon.besr.base_addr, 0x00100000u);
+        EXPECT_EQ(radeon.besr.y_x_end, 0x01840140u); // 128 lines scanned twice
+        EXPECT_EQ(radeon.besr.vid_buf_base_adrs_y[0], 0x01F90000u);
+    }
+}
+
+TEST(RadeonScalerSetup, RefusedRequestTouchesNothing)
+{
+    RegisterFile card;
+    radeon.besr = bes_registers_s{};
+    radeon.besr.vid_nbufs = 1;
+    radeon.H_scale_ratio = 0.5;
+    sorva_playback_s r = test_program_request();
+    r.dest.w = 0;
+    sorva_playback_s asked = r;
+
+    EXPECT_EQ(radeon_vid_init_video(&r), EINVAL);
+    EXPECT_EQ(card.trace, std::vector<std::string>{});
+    EXPECT_EQ(radeon.H_scale_ratio, 0.5);
+    EXPECT_EQ(radeon.besr.h_inc, 0u);
+    EXPECT_EQ(r.dest.pitch.y, asked.dest.pitch.y);
+    EXPECT_EQ(r.offsets[0], asked.offsets[0]);
+}
+
+TEST(RadeonScalerSetup, StopVideoSequence)
+{
+    RegisterFile card;
+    radeon_vid_stop_video();
+    EXPECT_EQ(card.trace, idle_and_stop());
 }
