@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/config_space.h"
@@ -35,6 +37,29 @@ struct DesktopMode {
     }
 };
 
+// What a card's display ports drive.
+enum class MonitorKind { none, crt, lcd, dfp, ctv, stv };
+
+struct Monitors {
+    MonitorKind first = MonitorKind::crt;    // the CRT port
+    MonitorKind second = MonitorKind::none;  // the DVI port of a chip with two CRTCs
+};
+
+// A named misbehaviour of a card ("vsync-missing", "engine-busy" = 3 from
+// --fault engine-busy=3); a description holds each name once.
+struct CardFault {
+    CardFault(std::string fault_name, std::optional<uint32_t> fault_count = std::nullopt)
+        : name(std::move(fault_name)), count(fault_count)
+    {
+    }
+    CardFault(const char *fault_name) : CardFault(std::string(fault_name)) {}
+
+    bool operator<(const CardFault &other) const { return name < other.name; }
+
+    std::string name;
+    std::optional<uint32_t> count;
+};
+
 struct CardDescription {
     CardModelFactory model = nullptr;
     PciAddress position{1, 0, 0};
@@ -45,12 +70,13 @@ struct CardDescription {
     uint32_t vram_base = 0;          // physical start of video memory
     uint32_t vram_size = 0;          // bytes
     DesktopMode mode;                // the desktop the card shows at start
+    Monitors monitors;
     // Register values at start, by aperture offset, over the model's own
     // power-on values (32-bit registers; 8-bit ports by their byte offset).
     std::map<uint32_t, uint32_t> registers;
-    // Named misbehaviours ("vsync-missing", "engine-hung", ...).  Each family
-    // documents the names it knows and refuses others.
-    std::set<std::string> faults;
+    // Named misbehaviours.  Each family documents the names it knows and
+    // refuses others.
+    std::set<CardFault> faults;
 };
 
 struct FunctionDescription {
