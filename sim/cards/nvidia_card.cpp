@@ -337,6 +337,17 @@ void NvidiaCard::check_overlay_start(uint32_t offset, uint32_t value)
     }
 }
 
+// The desktop of the description; the overlay is not read back yet.
+ScreenState NvidiaCard::screen() const
+{
+    ScreenState state;
+    state.desktop.width = card_.mode.width;
+    state.desktop.height = card_.mode.height;
+    state.desktop.bits_per_pixel = card_.mode.bits_per_pixel;
+    state.desktop.line_bytes = card_.mode.width * ((card_.mode.bits_per_pixel + 7) / 8);
+    return state;
+}
+
 std::unique_ptr<CardModel> make_nvidia_card(const CardDescription &card)
 {
     return std::make_unique<NvidiaCard>(card);
