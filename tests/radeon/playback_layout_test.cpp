@@ -102,8 +102,9 @@ TEST(RadeonFramePlacement, AboveTheDesktopOrOverItWhenFewFit)
         radeon_frame_placement_s place =
             radeon_place_frames(c.ram_size, c.desktop_bytes, c.num_frames, c.frame_size);
         EXPECT_EQ(place.num_frames, c.placed) << c.what;
-        if (c.placed != 0)
+        if (c.placed != 0) {
             EXPECT_EQ(place.overlay_off, c.overlay_off) << c.what;
+        }
     }
 }
 
