@@ -180,48 +180,48 @@ void ComputeXStartEnd(bes_registers_s *besr, int is_400, uint32_t LeftPixel,
                       uint32_t *p1_x_start, uint32_t *p2_x_start)
 {
     uint32_t pixels_per_word = BytesPerPixel ? MemWordsInBytes / BytesPerPixel : 0;
-    uint32_t p1_start = remainder_of(LeftPixel, pixels_per_word);
-    uint32_t p1_end = down_to_multiple(SourceWidthInPixels + p1_start - 1, P1StepSize);
-    uint32_t p2_start = 0;
-    uint32_t p2_end = 0;
+    uint32_t val_OV0_P1_X_START = remainder_of(LeftPixel, pixels_per_word);
+    uint32_t val_OV0_P1_X_END = down_to_multiple(SourceWidthInPixels + val_OV0_P1_X_START - 1, P1StepSize);
+    uint32_t val_OV0_P2_X_START = 0;
+    uint32_t val_OV0_P2_X_END = 0;
 
     switch (besr->surf_id) {
     case SURF_RGB15:
     case SURF_RGB16:
-        p2_start = p1_start;
+        val_OV0_P2_X_START = val_OV0_P1_X_START;
         break;
     case SURF_RGB32:
-        p2_start = remainder_of(LeftPixel, pixels_per_word);
-        p2_end = down_to_multiple(SourceWidthInPixels + p1_start - 1, P23StepSize);
+        val_OV0_P2_X_START = remainder_of(LeftPixel, pixels_per_word);
+        val_OV0_P2_X_END = down_to_multiple(SourceWidthInPixels + val_OV0_P1_X_START - 1, P23StepSize);
         break;
     case SURF_YUV410:
     case SURF_YUV420:
-        p2_start = remainder_of(LeftUVPixel,
+        val_OV0_P2_X_START = remainder_of(LeftUVPixel,
                                 BytesPerUVPixel ? MemWordsInBytes / BytesPerUVPixel : 0);
-        p2_end = down_to_multiple(SourceUVWidthInPixels + p2_start - 1, P23StepSize);
+        val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
         break;
     case SURF_YUY2:
     case SURF_UYVY:
         /* A chroma sample of a packed 4:2:2 line takes two pixels' bytes. */
-        p2_start = remainder_of(LeftUVPixel,
+        val_OV0_P2_X_START = remainder_of(LeftUVPixel,
                                 BytesPerPixel ? MemWordsInBytes / (2 * BytesPerPixel) : 0);
-        p2_end = down_to_multiple(SourceUVWidthInPixels + p2_start - 1, P23StepSize);
+        val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
         break;
     default:
         puts("[radeon]################# FATAL:unknown fourcc");
         break;
     }
 
-    besr->p1_x_start_end = field_put(OV0_X_START_END_END, p1_end) |
-                           field_put(OV0_X_START_END_START, p1_start);
-    besr->p2_x_start_end = field_put(OV0_X_START_END_END, p2_end) |
-                           field_put(OV0_X_START_END_START, p2_start);
+    besr->p1_x_start_end = field_put(OV0_X_START_END_END, val_OV0_P1_X_END) |
+                           field_put(OV0_X_START_END_START, val_OV0_P1_X_START);
+    besr->p2_x_start_end = field_put(OV0_X_START_END_END, val_OV0_P2_X_END) |
+                           field_put(OV0_X_START_END_START, val_OV0_P2_X_START);
     if (is_400)
         besr->p2_x_start_end = 0;
     besr->p3_x_start_end = besr->p2_x_start_end;
 
-    *p1_x_start = p1_start;
-    *p2_x_start = p2_start;
+    *p1_x_start = val_OV0_P1_X_START;
+    *p2_x_start = val_OV0_P2_X_START;
 }
 
 void ComputeAccumInit(bes_registers_s *besr, uint32_t val_OV0_P1_X_START,
@@ -232,43 +232,43 @@ void ComputeAccumInit(bes_registers_s *besr, uint32_t val_OV0_P1_X_START,
                       uint32_t val_OV0_P1_MAX_LN_IN_PER_LN_OUT,
                       uint32_t val_OV0_P23_MAX_LN_IN_PER_LN_OUT)
 {
-    double extra_half_pixel = besr->horz_pick_nearest ? 0.5 : 0.0;
-    double p1_h_start = 2.5 + remainder_of(val_OV0_P1_X_START, P1GroupSize) +
-                        extra_half_pixel + val_OV0_P1_H_INC / 8192.0;
-    double p23_h_start = 2.5 + remainder_of(val_OV0_P2_X_START, P23GroupSize) +
-                         extra_half_pixel + val_OV0_P23_H_INC / 8192.0;
-    uint32_t p1_h_accum, p1_preshift, p23_h_accum, p23_preshift;
-    split_start_point(p1_h_start, &p1_h_accum, &p1_preshift);
-    split_start_point(p23_h_start, &p23_h_accum, &p23_preshift);
+    double ExtraHalfPixel = besr->horz_pick_nearest ? 0.5 : 0.0;
+    double tempP1HStartPoint = 2.5 + remainder_of(val_OV0_P1_X_START, P1GroupSize) +
+                        ExtraHalfPixel + val_OV0_P1_H_INC / 8192.0;
+    double tempP23HStartPoint = 2.5 + remainder_of(val_OV0_P2_X_START, P23GroupSize) +
+                         ExtraHalfPixel + val_OV0_P23_H_INC / 8192.0;
+    uint32_t val_OV0_P1_H_ACCUM_INIT, val_OV0_PRESHIFT_P1_TO, val_OV0_P23_H_ACCUM_INIT, val_OV0_PRESHIFT_P23_TO;
+    split_start_point(tempP1HStartPoint, &val_OV0_P1_H_ACCUM_INIT, &val_OV0_PRESHIFT_P1_TO);
+    split_start_point(tempP23HStartPoint, &val_OV0_P23_H_ACCUM_INIT, &val_OV0_PRESHIFT_P23_TO);
 
     /* Without pre-decimation the vertical filter starts a line later. */
-    double extra_half_line = besr->vert_pick_nearest ? 0.5 : 0.0;
-    double extra_full_line = val_OV0_P1_H_STEP_BY == 0 ? 1.0 : 0.0;
-    double p1_v_start = 1.5 + extra_full_line + extra_half_line + CRT_V_INC / 8192.0;
-    if (p1_v_start > 2.5 + 2 * extra_full_line)
-        p1_v_start = 2.5 + 2 * extra_full_line;
-    uint32_t p1_v_accum = (uint32_t)trunc(p1_v_start * 32 + 0.5);
+    double ExtraHalfLine = besr->vert_pick_nearest ? 0.5 : 0.0;
+    double ExtraFullLine = val_OV0_P1_H_STEP_BY == 0 ? 1.0 : 0.0;
+    double tempP1VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 8192.0;
+    if (tempP1VStartPoint > 2.5 + 2 * ExtraFullLine)
+        tempP1VStartPoint = 2.5 + 2 * ExtraFullLine;
+    uint32_t val_OV0_P1_V_ACCUM_INIT = (uint32_t)trunc(tempP1VStartPoint * 32 + 0.5);
 
-    extra_full_line = val_OV0_P23_H_STEP_BY == 0 ? 1.0 : 0.0;
-    double p23_v_start = 0.0;
+    ExtraFullLine = val_OV0_P23_H_STEP_BY == 0 ? 1.0 : 0.0;
+    double tempP23VStartPoint = 0.0;
     if (besr->surf_id == SURF_YUV420)
-        p23_v_start = 1.5 + extra_full_line + extra_half_line + CRT_V_INC / 16384.0;
+        tempP23VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 16384.0;
     else if (besr->surf_id == SURF_YUV410)
-        p23_v_start = 1.5 + extra_full_line + extra_half_line + CRT_V_INC / 32768.0;
-    if (p23_v_start > 2.5 + 2 * extra_full_line)
-        p23_v_start = 2.5 + 2 * extra_full_line;
-    uint32_t p23_v_accum = (uint32_t)trunc(p23_v_start * 32 + 0.5);
+        tempP23VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 32768.0;
+    if (tempP23VStartPoint > 2.5 + 2 * ExtraFullLine)
+        tempP23VStartPoint = 2.5 + 2 * ExtraFullLine;
+    uint32_t val_OV0_P23_V_ACCUM_INIT = (uint32_t)trunc(tempP23VStartPoint * 32 + 0.5);
 
-    besr->p1_h_accum_init = field_put(OV0_P1_H_ACCUM_INIT_ACCUM, p1_h_accum) |
-                            field_put(OV0_P1_H_ACCUM_INIT_PRESHIFT, p1_preshift);
+    besr->p1_h_accum_init = field_put(OV0_P1_H_ACCUM_INIT_ACCUM, val_OV0_P1_H_ACCUM_INIT) |
+                            field_put(OV0_P1_H_ACCUM_INIT_PRESHIFT, val_OV0_PRESHIFT_P1_TO);
     besr->p1_v_accum_init =
         field_put(OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, val_OV0_P1_MAX_LN_IN_PER_LN_OUT) |
-        field_put(OV0_P1_V_ACCUM_INIT_ACCUM, p1_v_accum);
-    besr->p23_h_accum_init = field_put(OV0_P23_H_ACCUM_INIT_ACCUM, p23_h_accum) |
-                             field_put(OV0_P23_H_ACCUM_INIT_PRESHIFT, p23_preshift);
+        field_put(OV0_P1_V_ACCUM_INIT_ACCUM, val_OV0_P1_V_ACCUM_INIT);
+    besr->p23_h_accum_init = field_put(OV0_P23_H_ACCUM_INIT_ACCUM, val_OV0_P23_H_ACCUM_INIT) |
+                             field_put(OV0_P23_H_ACCUM_INIT_PRESHIFT, val_OV0_PRESHIFT_P23_TO);
     besr->p23_v_accum_init =
         field_put(OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, val_OV0_P23_MAX_LN_IN_PER_LN_OUT) |
-        field_put(OV0_P23_V_ACCUM_INIT_ACCUM, p23_v_accum);
+        field_put(OV0_P23_V_ACCUM_INIT_ACCUM, val_OV0_P23_V_ACCUM_INIT);
 }
 
 void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,
@@ -278,23 +278,23 @@ void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,
     uint32_t src_h = config->src.h;
     uint32_t sub = VertUVSubSample ? VertUVSubSample : 1;
 
-    /* The picture is read from its first line on, whatever src.y is. */
-    uint32_t top_line = src_y;
-    uint32_t bottom_line = min_u32(src_y + src_h, src_h) - 1;
-    uint32_t lines_used = bottom_line >= top_line ? bottom_line - top_line + 1 : 1;
+    /* The lines from src.y down to the source's last line. */
+    uint32_t TopLine = src_y;
+    uint32_t BottomLine = min_u32(src_y + src_h, src_h) - 1;
+    uint32_t SourceLinesUsed = BottomLine >= TopLine ? BottomLine - TopLine + 1 : 1;
 
-    uint32_t top_uv_line = src_y / sub;
-    uint32_t bottom_uv_line = min_u32((src_y + src_h) / sub, src_h / sub) - 1;
-    uint32_t uv_lines_used =
-        bottom_uv_line >= top_uv_line ? bottom_uv_line - top_uv_line + 1 : 1;
+    uint32_t TopUVLine = src_y / sub;
+    uint32_t BottomUVLine = min_u32((src_y + src_h) / sub, src_h / sub) - 1;
+    uint32_t SourceUVLinesUsed =
+        BottomUVLine >= TopUVLine ? BottomUVLine - TopUVLine + 1 : 1;
 
     /* No blank lines: a count of 0, minus 1, fills the field. */
     besr->p1_blank_lines_at_top =
         field_mask(OV0_P1_BLANK_LINES_AT_TOP_BLNK_LN_M1) |
-        field_put(OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, lines_used - 1);
+        field_put(OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, SourceLinesUsed - 1);
     besr->p23_blank_lines_at_top =
         field_mask(OV0_P23_BLANK_LINES_AT_TOP_BLNK_LN_M1) |
-        field_put(OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, uv_lines_used - 1);
+        field_put(OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, SourceUVLinesUsed - 1);
 }
 
 int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
@@ -345,24 +345,24 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
      * are signed (a half of 0 gives -1, not a huge count). */
     int DisallowFourTapVertFiltering = 0;
     int DisallowFourTapUVVertFiltering = 0;
-    const uint32_t lb_last = RADEON_OV0LB_ROWS - 1;
+    const uint32_t OV0LB_last_row = OV0LB_Rows - 1;
     const uint32_t W = SourceWidthInMemWords;
     const uint32_t U = SourceUVWidthInMemWords;
     const double w_half = (double)(W / 2);
     const double u_half = (double)(U / 2);
     if (fmt.surf_id == SURF_YUV410 || fmt.surf_id == SURF_YUV420) {
-        if ((w_half - 1) * 2 > lb_last)
+        if ((w_half - 1) * 2 > OV0LB_last_row)
             puts(lb_planar_message);
-        else if ((W - 1) * 2 > lb_last)
+        else if ((W - 1) * 2 > OV0LB_last_row)
             DisallowFourTapVertFiltering = 1;
-        if ((u_half - 1) * 4 + 1 <= lb_last && (U - 1) * 4 + 1 > lb_last)
+        if ((u_half - 1) * 4 + 1 <= OV0LB_last_row && (U - 1) * 4 + 1 > OV0LB_last_row)
             DisallowFourTapUVVertFiltering = 1;
-        if ((u_half - 1) * 4 + 3 <= lb_last && (U - 1) * 4 + 3 > lb_last)
+        if ((u_half - 1) * 4 + 3 <= OV0LB_last_row && (U - 1) * 4 + 3 > OV0LB_last_row)
             DisallowFourTapUVVertFiltering = 1;
     } else {
-        if (w_half - 1 > lb_last)
+        if (w_half - 1 > OV0LB_last_row)
             puts(lb_packed_message);
-        else if (W - 1 > lb_last)
+        else if (W - 1 > OV0LB_last_row)
             DisallowFourTapVertFiltering = 1;
     }
 
@@ -376,14 +376,14 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
     double H_scale_ratio = ceil((dest_w + 1.0) / horz_repl_factor) / src_w;
     double V_scale_ratio = (dest_h + 1.0) / src_h;
     *h_scale_ratio = H_scale_ratio;
-    uint32_t p1_max_ln_in_per_ln_out = 1;
-    uint32_t p23_max_ln_in_per_ln_out = 1;
+    uint32_t val_OV0_P1_MAX_LN_IN_PER_LN_OUT = 1;
+    uint32_t val_OV0_P23_MAX_LN_IN_PER_LN_OUT = 1;
     if (H_scale_ratio < 0.5 && V_scale_ratio < 0.5) {
-        p1_max_ln_in_per_ln_out = 3;
-        p23_max_ln_in_per_ln_out = 2;
+        val_OV0_P1_MAX_LN_IN_PER_LN_OUT = 3;
+        val_OV0_P23_MAX_LN_IN_PER_LN_OUT = 2;
     } else if (H_scale_ratio < 1 && V_scale_ratio < 1) {
-        p1_max_ln_in_per_ln_out = 2;
-        p23_max_ln_in_per_ln_out = 1;
+        val_OV0_P1_MAX_LN_IN_PER_LN_OUT = 2;
+        val_OV0_P23_MAX_LN_IN_PER_LN_OUT = 1;
     }
 
     /* An interlaced mode shows every other line per field; the
@@ -403,7 +403,7 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
     /* Above the hard minimum the scaler needs no pre-decimation: the
      * increments come straight from the sizes.  They stay below 0x4000,
      * within their fields. */
-    int direct = H_scale_ratio > RADEON_MIN_H_SCALE_HARD;
+    int direct = H_scale_ratio > MinHScaleHard;
     uint32_t h_inc = 0;
     if (direct) {
         h_inc = (src_w * 4096) / dest_w;
@@ -450,8 +450,8 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
     } else {
         ComputeAccumInit(besr, val_OV0_P1_X_START, val_OV0_P2_X_START, val_OV0_P1_H_INC,
                          val_OV0_P23_H_INC, val_OV0_P1_H_STEP_BY, val_OV0_P23_H_STEP_BY,
-                         CRT_V_INC, (uint32_t)P1GroupSize, 2, p1_max_ln_in_per_ln_out,
-                         p23_max_ln_in_per_ln_out);
+                         CRT_V_INC, (uint32_t)P1GroupSize, 2, val_OV0_P1_MAX_LN_IN_PER_LN_OUT,
+                         val_OV0_P23_MAX_LN_IN_PER_LN_OUT);
     }
 
     besr->base_addr = screen->display_base_addr;

@@ -29,9 +29,9 @@ typedef struct scaler_screen_s {
 
 /* Horizontal ratios above this take the direct increments, without
  * pre-decimation or the four-tap filter table. */
-#define RADEON_MIN_H_SCALE_HARD 0.75
+constexpr double MinHScaleHard = 0.75;
 /* Rows of the scaler's line buffer. */
-#define RADEON_OV0LB_ROWS 96
+constexpr uint32_t OV0LB_Rows = 96;
 
 /*
  * Stops the overlay, reads the desktop mode, the overlay clock divider and

@@ -234,15 +234,15 @@ void FilterSetup(bes_registers_s *besr, uint32_t val_OV0_P1_H_INC)
 {
     /* The down-scaling ratio the filter serves, within the table's range;
      * an increment of 0 stands for no down-scaling at all. */
-    double dsr = val_OV0_P1_H_INC ? 4096.0 / val_OV0_P1_H_INC : 1.0;
-    if (dsr < 0.25)
-        dsr = 0.25;
-    if (dsr > 1.0)
-        dsr = 1.0;
-    int element = (int)((dsr - 0.25) * 100);
+    double DSR = val_OV0_P1_H_INC ? 4096.0 / val_OV0_P1_H_INC : 1.0;
+    if (DSR < 0.25)
+        DSR = 0.25;
+    if (DSR > 1.0)
+        DSR = 1.0;
+    int ArrayElement = (int)((DSR - 0.25) * 100);
 
     for (int j = 0; j < 5; j++) {
-        const int8_t *c = ArrayOfSets[element].CoefSet[j];
+        const int8_t *c = ArrayOfSets[ArrayElement].CoefSet[j];
         besr->four_tap_coeff[j] = tap(OV0_FOUR_TAP_COEF_TAP0, c[0]) |
                                   tap(OV0_FOUR_TAP_COEF_TAP1, c[1]) |
                                   tap(OV0_FOUR_TAP_COEF_TAP2, c[2]) |
