@@ -140,6 +140,48 @@ TEST(RadeonScaler, PackedPictureOnThePreDecimatingPath)
     EXPECT_EQ(p.config.offset.v, 0u);
 }
 
+TEST(RadeonScaler, FormatClasses)
+{
+    // A 100 x 100 source shown at its own size: the direct path, where the
+    // chroma increment is the luma one, a quarter or a half of it.
+    struct Case {
+        uint32_t fourcc;
+        uint32_t surf_id;
+        int32_t swap_uv, load_prg_start;
+        uint32_t pitch0, pitch1, h_inc;
+    };
+    const Case cases[] = {
+        {SORVA_FOURCC_RGB15, 3, 1, 1, 208, 208, 0x10001000},
+        {SORVA_FOURCC_BGR15, 3, 0, 1, 208, 208, 0x10001000},
+        {SORVA_FOURCC_RGB16, 4, 1, 1, 208, 208, 0x10001000},
+        {SORVA_FOURCC_BGR16, 4, 0, 1, 208, 208, 0x10001000},
+        {SORVA_FOURCC_RGB32, 6, 1, 1, 400, 400, 0x10001000},
+        {SORVA_FOURCC_BGR32, 6, 0, 1, 400, 400, 0x10001000},
+        {SORVA_FOURCC_YVU9, 9, 0, 0, 128, 32, 0x04001000},
+        {SORVA_FOURCC_IF09, 9, 0, 0, 128, 32, 0x04001000},
+        {SORVA_FOURCC_YV12, 10, 0, 0, 128, 64, 0x08001000},
+        {SORVA_FOURCC_I420, 10, 0, 0, 128, 64, 0x08001000},
+        {SORVA_FOURCC_IYUV, 10, 0, 0, 128, 64, 0x08001000},
+        {SORVA_FOURCC_Y800, 10, 0, 0, 112, 112, 0x08001000},
+        {SORVA_FOURCC_UYVY, 12, 0, 0, 208, 208, 0x08001000},
+        {SORVA_FOURCC_YVYU, 12, 0, 0, 208, 208, 0x08001000},
+        {SORVA_FOURCC_YUY2, 11, 0, 0, 208, 208, 0x08001000},
+        {0x12345678, 11, 0, 0, 208, 208, 0x08001000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.fourcc);
+        Planned p = plan(request(c.fourcc, 100, 100, 0, 0, 100, 100), 0x100000, 1);
+        ASSERT_EQ(p.result, 0);
+        EXPECT_EQ(p.besr.fourcc, c.fourcc);
+        EXPECT_EQ(p.besr.surf_id, c.surf_id);
+        EXPECT_EQ(p.besr.swap_uv, c.swap_uv);
+        EXPECT_EQ(p.besr.load_prg_start, c.load_prg_start);
+        EXPECT_EQ(p.besr.vid_buf_pitch0_value, c.pitch0);
+        EXPECT_EQ(p.besr.vid_buf_pitch1_value, c.pitch1);
+        EXPECT_EQ(p.besr.h_inc, c.h_inc);
+    }
+}
+
 TEST(RadeonScaler, DesktopBaseGoesToTheOverlayBase)
 {
     scaler_screen_s screen = plain_screen();
@@ -283,7 +325,8 @@ TEST(RadeonScaler, LineBufferLimits)
 {
     // Lines too wide for the line buffer lose the vertical four-tap filter
     // (filter_cntl bit 2 for luma, bit 3 for chroma); far too wide ones
-    // are reported and keep the luma filter.
+    // are reported and keep the luma filter.  Narrow ones take the direct
+    // path (filter_cntl 0xF).
     struct Case {
         uint32_t fourcc;
         uint32_t width;
@@ -291,10 +334,12 @@ TEST(RadeonScaler, LineBufferLimits)
         const char *out;
     };
     const Case cases[] = {
+        {SORVA_FOURCC_YUY2, 8, 0xF, ""},  // one memory word: the half is 0
         {SORVA_FOURCC_YUY2, 768, 0x0, ""},
         {SORVA_FOURCC_YUY2, 769, 0x4, ""},
         {SORVA_FOURCC_YUY2, 1544, 0x4, ""},
         {SORVA_FOURCC_YUY2, 1545, 0x0, packed_lb_message},
+        {SORVA_FOURCC_YV12, 16, 0xF, ""},
         {SORVA_FOURCC_YV12, 768, 0x0, ""},
         {SORVA_FOURCC_YV12, 769, 0x4, ""},
         {SORVA_FOURCC_YV12, 770, 0xC, ""},
