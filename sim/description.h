@@ -45,19 +45,27 @@ struct Monitors {
     MonitorKind second = MonitorKind::none;  // the DVI port of a chip with two CRTCs
 };
 
-// A named misbehaviour of a card ("vsync-missing", "engine-busy" = 3 from
-// --fault engine-busy=3); a description holds each name once.
-struct CardFault {
-    CardFault(std::string fault_name, std::optional<uint32_t> fault_count = std::nullopt)
+// A named misbehaviour ("vsync-missing", "engine-busy" = 3 from --fault
+// engine-busy=3); a set holds each name once.
+struct FaultSetting {
+    FaultSetting(std::string fault_name, std::optional<uint32_t> fault_count = std::nullopt)
         : name(std::move(fault_name)), count(fault_count)
     {
     }
-    CardFault(const char *fault_name) : CardFault(std::string(fault_name)) {}
+    FaultSetting(const char *fault_name) : FaultSetting(std::string(fault_name)) {}
 
-    bool operator<(const CardFault &other) const { return name < other.name; }
+    bool operator<(const FaultSetting &other) const { return name < other.name; }
 
     std::string name;
     std::optional<uint32_t> count;
+};
+
+// A fault name --fault knows, for parsers and listings.
+struct FaultKnob {
+    const char *name;     // "engine-busy"
+    const char *value;    // what =N stands for ("" when the knob takes none)
+    bool value_required;  // NAME alone is refused
+    const char *summary;  // one line for listings
 };
 
 struct CardDescription {
@@ -76,7 +84,7 @@ struct CardDescription {
     std::map<uint32_t, uint32_t> registers;
     // Named misbehaviours.  Each family documents the names it knows and
     // refuses others.
-    std::set<CardFault> faults;
+    std::set<FaultSetting> faults;
 };
 
 struct FunctionDescription {

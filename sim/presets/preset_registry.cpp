@@ -46,7 +46,9 @@ MachineDescription build_preset(std::string_view name, const Overrides &override
             text += " " + preset.name;
         throw SimError(SimErrorCode::unknown_preset, text + ")");
     }
-    return found->build(overrides);
+    MachineDescription machine = found->build(overrides);
+    apply_host_overrides(machine, overrides);
+    return machine;
 }
 
 }  // namespace sorva::sim

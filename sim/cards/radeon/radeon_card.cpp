@@ -231,7 +231,7 @@ const std::vector<FaultKnob> &radeon_fault_knobs()
         {"lock-never-granted", "", false, "the overlay register-load lock is never granted"},
         {"memsize-zero", "", false, "CONFIG_MEMSIZE reads 0"},
         {"register-window-16k", "", false, "the register window is 16 KiB"},
-        {"memory-bar", "MiB", true, "the memory BAR decodes only MiB of the video memory"},
+        {"memory-bar", "MiB", true, "the memory BAR covers only the first MiB of video memory"},
     };
     return knobs;
 }
@@ -252,7 +252,7 @@ RadeonCard::RadeonCard(const CardDescription &card) : card_(card), chip_(radeon_
 
 void RadeonCard::take_faults()
 {
-    for (const CardFault &fault : card_.faults) {
+    for (const FaultSetting &fault : card_.faults) {
         const auto knob = std::find_if(radeon_fault_knobs().begin(), radeon_fault_knobs().end(),
                                        [&](const FaultKnob &k) { return fault.name == k.name; });
         if (knob == radeon_fault_knobs().end()) {
@@ -266,7 +266,7 @@ void RadeonCard::take_faults()
         if (!fault.count && knob->value_required)
             refuse("the fault " + fault.name + " needs a value (" + fault.name + "=" + knob->value + ")");
     }
-    if (const auto busy = card_.faults.find(CardFault("engine-busy")); busy != card_.faults.end()) {
+    if (const auto busy = card_.faults.find(FaultSetting("engine-busy")); busy != card_.faults.end()) {
         busy_reads_left_ = busy->count;
         busy_until_reset_ = !busy->count;
     }
@@ -278,7 +278,7 @@ void RadeonCard::take_faults()
     memsize_zero_ = has_fault("memsize-zero");
     if (has_fault("register-window-16k"))
         register_window_ = small_window_size;
-    if (const auto bar = card_.faults.find(CardFault("memory-bar")); bar != card_.faults.end()) {
+    if (const auto bar = card_.faults.find(FaultSetting("memory-bar")); bar != card_.faults.end()) {
         if (*bar->count == 0 || uint64_t{*bar->count} * mib >= card_.vram_size)
             refuse("memory-bar=" + std::to_string(*bar->count) + " must be at least 1 and below the " +
                    std::to_string(card_.vram_size / mib) + " MiB of video memory");
@@ -289,7 +289,7 @@ void RadeonCard::take_faults()
 
 bool RadeonCard::has_fault(const char *name) const
 {
-    return card_.faults.count(CardFault(name)) != 0;
+    return card_.faults.count(FaultSetting(name)) != 0;
 }
 
 void RadeonCard::set_power_on_registers()

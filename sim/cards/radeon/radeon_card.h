@@ -102,13 +102,6 @@ namespace sorva::sim {
 
 class Trace;
 
-struct FaultKnob {
-    const char *name;     // "engine-busy"
-    const char *value;    // what =N means ("" when the knob takes none)
-    bool value_required;  // NAME alone is refused
-    const char *summary;  // one line for listings
-};
-
 // The fault names the Radeon card knows, in listing order.
 const std::vector<FaultKnob> &radeon_fault_knobs();
 
