@@ -631,3 +631,20 @@ TEST(RadeonScalerSetup, StopVideoSequence)
     radeon_vid_stop_video();
     EXPECT_EQ(card.trace, idle_and_stop());
 }
+
+TEST(RadeonScaler, UnknownSurfaceCodeLeavesTheChromaPlanesAtZero)
+{
+    bes_registers_s besr{};
+    besr.surf_id = 5;
+    besr.p2_x_start_end = besr.p3_x_start_end = 0xFFFFFFFF;
+    uint32_t p1_start = 7, p2_start = 7;
+    std::string out = captured_stdout([&] {
+        ComputeXStartEnd(&besr, 0, 21, 10, 16, 2, 641, 1, 2, 310, 2, &p1_start, &p2_start);
+    });
+    EXPECT_EQ(out, "[radeon]################# FATAL:unknown fourcc\n");
+    EXPECT_EQ(besr.p1_x_start_end, 0x00050285u);
+    EXPECT_EQ(besr.p2_x_start_end, 0u);
+    EXPECT_EQ(besr.p3_x_start_end, 0u);
+    EXPECT_EQ(p1_start, 5u);
+    EXPECT_EQ(p2_start, 0u);
+}
