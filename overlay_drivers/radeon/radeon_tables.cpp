@@ -210,7 +210,7 @@ void Calc_H_INC_STEP_BY(bes_registers_s *besr, int fieldvalue_OV0_SURFACE_FORMAT
         chosen = row;
     }
 
-    /* Only an unknown surface code, or a ratio that is not a number,
+    /* Only an unknown surface code, or a ratio below 0 or not a number,
      * finds no row: then every output is 0. */
     if (!chosen) {
         p1_inc = 0;
