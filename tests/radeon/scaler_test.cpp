@@ -419,12 +419,15 @@ TEST(RadeonScaler, DirectPathKeepsEarlierCoefficients)
     EXPECT_EQ(again.besr.filter_cntl, 0u);
 }
 
-TEST(RadeonScaler, BufferAddressesBeyondTheCountStay)
+TEST(RadeonScaler, BuffersBeyondTheCountStay)
 {
     bes_registers_s earlier{};
     for (int i = 0; i < RADEON_MAX_BUFFERS; i++)
         earlier.vid_buf_base_adrs_y[i] = 0xAAAA0000u + unsigned(i);
-    Planned p = plan(dvd_request(SORVA_FOURCC_YV12), 0x1000000, 2, plain_screen(), 0, &earlier);
+    sorva_playback_s r = dvd_request(SORVA_FOURCC_YV12);
+    r.offsets[2] = 0x12345;
+    Planned p = plan(r, 0x1000000, 2, plain_screen(), 0, &earlier);
+    EXPECT_EQ(p.config.offsets[2], 0x12345u);
     EXPECT_EQ(p.besr.vid_buf_base_adrs_y[1], 0x0109C000u);
     EXPECT_EQ(p.besr.vid_buf_base_adrs_y[2], 0xAAAA0002u);
     EXPECT_EQ(p.besr.vid_buf_base_adrs_y[63], 0xAAAA003Fu);
