@@ -344,7 +344,7 @@ void RadeonCard::describe_monitors()
 {
     const Monitors &monitors = card_.monitors;
     if (monitors.second != MonitorKind::none && !chip_.second_crtc)
-        refuse("a " + chip_.family + " chip has no second port for a monitor");
+        refuse("the " + chip_.family + " has no second port for a monitor");
     words_[bios_4_scratch] = first_port_bits(monitors.first) | second_port_bits(monitors.second);
     const bool flat_panel = monitors.first == MonitorKind::dfp || monitors.first == MonitorKind::lcd;
     words_[fp_gen_cntl] = flat_panel ? flat_panel_on : 0;
