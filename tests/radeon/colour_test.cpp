@@ -1,15 +1,24 @@
 // The colour conversion words from the controls and from the equalizer
-// levels, the clamping of levels, and the default set of each chip class.
+// levels, the clamping of levels, and the default set of each chip class;
+// on the virtual card, the writes of the default colour state and of the
+// equalizer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "overlay_drivers/radeon/radeon_colour.h"
+#include "overlay_drivers/radeon/radeon_drv.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
+#include "overlay_drivers/radeon/radeon_state.h"
+#include "sim/cards/radeon/radeon_card.h"
+#include "tests/drivers/driver_fixture.h"
 
 using namespace radeon_vid;
+using drivertest::w32;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -197,4 +206,144 @@ TEST(RadeonColour, EqualizerAtProgramStart)
     sorva_video_eq_s want{};
     want.cap = (sorva_veq_cap)31;
     EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+}
+
+namespace {
+
+Lines transform_writes(const Words &w)
+{
+    return {w32(0x0D20, w.a), w32(0x0D24, w.b), w32(0x0D28, w.c),
+            w32(0x0D2C, w.d), w32(0x0D30, w.e), w32(0x0D34, w.f)};
+}
+
+Lines operator+(Lines a, const Lines &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Words bt601_neutral = {0x12AE0000, 0x199C1904, 0x12AEF9B8, 0xF2F6043F, 0x12AE205E, 0x00001753};
+const Words bt709_neutral = {0x12AE0000, 0x1CC4183A, 0x12AEFC94, 0xF7740268, 0x12AE21E4, 0x000016F2};
+// BT.601 turned a quarter (3.1416 / 2)
+const Words hue_500 = {0x12AEE664, 0x000005D1, 0x12AE0D0A, 0xF9B81DBA, 0x12AE0000, 0x205E1753};
+
+} // namespace
+
+// The transform and gamma curve of the chip class, then the deinterlace
+// pattern; the key is switched off in the shadow record only.
+TEST(RadeonColourTrace, DefaultColourStateOfBothChipGroups)
+{
+    struct Case {
+        const char *preset;
+        Lines writes;
+        uint32_t f; // OV0_LIN_TRANS_F
+    };
+    const Case cases[] = {
+        {"sim:radeon", // R100: the six-segment curve
+         transform_writes({0x12A00000, 0x199018FE, 0x12A0F9B0, 0xF2F0043B, 0x12A02050, 0x0000174E}) +
+             Lines{w32(0x0D40, 0x01000000), w32(0x0D44, 0x01000020), w32(0x0D48, 0x01000040),
+                   w32(0x0D4C, 0x01000080), w32(0x0D50, 0x01000100), w32(0x0D54, 0x01000100)},
+         0x0000174E},
+        {"sim:radeon9800", // R350 class: the eighteen-segment curve
+         transform_writes({0x12A20000, 0x198A190E, 0x12A2F9DA, 0xF2FE0442, 0x12A22046, 0x0000175F}) +
+             Lines{w32(0x0D40, 0x01000000), w32(0x0D44, 0x01000020), w32(0x0D48, 0x01000040),
+                   w32(0x0D4C, 0x01000080), w32(0x0E00, 0x01000100), w32(0x0E04, 0x01000100),
+                   w32(0x0E08, 0x01000200), w32(0x0E0C, 0x01000200), w32(0x0E10, 0x01000300),
+                   w32(0x0E14, 0x01000300), w32(0x0E18, 0x01000400), w32(0x0E1C, 0x01000400),
+                   w32(0x0E20, 0x01000500), w32(0x0E24, 0x01000500), w32(0x0E28, 0x01000600),
+                   w32(0x0E2C, 0x01000600), w32(0x0D50, 0x01000700), w32(0x0D54, 0x01000700)},
+         0x0000175F},
+    };
+    for (const Case &c : cases) {
+        drivertest::DriverFixture fx(radeon_drv, c.preset);
+        fx.open();
+        bes_registers_s &besr = radeon.besr;
+        besr.deinterlace_on = 0;
+        besr.deinterlace_pattern = 0x00055555;
+        besr.double_buff = 0;
+        besr.ckey_on = 1;
+        besr.graphics_key_msk = 0x00FF8010;
+        besr.graphics_key_clr = 0x00FF8010;
+        besr.ckey_cntl = 0x121;
+        besr.merge_cntl = 0xFFFF0001;
+
+        radeon_vid_make_default();
+        EXPECT_EQ(fx.trace(), c.writes + Lines{w32(0x0474, 0x900AAAAA)}) << c.preset;
+        EXPECT_EQ(besr.deinterlace_on, 1) << c.preset;
+        EXPECT_EQ(besr.deinterlace_pattern, 0x900AAAAAu) << c.preset;
+        EXPECT_EQ(besr.double_buff, 1) << c.preset;
+        EXPECT_EQ(besr.ckey_on, 0) << c.preset;
+        EXPECT_EQ(besr.graphics_key_msk, 0u) << c.preset;
+        EXPECT_EQ(besr.graphics_key_clr, 0u) << c.preset;
+        EXPECT_EQ(besr.ckey_cntl, 0x111u) << c.preset;
+        EXPECT_EQ(besr.merge_cntl, 0xFFFF0001u) << c.preset; // not part of the default
+
+        // Written outside the load lock, the card takes the transform at once.
+        EXPECT_EQ(fx.card<sorva::sim::RadeonCard>().latched(0x0D34), c.f) << c.preset;
+    }
+}
+
+// The transform is written straight away, with no wait and no lock.
+TEST(RadeonColourTrace, SetEqWritesTheTransform)
+{
+    drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
+    fx.open();
+    struct Case {
+        uint32_t flags;
+        Words words;
+    };
+    const Case cases[] = {{VEQ_FLG_ITU_R_BT_601, bt601_neutral}, {VEQ_FLG_ITU_R_BT_709, bt709_neutral}};
+    for (const Case &c : cases) {
+        sorva_video_eq_s eq = levels(0, 0, 0, 0, 0, 0, 0, c.flags);
+        EXPECT_EQ(radeon_set_eq(&eq), 0);
+        EXPECT_EQ(fx.trace(), transform_writes(c.words)) << c.flags;
+        fx.clear_trace();
+    }
+}
+
+// Only the levels cap names are taken; flags always; the stored levels
+// are clamped and reprogrammed on every call.
+TEST(RadeonColourTrace, SetEqKeepsWhatCapDoesNotName)
+{
+    drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
+    fx.open();
+
+    sorva_video_eq_s eq = levels(5000, 300, 400, 500, 600, 700, 800, VEQ_FLG_ITU_R_BT_601);
+    eq.cap = (sorva_veq_cap)(VEQ_CAP_HUE | VEQ_CAP_BRIGHTNESS);
+    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    sorva_video_eq_s got{};
+    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(got.cap, (sorva_veq_cap)31);
+    EXPECT_EQ(got.brightness, 1000); // 5000 stored as its clamped value
+    EXPECT_EQ(got.hue, 500);
+    EXPECT_EQ(got.contrast, 0);
+    EXPECT_EQ(got.saturation, 0);
+    EXPECT_EQ(got.red_intensity, 0);
+
+    // cap 0 takes only flags and reprograms from the stored levels (hue 500
+    // once brightness is back at 0).
+    eq.cap = VEQ_CAP_BRIGHTNESS;
+    eq.brightness = 0;
+    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    fx.clear_trace();
+    eq = levels(900, 900, 900, -900, 900, 900, 900, VEQ_FLG_ITU_R_BT_601);
+    eq.cap = VEQ_CAP_NONE;
+    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    EXPECT_EQ(fx.trace(), transform_writes(hue_500));
+    eq.flags = VEQ_FLG_ITU_R_BT_709;
+    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(got.flags, VEQ_FLG_ITU_R_BT_709);
+    EXPECT_EQ(got.brightness, 0);
+    EXPECT_EQ(got.hue, 500);
+
+    // The three intensities go together under one bit.
+    eq = levels(0, 0, 0, 0, -7000, 20, 30, VEQ_FLG_ITU_R_BT_601);
+    eq.cap = VEQ_CAP_RGB_INTENSITY;
+    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(got.red_intensity, -1000);
+    EXPECT_EQ(got.green_intensity, 20);
+    EXPECT_EQ(got.blue_intensity, 30);
+    EXPECT_EQ(got.hue, 500);
 }

@@ -1,14 +1,23 @@
 // The key colour per desktop depth and chip class, and the key and merge
-// words each key operation asks for.
+// words each key operation asks for; on the virtual card, what set_gr_key
+// reads and writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "overlay_drivers/radeon/radeon_keys.h"
+#include "overlay_drivers/radeon/radeon_drv.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
+#include "overlay_drivers/radeon/radeon_state.h"
+#include "tests/drivers/driver_fixture.h"
 
 using namespace radeon_vid;
+using drivertest::r32;
+using drivertest::w32;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -97,4 +106,91 @@ TEST(RadeonKeys, KeyBeforeAnySetIsAllZero)
     EXPECT_EQ(radeon_get_gkey(&got), 0);
     const sorva_grkey_s zero{};
     EXPECT_EQ(std::memcmp(&got, &zero, sizeof got), 0);
+}
+
+// The desktop depth is read only for the colour and alpha keys; one FIFO
+// wait, then mask, colour, key control and merge control, without the
+// load lock.
+TEST(RadeonKeysTrace, SetGrKeyOnEachDesktop)
+{
+    struct Case {
+        const char *what;
+        const char *preset;
+        const char *mode;
+        sorva_color_key_s ckey;
+        int result;
+        Lines trace;
+    };
+    const Case cases[] = {
+        {"colour key, 32 bpp", "sim:radeon", "1280x1024x32", key(CKEY_TRUE, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0050, 0x0600), r32(0x0E40, 0x40), w32(0x04F0, 0x00FF8010), w32(0x04EC, 0x00FF8010),
+          w32(0x04F4, 0x121), w32(0x0D60, 0xFFFF0000)}},
+        {"colour key, 16 bpp, packed", "sim:radeon", "1280x1024x16", key(CKEY_TRUE, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0050, 0x0400), r32(0x0E40, 0x40), w32(0x04F0, 0xFC02), w32(0x04EC, 0xFC02),
+          w32(0x04F4, 0x121), w32(0x0D60, 0xFFFF0000)}},
+        {"colour key, 16 bpp", "sim:radeon9800", "1280x1024x16", key(CKEY_TRUE, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0050, 0x0400), r32(0x0E40, 0x40), w32(0x04F0, 0x00F88010), w32(0x04EC, 0x00F88010),
+          w32(0x04F4, 0x121), w32(0x0D60, 0xFFFF0000)}},
+        {"colour key, 15 bpp, packed", "sim:radeon", "1280x1024x15", key(CKEY_TRUE, 0xFF, 0xFF, 0xFF), 0,
+         {r32(0x0050, 0x0300), r32(0x0E40, 0x40), w32(0x04F0, 0x7FFF), w32(0x04EC, 0x7FFF),
+          w32(0x04F4, 0x121), w32(0x0D60, 0xFFFF0000)}},
+        {"colour key, 8 bpp", "sim:radeon", "1280x1024x8", key(CKEY_TRUE, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0050, 0x0200), r32(0x0E40, 0x40), w32(0x04F0, 0), w32(0x04EC, 0), w32(0x04F4, 0x121),
+          w32(0x0D60, 0xFFFF0000)}},
+        {"alpha key, 32 bpp", "sim:radeon", "1280x1024x32", key(CKEY_ALPHA, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0050, 0x0600), r32(0x0E40, 0x40), w32(0x04F0, 0), w32(0x04EC, 0), w32(0x04F4, 0x111),
+          w32(0x0D60, 0xFFFF0001)}},
+        {"alpha key, 16 bpp", "sim:radeon", "1280x1024x16", key(CKEY_ALPHA, 0xFF, 0x80, 0x10), 1,
+         {r32(0x0050, 0x0400), r32(0x0E40, 0x40), w32(0x04F0, 0), w32(0x04EC, 0), w32(0x04F4, 0x111),
+          w32(0x0D60, 0xFFFF0000)}},
+        {"no key", "sim:radeon", "1280x1024x32", key(CKEY_FALSE, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0E40, 0x40), w32(0x04F0, 0), w32(0x04EC, 0), w32(0x04F4, 0x111), w32(0x0D60, 0xFFFF0000)}},
+        {"not-equal key", "sim:radeon", "1280x1024x32", key(CKEY_NEQ, 0xFF, 0x80, 0x10), 0,
+         {r32(0x0E40, 0x40), w32(0x04F0, 0), w32(0x04EC, 0), w32(0x04F4, 0x111), w32(0x0D60, 0xFFFF0000)}},
+    };
+    for (const Case &c : cases) {
+        drivertest::DriverFixture fx(radeon_drv, c.preset, {"--mode", c.mode});
+        fx.open();
+        sorva_grkey_s grkey{};
+        grkey.ckey = c.ckey;
+        EXPECT_EQ(radeon_set_gkey(&grkey), c.result) << c.what;
+        EXPECT_EQ(fx.trace(), c.trace) << c.what;
+    }
+}
+
+// The shadow record keeps what was written, for the playback start to
+// write again; the whole record reads back as set, the video key included.
+TEST(RadeonKeysTrace, KeyIsKeptForThePlaybackStart)
+{
+    drivertest::DriverFixture fx(radeon_drv, "sim:radeon", {"--mode", "1280x1024x16"});
+    fx.open();
+    sorva_grkey_s grkey{};
+    grkey.ckey = key(CKEY_TRUE, 0xFF, 0x80, 0x10);
+    grkey.ckey.reserved = 0x5A;
+    grkey.vkey.op = VKEY_NEQ;
+    for (uint8_t i = 0; i < 8; i++)
+        grkey.vkey.key[i] = (uint8_t)(0x11 * (i + 1));
+    grkey.key_op = KEYS_XOR;
+    EXPECT_EQ(radeon_set_gkey(&grkey), 0);
+
+    const bes_registers_s &besr = radeon.besr;
+    EXPECT_EQ(besr.ckey_on, 1);
+    EXPECT_EQ(besr.graphics_key_clr, 0xFC02u);
+    EXPECT_EQ(besr.graphics_key_msk, 0xFC02u);
+    EXPECT_EQ(besr.ckey_cntl, 0x121u);
+    EXPECT_EQ(besr.merge_cntl, 0xFFFF0000u);
+
+    sorva_grkey_s got{};
+    EXPECT_EQ(radeon_get_gkey(&got), 0);
+    EXPECT_EQ(std::memcmp(&got, &grkey, sizeof got), 0);
+
+    // An alpha key refused on this desktop is still stored and switches
+    // the key off.
+    grkey.ckey.op = CKEY_ALPHA;
+    EXPECT_EQ(radeon_set_gkey(&grkey), 1);
+    EXPECT_EQ(radeon_get_gkey(&got), 0);
+    EXPECT_EQ(got.ckey.op, CKEY_ALPHA);
+    EXPECT_EQ(besr.ckey_on, 0);
+    EXPECT_EQ(besr.ckey_cntl, 0x111u);
+    EXPECT_TRUE(fx.marks().empty());
 }
