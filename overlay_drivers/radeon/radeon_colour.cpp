@@ -19,14 +19,14 @@ const tagREF_TRANSFORM trans[2] = {
     {1.1678f, 0.0f, 1.7980f, -0.2139f, -0.5345f, 2.1186f, 0.0f}, /* BT.709 */
 };
 
-/* A straight line through the first segments, flat from 0x380 on. */
+/* Six segments: the start and the end of the input range. */
 const GAMMA_SETTINGS r100_def_gamma[RADEON_R100_GAMMA_ROWS] = {
     {OV0_GAMMA_0_F, 0x100, 0x000},     {OV0_GAMMA_10_1F, 0x100, 0x020},
     {OV0_GAMMA_20_3F, 0x100, 0x040},   {OV0_GAMMA_40_7F, 0x100, 0x080},
     {OV0_GAMMA_380_3BF, 0x100, 0x100}, {OV0_GAMMA_3C0_3FF, 0x100, 0x100},
 };
 
-/* The later chips have segments over the whole input range. */
+/* Eighteen segments over the whole input range. */
 const GAMMA_SETTINGS r200_def_gamma[RADEON_R200_GAMMA_ROWS] = {
     {OV0_GAMMA_0_F, 0x100, 0x000},     {OV0_GAMMA_10_1F, 0x100, 0x020},
     {OV0_GAMMA_20_3F, 0x100, 0x040},   {OV0_GAMMA_40_7F, 0x100, 0x080},
@@ -39,7 +39,7 @@ const GAMMA_SETTINGS r200_def_gamma[RADEON_R200_GAMMA_ROWS] = {
     {OV0_GAMMA_380_3BF, 0x100, 0x700}, {OV0_GAMMA_3C0_3FF, 0x100, 0x700},
 };
 
-/* The neutral conversion of BT.601 as the two chip groups want it. */
+/* The neutral conversion each chip group starts with. */
 static const lin_trans_words_s default_transform_r100 = {
     {0x12A00000, 0x199018FE, 0x12A0F9B0, 0xF2F0043B, 0x12A02050, 0x0000174E}};
 static const lin_trans_words_s default_transform_r200 = {
