@@ -59,16 +59,59 @@ static uint64_t round_up(uint64_t value, uint64_t align)
     return (value + align - 1u) / align * align;
 }
 
-uint64_t radeon_frame_bytes(uint32_t fourcc, uint32_t src_w, uint32_t src_h, uint32_t pitch)
+/* Lines the overlay reads from a plane: from the source's first shown line
+ * (of subsampled lines, for a chroma plane) to its last, as many as the
+ * plane's active-lines field holds. */
+static uint64_t plane_lines_read(uint32_t src_y, uint32_t src_h, uint32_t subsample, reg_field active_lines_m1)
 {
-    uint64_t awidth = round_up(line_bytes(fourcc, src_w), pitch);
-    return round_up(awidth * frame_lines(fourcc, src_h), RADEON_FRAME_ALIGN);
+    uint32_t top = src_y / subsample;
+    uint32_t bottom_end = (src_y + src_h) / subsample;
+    uint32_t bottom = (bottom_end < src_h / subsample ? bottom_end : src_h / subsample) - 1u;
+    uint32_t used = bottom >= top ? bottom - top + 1u : 1u;
+    return (uint64_t)field_get(active_lines_m1, field_put(active_lines_m1, used - 1u)) + 1u;
+}
+
+/* Bytes from a frame's start to the end of what the overlay reads of it:
+ * each plane starts at the first shown line and pixel and is read for
+ * whole lines, so a source offset, an odd height or a chroma plane of a
+ * very short picture reaches past the picture's own bytes. */
+static uint64_t overlay_fetch_bytes(uint32_t fourcc, const sorva_rect_s *src, uint64_t pitch)
+{
+    uint64_t luma_lines =
+        plane_lines_read(src->y, src->h, 1, OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1);
+    if (!is_planar_420(fourcc) && !is_planar_410(fourcc) && fourcc != SORVA_FOURCC_Y800) {
+        uint64_t start = (uint64_t)(src->x & ~7u) * 2u;
+        return start + luma_lines * pitch;
+    }
+    uint64_t luma_end = (uint64_t)src->y * pitch + (src->x & ~15u) + luma_lines * pitch;
+    if (fourcc == SORVA_FOURCC_Y800)
+        return luma_end;
+
+    /* The second chroma plane, a quarter (4:2:0) or a sixteenth (4:1:0)
+     * of the luma plane after the first, ends last. */
+    uint32_t shift = is_planar_420(fourcc) ? 2u : 4u;
+    uint32_t subsample = is_planar_420(fourcc) ? 2u : 4u;
+    uint64_t luma_bytes = (uint64_t)src->h * pitch;
+    uint64_t second_start = luma_bytes + (((uint64_t)src->y * pitch) >> shift) + (luma_bytes >> shift) +
+                            ((src->x / subsample) & ~15u);
+    uint64_t chroma_lines =
+        plane_lines_read(src->y, src->h, subsample, OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1);
+    uint64_t chroma_end = second_start + chroma_lines * (pitch / subsample);
+    return chroma_end > luma_end ? chroma_end : luma_end;
+}
+
+uint64_t radeon_frame_bytes(uint32_t fourcc, const sorva_rect_s *src, uint32_t pitch)
+{
+    uint64_t awidth = round_up(line_bytes(fourcc, src->w), pitch);
+    uint64_t picture = awidth * frame_lines(fourcc, src->h);
+    uint64_t fetched = overlay_fetch_bytes(fourcc, src, awidth);
+    return round_up(picture > fetched ? picture : fetched, RADEON_FRAME_ALIGN);
 }
 
 void radeon_compute_framesize(sorva_playback_s *info)
 {
     uint32_t pitch = radeon_query_pitch(info->fourcc, &info->src.pitch);
-    uint64_t bytes = radeon_frame_bytes(info->fourcc, info->src.w, info->src.h, pitch);
+    uint64_t bytes = radeon_frame_bytes(info->fourcc, &info->src, pitch);
     info->frame_size = bytes > RADEON_LARGEST_FRAME ? RADEON_LARGEST_FRAME : (uint32_t)bytes;
 }
 

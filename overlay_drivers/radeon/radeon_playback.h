@@ -25,10 +25,12 @@ namespace radeon_vid {
 /* Up to this many frames above the desktop, the frames may overlap it. */
 #define RADEON_FEW_FRAMES 3u
 
-/* Bytes of one frame buffer of a w x h source in fourcc whose lines are
- * aligned to pitch bytes (a power of two), rounded up to whole pages.
- * Computed in 64 bits, so that no source size wraps to a small frame. */
-uint64_t radeon_frame_bytes(uint32_t fourcc, uint32_t src_w, uint32_t src_h, uint32_t pitch);
+/* Bytes of one frame buffer for the source rectangle src in fourcc whose
+ * lines are aligned to pitch bytes (a power of two), rounded up to whole
+ * pages: the picture's planes, and more where the overlay reads past them
+ * (a source offset, an odd height).  Computed in 64 bits, so that no size
+ * wraps to a small frame. */
+uint64_t radeon_frame_bytes(uint32_t fourcc, const sorva_rect_s *src, uint32_t pitch);
 
 /* info->frame_size for the request's format, source size and pitch; a
  * frame that 32 bits cannot count gets the largest page multiple they can

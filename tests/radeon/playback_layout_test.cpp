@@ -19,6 +19,7 @@ struct FrameSizeCase {
     uint32_t w, h;
     sorva_yuv_s pitch; // the alignment the client asks for
     uint32_t frame_size;
+    uint32_t x = 0, y = 0; // the source part's offset
 };
 
 const FrameSizeCase frame_size_cases[] = {
@@ -41,6 +42,18 @@ const FrameSizeCase frame_size_cases[] = {
     {"YUY2 4096x4096, as large as 32 MiB", SORVA_FOURCC_YUY2, 4096, 4096, {0, 0, 0}, 0x2000000},
     // 2^34 bytes: more than 32 bits count, held at the largest page multiple
     {"RGB32 65536x65536", SORVA_FOURCC_RGB32, 65536, 65536, {0, 0, 0}, 0xFFFFF000},
+    // What the overlay reads past the picture's bytes belongs to the frame:
+    // a packed picture read from 32 bytes into its first line,
+    {"YUY2 1024x512 from x 16", SORVA_FOURCC_YUY2, 1024, 512, {0, 0, 0}, 0x101000, 16, 0},
+    // the second chroma plane of an odd height, 5 lines from 3520 bytes on,
+    {"YV12 256x11, 256-byte lines", SORVA_FOURCC_YV12, 256, 11, {256, 128, 128}, 0x2000},
+    // the chroma planes of a one-line picture, whose line count wraps to
+    // the field's 2048,
+    {"YV12 16x1", SORVA_FOURCC_YV12, 16, 1, {0, 0, 0}, 0x9000},
+    // but an offset within the picture's last page changes nothing,
+    {"YV12 720x576 from (16, 8)", SORVA_FOURCC_YV12, 720, 576, {0, 0, 0}, 0x9C000, 16, 8},
+    // and one beyond what 32 bits count is held like a large picture.
+    {"YUY2 64x64 from x 0xFFFFFF00", SORVA_FOURCC_YUY2, 64, 64, {0, 0, 0}, 0xFFFFF000, 0xFFFFFF00, 0},
 };
 
 TEST(RadeonFrameSize, PerFormatClassAlignedLinesAndWholePages)
@@ -49,6 +62,8 @@ TEST(RadeonFrameSize, PerFormatClassAlignedLinesAndWholePages)
         sorva_playback_s info;
         std::memset(&info, 0, sizeof info);
         info.fourcc = c.fourcc;
+        info.src.x = c.x;
+        info.src.y = c.y;
         info.src.w = c.w;
         info.src.h = c.h;
         info.src.pitch = c.pitch;
@@ -59,8 +74,13 @@ TEST(RadeonFrameSize, PerFormatClassAlignedLinesAndWholePages)
 
 TEST(RadeonFrameSize, CountsInSixtyFourBits)
 {
-    EXPECT_EQ(radeon_frame_bytes(SORVA_FOURCC_RGB32, 65536, 65536, 16), uint64_t{1} << 34);
-    EXPECT_EQ(radeon_frame_bytes(SORVA_FOURCC_YV12, 0xFFFFFFFFu, 2, 32), uint64_t{0x100000000} * 3);
+    sorva_rect_s src{};
+    src.w = 65536;
+    src.h = 65536;
+    EXPECT_EQ(radeon_frame_bytes(SORVA_FOURCC_RGB32, &src, 16), uint64_t{1} << 34);
+    src.w = 0xFFFFFFFFu;
+    src.h = 2;
+    EXPECT_EQ(radeon_frame_bytes(SORVA_FOURCC_YV12, &src, 32), uint64_t{0x100000000} * 3);
 }
 
 struct PlacementCase {

@@ -174,6 +174,22 @@ std::vector<Session> sessions()
                     rect(4096, 4064), rect(1024, 768, 0, 0), 1, {}, true});
     rows.push_back({"one frame as large as video memory", "sim:radeon", {}, SORVA_FOURCC_YUY2, rect(4096, 4096),
                     rect(1024, 768, 0, 0), 1, {}, false});
+    // The last of frames ending at the top of video memory, where the
+    // overlay reads past the picture's bytes.
+    rows.push_back({"a packed source part from an offset, frames up to the top", "sim:radeon", {},
+                    SORVA_FOURCC_YUY2, rect(1024, 512, 16, 0), rect(1024, 512, 0, 0), 4, {{Operation::select, 3}},
+                    true});
+    rows.push_back({"a planar source part from an offset, frames up to the top", "sim:radeon", {},
+                    SORVA_FOURCC_YV12, rect(1024, 512, 64, 8), rect(1024, 512, 0, 0), 4, {{Operation::select, 3}},
+                    true});
+    sorva_rect_s wide_lines = rect(256, 11);
+    wide_lines.pitch = {256, 128, 128};
+    rows.push_back({"an odd height, frames up to the top", "sim:radeon", {}, SORVA_FOURCC_YV12, wide_lines,
+                    rect(256, 11, 0, 0), 16, {{Operation::select, 15}}, true});
+    rows.push_back({"4:2:0 pictures of one line", "sim:radeon", {}, SORVA_FOURCC_YV12, rect(16, 1),
+                    rect(16, 16, 0, 0), 64, {{Operation::select, 63}}, true});
+    rows.push_back({"4:1:0 pictures of three lines", "sim:radeon", {}, SORVA_FOURCC_YVU9, rect(64, 3),
+                    rect(16, 16, 0, 0), 64, {{Operation::select, 63}}, true});
     rows.push_back({"as many 1 MiB frames as fit", "sim:radeon", {}, SORVA_FOURCC_BGR32, rect(512, 512),
                     rect(512, 512, 0, 0), 64, {{Operation::select, 30}, {Operation::select, 31}}, true});
     rows.push_back({"no frame", "sim:radeon", {}, SORVA_FOURCC_YUY2, rect(640, 480), rect(320, 240, 0, 0), 0,
