@@ -70,19 +70,36 @@ static void recover_engine(void)
     radeon.engine_recovering = 0;
 }
 
-/* Whether a wait that ran out may recover and poll once more. */
+/* Whether a wait that ran out may recover and poll once more: not from
+ * inside a recovery, not beyond the limit, and not while a recovery has
+ * already failed to bring the engine back. */
 static bool may_recover(uint32_t recoveries)
 {
-    return !radeon.engine_recovering && recoveries < RADEON_MAX_RECOVERIES;
+    return !radeon.engine_recovering && !radeon.engine_unresponsive &&
+           recoveries < RADEON_MAX_RECOVERIES;
+}
+
+static int engine_answered(void)
+{
+    radeon.engine_unresponsive = 0;
+    return 0;
+}
+
+/* A wait inside a recovery leaves the verdict to the wait that started it. */
+static int engine_gave_up(void)
+{
+    if (!radeon.engine_recovering)
+        radeon.engine_unresponsive = 1;
+    return ETIMEDOUT;
 }
 
 int _radeon_fifo_wait(uint32_t entries)
 {
     for (uint32_t recoveries = 0;; recoveries++) {
         if (poll_fifo_room(entries))
-            return 0;
+            return engine_answered();
         if (!may_recover(recoveries))
-            return ETIMEDOUT;
+            return engine_gave_up();
         recover_engine();
     }
 }
@@ -95,11 +112,11 @@ int _radeon_engine_idle(void)
         if (poll_engine_idle())
             break;
         if (!may_recover(recoveries))
-            return ETIMEDOUT;
+            return engine_gave_up();
         recover_engine();
     }
     flush_dst_cache();
-    return 0;
+    return engine_answered();
 }
 
 void radeon_engine_reset(void)

@@ -8,7 +8,9 @@
  * again.  A wait inside a recovery never starts another one, the
  * re-initialisation stops at the first of its waits that gives up (writing
  * into a FIFO without room stalls the bus), and a wait gives up after
- * RADEON_MAX_RECOVERIES recoveries: no call hangs on a dead card.
+ * RADEON_MAX_RECOVERIES recoveries: no call hangs on a dead card.  Once a
+ * wait has given up, later waits poll without recovering until the engine
+ * answers a poll again.
  */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H

@@ -84,6 +84,8 @@ int radeon_init(void)
         printf("[radeon] Driver was not probed but is being initializing\n");
         return EINTR;
     }
+    /* A new session gives a dead engine one more recovery. */
+    radeon.engine_unresponsive = 0;
 
     radeon.radeon_mmio_base =
         (volatile uint8_t *)map_phys_mem(radeon.pci_info.base2, RADEON_REGISTER_WINDOW_SIZE);

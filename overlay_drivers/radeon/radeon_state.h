@@ -95,6 +95,7 @@ typedef struct radeon_state_s {
 
     /* Engine recovery */
     int32_t engine_recovering;    /* 1 while a reset and re-initialisation runs */
+    int32_t engine_unresponsive;  /* 1 after a wait gave up, until a poll succeeds */
 } radeon_state_s;
 
 extern radeon_state_s radeon;
