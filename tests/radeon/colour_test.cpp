@@ -45,7 +45,7 @@ sorva_video_eq_s levels(int32_t brightness, int32_t contrast, int32_t saturation
     eq.red_intensity = red;
     eq.green_intensity = green;
     eq.blue_intensity = blue;
-    eq.flags = (sorva_veq_flag)flags;
+    std::memcpy(&eq.flags, &flags, sizeof flags); // any word a client may leave there
     return eq;
 }
 
@@ -76,6 +76,8 @@ TEST(RadeonColour, WordsFromEqualizerLevels)
          {0x12AE0000, 0x1CC4183A, 0x12AEFC94, 0xF7740268, 0x12AE21E4, 0x000016F2}},
         // any flags value but 1 is BT.601
         {"flags 15", levels(0, 0, 0, 0, 0, 0, 0, 15),
+         {0x12AE0000, 0x199C1904, 0x12AEF9B8, 0xF2F6043F, 0x12AE205E, 0x00001753}},
+        {"flags 0x101", levels(0, 0, 0, 0, 0, 0, 0, 0x101),
          {0x12AE0000, 0x199C1904, 0x12AEF9B8, 0xF2F6043F, 0x12AE205E, 0x00001753}},
         // contrast -1000 takes the luma; the offsets are the chroma terms
         // alone, blue's beyond the field
@@ -337,9 +339,11 @@ TEST(RadeonColourTrace, SetEqKeepsWhatCapDoesNotName)
     EXPECT_EQ(got.brightness, 0);
     EXPECT_EQ(got.hue, 500);
 
-    // The three intensities go together under one bit.
+    // The three intensities go together under one bit; bits beyond the
+    // five controls are ignored.
     eq = levels(0, 0, 0, 0, -7000, 20, 30, VEQ_FLG_ITU_R_BT_601);
-    eq.cap = VEQ_CAP_RGB_INTENSITY;
+    const uint32_t cap = 0xFFFFFF00 | VEQ_CAP_RGB_INTENSITY;
+    std::memcpy(&eq.cap, &cap, sizeof cap);
     EXPECT_EQ(radeon_set_eq(&eq), 0);
     EXPECT_EQ(radeon_get_eq(&got), 0);
     EXPECT_EQ(got.red_intensity, -1000);

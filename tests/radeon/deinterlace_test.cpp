@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,13 @@ TEST(RadeonDeinterlace, ChoiceOfEachFlag)
         {CFG_UNKNOWN_INTERLACING, 0, in_force},
         {3, 0, in_force},
         {6, 0, in_force},
+        // words beyond the enumeration a client may leave in the field
+        {16, 0, in_force},
+        {0xFFFFFFFF, 0, in_force},
     };
     for (const Case &c : cases) {
-        sorva_deinterlace_s info{(sorva_interlace_flag)c.flags, asked};
+        sorva_deinterlace_s info{CFG_NON_INTERLACED, asked};
+        std::memcpy(&info.flags, &c.flags, sizeof c.flags);
         const radeon_deinterlace_choice_s got = radeon_deinterlace_choice(&info, in_force);
         EXPECT_EQ(got.deinterlace_on, c.on) << c.flags;
         EXPECT_EQ(got.deinterlace_pattern, c.pattern) << c.flags;

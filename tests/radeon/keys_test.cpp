@@ -26,10 +26,11 @@ constexpr uint32_t RV250 = 0x01000005; // class bit 0 set
 constexpr uint32_t RV100 = 0x01000002; // class bit 0 clear
 constexpr uint32_t R200 = 0x00000004;  // class bit 0 clear
 
-sorva_color_key_s key(int op, uint8_t red, uint8_t green, uint8_t blue)
+// op may be any word a client leaves in the field.
+sorva_color_key_s key(uint32_t op, uint8_t red, uint8_t green, uint8_t blue)
 {
     sorva_color_key_s k{};
-    k.op = (sorva_color_key_op)op;
+    std::memcpy(&k.op, &op, sizeof op);
     k.red = red;
     k.green = green;
     k.blue = blue;
@@ -86,6 +87,7 @@ TEST(RadeonKeys, PlanOfEachKeyOperation)
         {"equal key", key(CKEY_EQ, 0xFF, 0x80, 0x10), 32, R200, {0, 0, 0, 0x111, 0xFFFF0000, 0}},
         {"not-equal key", key(CKEY_NEQ, 0xFF, 0x80, 0x10), 16, R100, {0, 0, 0, 0x111, 0xFFFF0000, 0}},
         {"unknown op", key(7, 0xFF, 0x80, 0x10), 32, R200, {0, 0, 0, 0x111, 0xFFFF0000, 0}},
+        {"op beyond the enumeration", key(0x101, 0xFF, 0x80, 0x10), 32, R200, {0, 0, 0, 0x111, 0xFFFF0000, 0}},
     };
     for (const Case &c : cases) {
         const radeon_key_plan_s got = radeon_plan_key(&c.ckey, c.bpp, c.chip_flags);
