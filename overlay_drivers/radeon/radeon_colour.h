@@ -68,8 +68,9 @@ typedef struct lin_trans_words_s {
 } lin_trans_words_s;
 
 /* The conversion for the given controls (hue in radians) on reference
- * transform ref, in single precision.  Returns 0 and leaves *out alone
- * when ref names no transform. */
+ * transform ref, in single precision; a coefficient or offset beyond its
+ * field takes the field's nearest end.  Returns 1, or 0 leaving *out
+ * alone when ref names no transform. */
 int radeon_transform_words(float bright, float cont, float sat, float hue, float red_intensity,
                            float green_intensity, float blue_intensity, uint32_t ref,
                            lin_trans_words_s *out);

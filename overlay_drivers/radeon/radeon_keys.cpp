@@ -26,8 +26,8 @@ static uint32_t client_word(const void *field)
 uint32_t radeon_key_colour(uint32_t bpp, uint32_t chip_flags, uint8_t red, uint8_t green, uint8_t blue)
 {
     const uint32_t r = red, g = green, b = blue;
-    /* Chips of the first class bit compare a 15/16-bit desktop in its own
-     * packed layout; the others in 8:8:8 with the unused low bits clear. */
+    /* Chips with class bit 0 set compare a 15/16-bit desktop in its own
+     * packed layout, the others in 8:8:8 with the bits it lacks clear. */
     const bool packed = field_get(CHIP_FLAGS_SINGLE_CRTC, chip_flags) != 0;
     switch (bpp) {
     case 15:
