@@ -155,6 +155,11 @@ TEST(OverrideFaults, PresetsTakeThemWhereTheyApply)
 {
     const MachineDescription none = build_preset("sim:none", parse_overrides({"--fault", "map-open-refused=5"}));
     EXPECT_EQ(none.faults.map_open_error, 5);
+    Machine radeon{build_preset("sim:radeon", parse_overrides({"--fault", "map-refused"}))};
+    const sorva_host_services_s &host = radeon.host_services();
+    uintptr_t linear = 0;
+    EXPECT_EQ(host.map_open(host.ctx), 0);
+    EXPECT_EQ(host.map_request(host.ctx, 0xFD000000, 0xFFFF, &linear), ENXIO);
     try {
         build_preset("sim:none", parse_overrides({"--fault", "engine-hung"}));
         ADD_FAILURE() << "accepted";
