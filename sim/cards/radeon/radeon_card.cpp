@@ -302,7 +302,7 @@ void RadeonCard::set_power_on_registers()
         words_[config_memsize] = 0;
         break;
     case MemsizeReport::quarter_less_1m:
-        words_[config_memsize] = card_.vram_size / 4 - mib;
+        words_[config_memsize] = card_.vram_size >= 4 * mib ? card_.vram_size / 4 - mib : 0;
         break;
     }
     words_[display_base_addr] = card_.vram_base;
