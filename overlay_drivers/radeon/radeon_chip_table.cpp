@@ -88,8 +88,8 @@ const ati_card_ids_s ati_card_ids[ATI_CARD_IDS] = {
     {0x7246, 0x00000200}, {0x7247, 0x00000200}, {0x7248, 0x00000200}, {0x7249, 0x00000200},
     {0x724A, 0x00000200}, {0x724B, 0x00000200}, {0x724C, 0x00000200}, {0x724D, 0x00000200},
     {0x7269, 0x00000200},
-    /* A later second row of an R350-class id, never reached: the first row
-     * of 0x4E4A comes before it. */
+    /* A second row for 0x4E4A, with the R300 word; the lookup stops at the
+     * R350 row above and never reaches it. */
     {0x4E4A, 0x00000007},
 };
 

@@ -120,8 +120,12 @@ int radeon_init(void)
     return 0;
 }
 
+/* Without a mapped register window (no init, or destroyed already) there
+ * is nothing to put back or release. */
 void radeon_destroy(void)
 {
+    if (radeon.radeon_mmio_base == NULL)
+        return;
     restore_regs();
     unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
     unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);

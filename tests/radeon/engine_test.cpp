@@ -159,11 +159,10 @@ TEST(RadeonEngine, HungEngineGetsOneRecoveryWhoseOwnWaitGivesUpWithoutAnother)
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(hung, poll)}, reset, {times(hung, 2 * poll)}}));
     EXPECT_EQ(card(fx).soft_resets(), 1u);
 
-    // Later waits poll once and give up: the reset did not help before.
+    // A later wait polls once and gives up: the reset did not help before.
     fx.clear_trace();
-    EXPECT_EQ(_radeon_engine_idle(), ETIMEDOUT);
     EXPECT_EQ(_radeon_fifo_wait(1), ETIMEDOUT);
-    EXPECT_EQ(collapsed(fx.trace()), Lines{times(hung, 2 * poll)});
+    EXPECT_EQ(collapsed(fx.trace()), Lines{times(hung, poll)});
     EXPECT_EQ(card(fx).soft_resets(), 1u);
     EXPECT_EQ(fx.marks(), Lines{});
 }

@@ -186,6 +186,11 @@ TEST(RadeonInit, DestroyPutsTheSavedRegistersBackAndReleasesBothMappings)
     EXPECT_EQ(fx.trace(), want);
     EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
     EXPECT_EQ(radeon.probed, 1);
+
+    // A second destroy finds nothing mapped and touches nothing.
+    fx.clear_trace();
+    radeon_destroy();
+    EXPECT_EQ(fx.trace(), Lines{});
 }
 
 TEST(RadeonInit, RefusedBeforeAProbe)
