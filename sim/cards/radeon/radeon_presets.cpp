@@ -4,6 +4,7 @@
 
 #include "sim/cards/nvidia_presets.h"
 #include "sim/cards/radeon/radeon_card.h"
+#include "sim/cards/radeon/radeon_chips.h"
 #include "sim/presets/presets.h"
 #include "sim/presets/standard_pc.h"
 
@@ -14,8 +15,8 @@ namespace {
 constexpr uint16_t ati = 0x1002;
 constexpr uint32_t mib = 0x100000;
 
-// Integrated chips take their video memory from the top of a 1 GiB PC's
-// system memory.
+// Integrated chips (by the model's chip list, so also under --chip) take
+// their video memory from the top of a 1 GiB PC's system memory.
 constexpr uint32_t system_memory_top = 0x40000000;
 
 struct RadeonSetup {
@@ -23,7 +24,6 @@ struct RadeonSetup {
     uint32_t vram_mib;
     DesktopMode mode;
     Monitors monitors;
-    bool shares_system_memory;
 };
 
 CardDescription card_of(const RadeonSetup &setup, const Overrides &overrides)
@@ -31,7 +31,7 @@ CardDescription card_of(const RadeonSetup &setup, const Overrides &overrides)
     CardDescription card = radeon_card_description(setup.chip, setup.vram_mib, setup.mode);
     card.monitors = setup.monitors;
     apply_card_overrides(card, overrides);
-    if (setup.shares_system_memory)
+    if (radeon_chip(card.chip).igp)
         card.vram_base = system_memory_top - card.vram_size;
     return card;
 }
@@ -46,12 +46,12 @@ MachineDescription with_card(const Overrides &overrides)
 
 constexpr Monitors crt{MonitorKind::crt, MonitorKind::none};
 
-constexpr RadeonSetup radeon{0x5144, 32, {1280, 1024, 32}, crt, false};
-constexpr RadeonSetup radeon9200{0x5961, 64, {1024, 768, 16}, crt, false};
-constexpr RadeonSetup radeon9800{0x4E4A, 128, {1600, 1200, 32}, {MonitorKind::crt, MonitorKind::dfp}, false};
-constexpr RadeonSetup igp{0x5834, 32, {1024, 768, 32}, crt, true};
-constexpr RadeonSetup mobility_m6{0x4C59, 8, {1024, 768, 16}, {MonitorKind::lcd, MonitorKind::none}, false};
-constexpr RadeonSetup xpress200{0x5974, 64, {1280, 1024, 32}, crt, true};
+constexpr RadeonSetup radeon{0x5144, 32, {1280, 1024, 32}, crt};
+constexpr RadeonSetup radeon9200{0x5961, 64, {1024, 768, 16}, crt};
+constexpr RadeonSetup radeon9800{0x4E4A, 128, {1600, 1200, 32}, {MonitorKind::crt, MonitorKind::dfp}};
+constexpr RadeonSetup igp{0x5834, 32, {1024, 768, 32}, crt};
+constexpr RadeonSetup mobility_m6{0x4C59, 8, {1024, 768, 16}, {MonitorKind::lcd, MonitorKind::none}};
+constexpr RadeonSetup xpress200{0x5974, 64, {1280, 1024, 32}, crt};
 
 // The Radeon sits on the legacy PCI bus behind the GeForce2's slot, so the
 // scan meets the NVIDIA card first; the overrides go to the Radeon.
