@@ -108,6 +108,26 @@ TEST(RadeonVirtualCard, PciFunctionOfEveryPreset)
     }
 }
 
+TEST(RadeonVirtualCard, IntegratedChipsTakeSystemMemoryUnderAnyPreset)
+{
+    struct Case {
+        const char *preset;
+        std::vector<std::string> overrides;
+        uint32_t vram_phys;
+    };
+    const Case cases[] = {
+        {"sim:radeon", {"--chip", "4137"}, 0x3E000000},
+        {"sim:radeon", {"--chip", "4137", "--vram", "16"}, 0x3F000000},
+        {"sim:igp", {"--chip", "5144"}, 0x80000000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.overrides.back());
+        RadeonBench bench(c.preset, c.overrides);
+        EXPECT_EQ(bench.machine().bus().function(PciAddress{1, 0, 0})->read32(0x10), c.vram_phys | 0x8);
+        EXPECT_EQ(bench.r32(0x023C), c.vram_phys);
+    }
+}
+
 // CONFIG_MEMSIZE, DISPLAY_BASE_ADDR, CRTC_GEN_CNTL, CRTC_H/V_TOTAL_DISP,
 // CRTC2_H/V_TOTAL_DISP, DEFAULT_PITCH_OFFSET, BIOS_4_SCRATCH, FP_GEN_CNTL.
 TEST(RadeonVirtualCard, RegistersDescribeMemoryDesktopAndMonitors)
