@@ -239,21 +239,34 @@ TEST(RadeonInit, SmallRegisterWindowIsEnoughForTheCore)
 
 TEST(RadeonInit, RefusedVideoMemoryReleasesTheRegisterWindow)
 {
-    // A CONFIG_MEMSIZE of 0 on a chip without a workaround stays 0, and a
-    // mapping of no bytes is refused.
-    DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "memsize-zero"});
-    Opened o = probe_and_init(fx);
-    EXPECT_EQ(o.init, ENOMEM);
-    EXPECT_EQ(o.out, "[radeon] Found chip: R100 [Radeon 7200 / All-In-Wonder Radeon]\n"
-                     "mapping phys: fd000000, size: 65535\n"
-                     "virt mem: " + address_text(fx.aperture()) + "\n"
-                     "radeon ram size: 0\n"
-                     "mapping phys: 80000000, size: 0\n"
-                     "error 22 getting linear address\n"
-                     "cant map phys mem: 80000000, size: 0\n");
-    EXPECT_EQ(fx.trace(), Lines{r32(0x00F8, 0)});
-    EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
-    EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
+    // A size that masks to 0 on a chip without a workaround stays 0, and a
+    // mapping of no bytes is refused: a CONFIG_MEMSIZE reading 0, or 8 MiB,
+    // which lies below bits 24-28.
+    struct Case {
+        std::vector<std::string> overrides;
+        uint32_t config_memsize;
+    };
+    const Case cases[] = {
+        {{"--fault", "memsize-zero"}, 0},
+        {{"--vram", "8"}, 0x00800000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.overrides[1]);
+        DriverFixture fx(radeon_drv, "sim:radeon", c.overrides);
+        Opened o = probe_and_init(fx);
+        EXPECT_EQ(o.init, ENOMEM);
+        char raw_line[40];
+        std::snprintf(raw_line, sizeof raw_line, "radeon ram size: %x\n", c.config_memsize);
+        EXPECT_EQ(o.out, "[radeon] Found chip: R100 [Radeon 7200 / All-In-Wonder Radeon]\n"
+                         "mapping phys: fd000000, size: 65535\n"
+                         "virt mem: " + address_text(fx.aperture()) + "\n" + raw_line +
+                         "mapping phys: 80000000, size: 0\n"
+                         "error 22 getting linear address\n"
+                         "cant map phys mem: 80000000, size: 0\n");
+        EXPECT_EQ(fx.trace(), Lines{r32(0x00F8, c.config_memsize)});
+        EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
+        EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
+    }
 }
 
 TEST(RadeonInit, MemorySizeAndMonitorsOfEachVirtualCard)
