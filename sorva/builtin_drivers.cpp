@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "overlay_drivers/nvidia/nvidia_drv.h"
+#include "overlay_drivers/radeon/radeon_drv.h"
 
 /*
  * The built-in drivers, in probing order.  Adding a driver touches:
@@ -18,5 +19,6 @@
  */
 SVXDriver *const builtin_drivers[] = {
     &nvidia_drv,
+    &radeon_drv,
     NULL,
 };

@@ -46,7 +46,7 @@ NvidiaCard::NvidiaCard(const CardDescription &card)
     if (architecture_ == 0)
         architecture_ = 0x10;
     if (!card.faults.empty())
-        refuse("no fault named \"" + *card.faults.begin() + "\" (the NVIDIA card knows none)");
+        refuse("no fault named \"" + card.faults.begin()->name + "\" (the NVIDIA card knows none)");
     if (card.vram_size == 0 || card.vram_size % mib != 0)
         refuse("video memory must be a whole number of MiB");
     set_power_on_registers();
