@@ -425,7 +425,7 @@ TEST(RadeonVirtualCard, ScreenFromTheCrtcAndTheLatchedOverlay)
     EXPECT_EQ(o.planes[1].step_by, 1u);
     EXPECT_EQ(o.planes[0].h_accum, 0x3C000u);  // 3.75
     EXPECT_EQ(o.planes[0].v_accum, 0x28000u);
-    EXPECT_EQ(o.planes[0].last_pixel, 0x280u);
+    EXPECT_EQ(o.planes[0].last_pixel, 639u);  // the end field is one past the line
     EXPECT_EQ(o.planes[0].lines, 352u);
     EXPECT_EQ(o.planes[1].lines, 352u);
     EXPECT_EQ(o.four_tap_weights.size(), 8u);  // the filter control asks for four taps

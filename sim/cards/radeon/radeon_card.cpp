@@ -607,6 +607,19 @@ void RadeonCard::check_overlay()
     }
 }
 
+namespace {
+
+// The end field of an X_START_END register read as the end of the source
+// line, one past its last pixel: the driver writes the source width there
+// (640 for a 640-pixel line), and the pixel beyond belongs to the next line.
+unsigned x_end_to_last(uint32_t start_end)
+{
+    const unsigned first = (start_end >> 16) & 0x7FF, end = start_end & 0x7FF;
+    return end > first ? end - 1 : first;
+}
+
+}  // namespace
+
 ScreenState RadeonCard::screen() const
 {
     ScreenState state;
@@ -673,7 +686,7 @@ ScreenState RadeonCard::screen() const
     luma.v_accum = v_accum_16_16(latched(ov0_p1_v_accum_init), 11);
     luma.step_by = step_shift(step_by & 0x7);
     luma.first_pixel = (p1_x >> 16) & 0x7FF;
-    luma.last_pixel = p1_x & 0x7FF;
+    luma.last_pixel = x_end_to_last(p1_x);
     luma.lines = ((latched(ov0_p1_blank_lines_at_top) >> 16) & 0xFFF) + 1;
     // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).
     const uint32_t chroma_x[] = {latched(ov0_p3_x_start_end), latched(ov0_p2_x_start_end)};
@@ -688,7 +701,7 @@ ScreenState RadeonCard::screen() const
         plane.v_accum = v_accum_16_16(latched(ov0_p23_v_accum_init), 10);
         plane.step_by = step_shift((step_by >> 8) & 0x7);
         plane.first_pixel = (chroma_x[i] >> 16) & 0x7FF;
-        plane.last_pixel = chroma_x[i] & 0x7FF;
+        plane.last_pixel = x_end_to_last(chroma_x[i]);
         plane.lines = ((latched(ov0_p23_blank_lines_at_top) >> 16) & 0x7FF) + 1;
     }
 
