@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
@@ -465,7 +466,11 @@ TEST(NvInvisibleWindow, IsStoppedInsteadOfProgrammed)
     struct Case {
         int32_t x, y;
     };
-    const Case cases[] = {{-640, 0}, {0, -480}, {-2000, -2000}, {-1000, 10}};
+    // Wholly left of or above the screen, or starting at or beyond its right
+    // or bottom edge (both desktops are at most 1024x768); a position of
+    // 65536 would wrap into the other coordinate.
+    const Case cases[] = {{-640, 0}, {0, -480}, {-2000, -2000}, {-1000, 10}, {1024, 0},
+                          {0, 768},  {2000, 1000}, {65536, 0}, {0, 65536}};
     for (const Case &c : cases) {
         {
             auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, c.x, c.y, 640, 480));
@@ -485,23 +490,49 @@ TEST(NvInvisibleWindow, IsStoppedInsteadOfProgrammed)
     }
 }
 
-TEST(NvInvisibleWindow, PlaybackWithoutAConfigurationStopsToo)
+// A window that starts on the screen and runs off its right or bottom edge
+// is passed on unclipped.
+TEST(NvInvisibleWindow, OverhangAtTheRightAndBottomIsNotClipped)
 {
-    DriverFixture m(nvidia_drv, "sim:nvidia");
-    m.open();
-    EXPECT_EQ(nv_playback_on(), 0);
-    EXPECT_EQ(m.register_trace(), (Lines{w32(0x008B00, 0), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 0),
-                                         w32(0x008700, 0)}));
+    const std::pair<int32_t, int32_t> corners[] = {{1023, 50}, {100, 767}, {1023, 767}};
+    for (const auto &[x, y] : corners) {
+        auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, x, y, 640, 480));
+        nv_playback_on();
+        Nv10Start s = geforce_start();
+        s.point_out = static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x);
+        EXPECT_EQ(m->register_trace(), s.lines()) << x << "," << y;
+    }
 }
 
-// A window that lies off the right or bottom edge is passed on unclipped.
-TEST(NvInvisibleWindow, RightAndBottomEdgesAreNotClipped)
+// Playback on and frame selection need a configured window: before one they
+// are refused and the card is not touched.  A colour key is only stored.
+TEST(NvBeforeConfiguration, OnlyTheColourKeyIsTaken)
 {
-    auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, 2000, 1000, 640, 480));
-    nv_playback_on();
-    Nv10Start s = geforce_start();
-    s.point_out = 0x03E807D0;
-    EXPECT_EQ(m->register_trace(), s.lines());
+    for (const char *preset : {"sim:nvidia", "sim:tnt"}) {
+        DriverFixture m(nvidia_drv, preset);
+        m.open();
+        struct Row {
+            const char *what;
+            std::function<int()> call;
+            int result;
+            const char *out;
+        };
+        sorva_grkey_s key{};
+        key.ckey.op = CKEY_TRUE;
+        key.ckey.red = 0x12;
+        const Row rows[] = {
+            {"playback_on", [] { return nv_playback_on(); }, EINVAL, "[nvidia_vid] no playback configured\n"},
+            {"frame_sel 0", [] { return nv_frame_sel(0); }, EINVAL, "[nvidia_vid] no playback configured\n"},
+            {"frame_sel 2", [] { return nv_frame_sel(2); }, EINVAL, "[nvidia_vid] no playback configured\n"},
+            {"set_gkeys", [&key] { return nv_set_gkeys(&key); }, 0, "[nvidia_vid] set colorkey 0x120000\n"},
+        };
+        for (const Row &row : rows) {
+            int result = -1;
+            EXPECT_EQ(captured_stdout([&] { result = row.call(); }), row.out) << preset << " " << row.what;
+            EXPECT_EQ(result, row.result) << preset << " " << row.what;
+            EXPECT_TRUE(m.trace().empty()) << preset << " " << row.what;
+        }
+    }
 }
 
 // Pixel-format code 0 reads as depth 4 with no bytes per line: the start

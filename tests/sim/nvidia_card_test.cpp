@@ -269,6 +269,32 @@ TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
     }
 }
 
+// The NV04 engine has no limit register: the end of what it reads follows
+// from the window, the scale and the pitch, and is checked like the start.
+TEST(NvVirtualCard, ChecksTheEndOfAnNv04Buffer)
+{
+    DriverFixture m(nvidia_drv, "sim:tnt");
+    Aperture a(m);
+    a.write32(0x680200, 0x08000800); // 1:1
+    a.write32(0x68020C, 0x00FF0000); // starts inside the 16 MiB, ends beyond
+    a.write32(0x680214, 0x280);
+    a.write32(0x680210, 0x00100000);
+    a.write32(0x680218, 0x280);
+    a.write32(0x680234, 0x01E00280); // 640x480
+    m.clear_trace();
+    a.write32(0x680244, 0x101);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{
+                             w32(0x680244, 0x101),
+                             "! overlay buffer 0 00FF0000-0103B27F outside video memory of 01000000 bytes"}));
+    // Half the window at twice the step reads the same lines.
+    a.write32(0x680200, 0x10001000);
+    a.write32(0x68020C, 0x00100000);
+    a.write32(0x680234, 0x00F00140);
+    m.clear_trace();
+    a.write32(0x680244, 0x101);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x680244, 0x101)}));
+}
+
 TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
 {
     DriverFixture m(nvidia_drv, "sim:nvidia");

@@ -77,6 +77,7 @@ private:
     void check_overlay_start(uint32_t offset, uint32_t value);
     void check_buffer(const char *what, uint32_t first, uint32_t last);
     void check_window_size(uint32_t size_register);
+    uint32_t nv04_last_byte(uint32_t start, uint32_t pitch, uint32_t window_size) const;
     void event(const std::string &text);
     DesktopView desktop() const;
     OverlayView nv10_overlay() const;
