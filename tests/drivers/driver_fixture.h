@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     void clear_trace() { machine_->trace().clear(); }
 
 private:
+    std::vector<std::string> trace_starting_with(std::initializer_list<const char *> prefixes) const;
+
     const SVXDriver &driver_;
     std::unique_ptr<sorva::sim::Machine> machine_;
     bool open_ = false;
