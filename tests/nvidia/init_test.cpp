@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
@@ -213,7 +215,7 @@ TEST(NvInit, PlacesTheOverlayAreaOnTheSmallestCardsThatHaveRoom)
         DriverFixture m(nvidia_drv, c.preset, {"--vram", c.vram, "--mode", "320x200x16"});
         ASSERT_EQ(probe_and_init(m).result, 0);
         sorva_playback_s p{};
-        p.fourcc = 0x32595559;
+        p.fourcc = SORVA_FOURCC_YUY2;
         p.src.w = 64;
         p.src.h = 64;
         p.dest.w = 64;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <functional>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
@@ -19,8 +21,8 @@ namespace sim = sorva::sim;
 
 namespace {
 
-constexpr uint32_t YUY2 = 0x32595559;
-constexpr uint32_t UYVY = 0x59565955;
+constexpr uint32_t YUY2 = SORVA_FOURCC_YUY2;
+constexpr uint32_t UYVY = SORVA_FOURCC_UYVY;
 
 using Lines = std::vector<std::string>;
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
@@ -17,8 +19,8 @@ using namespace drivertest;
 
 namespace {
 
-constexpr uint32_t YUY2 = 0x32595559;
-constexpr uint32_t UYVY = 0x59565955;
+constexpr uint32_t YUY2 = SORVA_FOURCC_YUY2;
+constexpr uint32_t UYVY = SORVA_FOURCC_UYVY;
 
 sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t dw, uint32_t dh)
 {
