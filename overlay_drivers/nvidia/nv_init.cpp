@@ -146,9 +146,9 @@ int nv_init(void)
     printf("[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
 
     int err = mtrr_set_type(nv.pci_info.base1, chip->fbsize, 1);
-    /* The host's MTRR service accepts every request without changing the
-     * memory type; its success is reported all the same, as the driver has
-     * always done. */
+    /* mtrr_set_type changes nothing and always returns 0, so the line says
+     * "MTRR set up" although no memory type was set: the driver reports the
+     * service's result, which is its defined behaviour. */
     if (err)
         printf("[nvidia_vid] unable to setup MTRR: %s\n", strerror(err));
     else

@@ -16,7 +16,8 @@
 // 0x57 goes to sequencer register 0x06 (RIVA 128) or CRTC register 0x1F
 // (later chips); locked, they read 0, drop writes and the trace says
 // "locked CRTC nn".  Starting the overlay with a buffer outside video memory
-// or an empty window is reported too.  Everything else in the aperture is
+// (on the NV04 class, which holds no limit, its end as the window, scale and
+// pitch give it) or an empty window is reported too.  Everything else in the aperture is
 // kept as a register file (reads of untouched words give 0).
 //
 // The model's parts: nvidia_pci_function.cpp (the PCI function and its
