@@ -30,10 +30,16 @@ static int window_sizes_usable(const sorva_playback_s *vinfo, const nv_overlay_c
     return overlay->scale(vinfo->src.w, vinfo->src.h, vinfo->dest.w, vinfo->dest.h, &h_scale, &v_scale) == 0;
 }
 
+/* Only a successful nv_config_playback sets a window size. */
+static int window_configured(const rivatv_info *info)
+{
+    return info->d_width != 0 && info->d_height != 0;
+}
+
 /* Playback on and frame selection show the configured window. */
 static int playback_configured(const rivatv_info *info)
 {
-    if (info->d_width != 0 && info->d_height != 0)
+    if (window_configured(info))
         return 1;
     printf("[nvidia_vid] no playback configured\n");
     return 0;
@@ -120,8 +126,8 @@ int nv_frame_sel(unsigned frame)
         return EINVAL;
     }
     rivatv_overlay_start(info, &nv.eq, (int32_t)frame);
-    if (info->num_frames != 0)
-        info->cur_frame = frame;
+    /* A configuration always leaves at least one frame. */
+    info->cur_frame = frame;
     return 0;
 }
 
@@ -137,7 +143,7 @@ int nv_set_gkeys(sorva_grkey_s *grkey)
                               grkey->ckey.blue;
         printf("[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
     }
-    if (info->d_width != 0 && info->d_height != 0)
+    if (window_configured(info))
         rivatv_overlay_start(info, &nv.eq, 0);
     return 0;
 }
