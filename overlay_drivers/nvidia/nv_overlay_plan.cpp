@@ -22,7 +22,8 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
     int32_t y = (int32_t)card->wy;
     int64_t lwidth = card->d_width;
     int64_t lheight = card->d_height;
-    uint32_t start = card->picture_offset + card->buffer_size * (uint32_t)bufno;
+    uint32_t frame = card->picture_offset + card->buffer_size * (uint32_t)bufno;
+    uint32_t start = frame;
 
     /* The window is given on the desktop; the screen shows it from pan on. */
     if (card->bps != 0) {
@@ -48,7 +49,10 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
     }
 
     plan->start = start;
-    plan->limit = start + card->buffer_size - 1u;
+    /* The frame ends where it ends, however far into it the clipped window
+     * starts: a limit moved with the start would reach past the frame, and
+     * past video memory for the last one. */
+    plan->limit = frame + card->buffer_size - 1u;
     plan->x = (uint32_t)x;
     plan->y = (uint32_t)y;
     plan->lwidth = lwidth > 0 ? (uint32_t)lwidth : 0;

@@ -89,7 +89,7 @@ typedef struct nv_eq_state_s {
 typedef struct nv_overlay_plan_s {
     int visible;              /* 0: nothing of the window is on the screen */
     uint32_t start;           /* first byte fetched, in video memory */
-    uint32_t limit;           /* start + frame size - 1 */
+    uint32_t limit;           /* last byte of the shown frame */
     uint32_t x, y;            /* window corner on the screen */
     uint32_t lwidth, lheight; /* visible part of the window */
     uint32_t h_scale, v_scale; /* source-to-window ratios in the class's fixed point */

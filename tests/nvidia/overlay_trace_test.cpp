@@ -257,7 +257,7 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
             nv_playback_on();
             Nv10Start s = geforce_start();
             s.start = 0x1060000 + c.start_offset;
-            s.limit = s.start + 448 * 150 - 1;
+            s.limit = 0x1060000 + 448 * 150 - 1; // the end of the frame, not moved with the start
             s.size_in = 0x009600C8;
             s.point_out = c.point;
             s.size_out = c.size;
@@ -307,8 +307,7 @@ TEST(NvOverlayStart, PanningCanClipTheWindow)
     Nv10Start s = geforce_start();
     // x = 100 - 128 and y = 5 - 10: 28 columns (14 source pixels) and 5 lines
     // (2 source lines of 640 bytes) are off the screen.
-    s.start = 0x1060000 + 2 * 14 + 2 * 640;
-    s.limit = s.start + 640 * 240 - 1;
+    s.start = 0x1060000 + 2 * 14 + 2 * 640; // the limit stays the frame's end
     s.point_out = 0;
     s.size_out = 0x01DB0264;
     s.key = 0x8000;
