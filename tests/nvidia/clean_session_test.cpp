@@ -30,14 +30,7 @@ TEST(NvCleanSession, SucceedingCallsLeaveNoMarks)
         {"sim:nvidia", 4, 4, -3, -3, 4, 4, 63999},               // one visible pixel
     };
     for (const Row &r : rows) {
-        sorva_playback_s p{};
-        p.fourcc = SORVA_FOURCC_UYVY;
-        p.src.w = r.w;
-        p.src.h = r.h;
-        p.dest.x = static_cast<uint32_t>(r.x);
-        p.dest.y = static_cast<uint32_t>(r.y);
-        p.dest.w = r.dw;
-        p.dest.h = r.dh;
+        sorva_playback_s p = playback_request(SORVA_FOURCC_UYVY, r.w, r.h, r.x, r.y, r.dw, r.dh);
         DriverFixture m(nvidia_drv, r.preset);
         m.open();
         sorva_grkey_s key{};

@@ -337,14 +337,7 @@ TEST(NvVirtualCard, ScreenStateFromTheCrtcAndTheOverlayRegisters)
         {"sim:tnt", true, {800, 600, 16, 0, 1600}, 1, 0x830000, 640, 0x3FE << 5, 0x3FD << 5, 0xF81F, 0xFFFF},
     };
     for (const Case &c : cases) {
-        sorva_playback_s p{};
-        p.fourcc = SORVA_FOURCC_YUY2;
-        p.src.w = 320;
-        p.src.h = 240;
-        p.dest.x = 100;
-        p.dest.y = 50;
-        p.dest.w = 640;
-        p.dest.h = 480;
+        sorva_playback_s p = playback_request(SORVA_FOURCC_YUY2, 320, 240, 100, 50, 640, 480);
         auto m = started(nvidia_drv, c.preset, p);
         if (c.keyed) {
             sorva_grkey_s key{};
