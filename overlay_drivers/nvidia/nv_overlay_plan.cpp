@@ -6,7 +6,6 @@
 
 namespace nvidia_vid {
 
-#define NV_PITCH_ALIGN 64u
 #define NV_BYTES_PER_PIXEL 2u /* both formats are packed 4:2:2 */
 
 uint32_t nv_frame_pitch(uint32_t width)

@@ -9,6 +9,9 @@
 
 namespace nvidia_vid {
 
+/* Frame lines start at multiples of this many bytes. */
+#define NV_PITCH_ALIGN 64u
+
 /* Bytes per line of a frame width pixels wide: 2 bytes a pixel, rounded up
  * to the 64-byte line alignment; 0 when that does not fit 32 bits. */
 uint32_t nv_frame_pitch(uint32_t width);

@@ -11,7 +11,6 @@
 
 namespace nvidia_vid {
 
-#define NV_PITCH_ALIGN 64u
 #define NV_OFFERED_FRAMES 3u
 
 /* Sizes the overlay can be programmed with: a source within the advertised
