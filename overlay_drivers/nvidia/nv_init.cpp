@@ -42,40 +42,42 @@ static void set_fixed_windows(rivatv_chip *chip, volatile uint8_t *aperture)
     chip->PGRAPH = window32(aperture, NV_PGRAPH_OFFSET);
 }
 
+/* What the chip's architecture decides: the extended-register lock, the
+ * memory sizing, the overlay class and whether the instance memory lies in
+ * the register aperture (the RIVA 128 has it in the frame buffer). */
+typedef struct nv_architecture_s {
+    int32_t arch;
+    void (*lock)(rivatv_chip *chip, int32_t LockUnlock);
+    uint32_t (*fbsize)(rivatv_chip *chip);
+    const nv_overlay_class_s *overlay;
+    int pramin_in_aperture;
+} nv_architecture_s;
+
+static const nv_architecture_s nv_architectures[] = {
+    {NV_ARCH_03, rivatv_lock_nv03, rivatv_fbsize_nv03, &nv04_overlay_class, 0},
+    {NV_ARCH_04, rivatv_lock_nv04, rivatv_fbsize_nv04, &nv04_overlay_class, 1},
+    {NV_ARCH_10, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv10_overlay_class, 1},
+    {NV_ARCH_20, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv20_overlay_class, 1},
+    {NV_ARCH_30, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv20_overlay_class, 1},
+    {NV_ARCH_40, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv20_overlay_class, 1},
+};
+
 /* The lock, the overlay class and the memory sizing of the chip's
- * architecture, chosen once here for every later operation. */
+ * architecture, chosen once here for every later operation.  An unknown
+ * code (none is in the chip table) gets none of them. */
 static void set_architecture_windows(rivatv_chip *chip, volatile uint8_t *aperture)
 {
-    switch (chip->arch) {
-    case NV_ARCH_03:
-        chip->lock = rivatv_lock_nv03;
-        chip->overlay = &nv04_overlay_class;
-        chip->fbsize = rivatv_fbsize_nv03(chip);
-        break;
-    case NV_ARCH_04:
-        chip->lock = rivatv_lock_nv04;
-        chip->overlay = &nv04_overlay_class;
-        chip->fbsize = rivatv_fbsize_nv04(chip);
-        chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
-        break;
-    case NV_ARCH_10:
-        chip->lock = rivatv_lock_nv04;
-        chip->overlay = &nv10_overlay_class;
-        chip->fbsize = rivatv_fbsize_nv10(chip);
-        chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
-        break;
-    case NV_ARCH_20:
-    case NV_ARCH_30:
-    case NV_ARCH_40:
-        chip->lock = rivatv_lock_nv04;
-        chip->overlay = &nv20_overlay_class;
-        chip->fbsize = rivatv_fbsize_nv10(chip);
-        chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
-        break;
-    default:
+    for (const nv_architecture_s &row : nv_architectures) {
+        if (row.arch != chip->arch)
+            continue;
+        chip->lock = row.lock;
+        chip->overlay = row.overlay;
+        chip->fbsize = row.fbsize(chip);
+        if (row.pramin_in_aperture)
+            chip->PRAMIN = window32(aperture, NV_PRAMIN_OFFSET);
+        chip->PVIDEO = window32(aperture, row.overlay->pvideo_offset);
         return;
     }
-    chip->PVIDEO = window32(aperture, chip->overlay->pvideo_offset);
 }
 
 /* Gives back what a failed nv_init took. */
@@ -144,9 +146,9 @@ int nv_init(void)
     printf("[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
 
     int err = mtrr_set_type(nv.pci_info.base1, chip->fbsize, 1);
-    /* The host's MTRR service accepts every request without changing the
-     * memory type; its success is reported all the same, as the driver has
-     * always done. */
+    /* mtrr_set_type changes nothing and always returns 0, so the line says
+     * "MTRR set up" although no memory type was set: the driver reports the
+     * service's result, which is its defined behaviour. */
     if (err)
         printf("[nvidia_vid] unable to setup MTRR: %s\n", strerror(err));
     else

@@ -24,14 +24,8 @@ uint32_t rivatv_fbsize_nv03(rivatv_chip *chip)
             return MIB << field_get(PFB_BOOT_0_RAM_AMOUNT, pfb);
         return 8 * MIB;
     }
-    switch (field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)) {
-    case 0:
-        return 8 * MIB;
-    case 2:
-        return 4 * MIB;
-    default:
-        return 2 * MIB;
-    }
+    static const uint32_t amount_mib[4] = {8, 2, 4, 2};
+    return amount_mib[field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)] * MIB;
 }
 
 uint32_t rivatv_fbsize_nv04(rivatv_chip *chip)
@@ -39,16 +33,8 @@ uint32_t rivatv_fbsize_nv04(rivatv_chip *chip)
     uint32_t pfb = mmio_read32(chip->PFB, PFB_BOOT_0);
     if (pfb & PFB_BOOT_0_NV04_EXT_AMOUNT)
         return ((pfb << 9) & 0x1E00000u) + 0x200000u;
-    switch (field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)) {
-    case 0:
-        return 32 * MIB;
-    case 1:
-        return 4 * MIB;
-    case 2:
-        return 8 * MIB;
-    default:
-        return 16 * MIB;
-    }
+    static const uint32_t amount_mib[4] = {32, 4, 8, 16};
+    return amount_mib[field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)] * MIB;
 }
 
 uint32_t rivatv_fbsize_nv10(rivatv_chip *chip)

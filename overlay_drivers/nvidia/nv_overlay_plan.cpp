@@ -6,7 +6,6 @@
 
 namespace nvidia_vid {
 
-#define NV_PITCH_ALIGN 64u
 #define NV_BYTES_PER_PIXEL 2u /* both formats are packed 4:2:2 */
 
 uint32_t nv_frame_pitch(uint32_t width)
@@ -22,7 +21,8 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
     int32_t y = (int32_t)card->wy;
     int64_t lwidth = card->d_width;
     int64_t lheight = card->d_height;
-    uint32_t start = card->picture_offset + card->buffer_size * (uint32_t)bufno;
+    uint32_t frame = card->picture_offset + card->buffer_size * (uint32_t)bufno;
+    uint32_t start = frame;
 
     /* The window is given on the desktop; the screen shows it from pan on. */
     if (card->bps != 0) {
@@ -48,7 +48,10 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
     }
 
     plan->start = start;
-    plan->limit = start + card->buffer_size - 1u;
+    /* The frame ends where it ends, however far into it the clipped window
+     * starts: a limit moved with the start would reach past the frame, and
+     * past video memory for the last one. */
+    plan->limit = frame + card->buffer_size - 1u;
     plan->x = (uint32_t)x;
     plan->y = (uint32_t)y;
     plan->lwidth = lwidth > 0 ? (uint32_t)lwidth : 0;
@@ -56,23 +59,42 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
     /* A window wholly off the screen, or none configured, has nothing to
      * show; a zero or negative size must not reach the engine. */
     plan->visible = lwidth > 0 && lheight > 0;
+    /* Nothing is shown of a window that starts beyond the screen; its
+     * position would not fit the position fields either. */
+    if ((uint32_t)x >= card->screen_x || (uint32_t)y >= card->screen_y)
+        plan->visible = 0;
     plan->h_scale = 0;
     plan->v_scale = 0;
-    if (plan->visible && card->chip.overlay)
-        card->chip.overlay->scale(card, &plan->h_scale, &plan->v_scale);
+    if (plan->visible && card->chip.overlay &&
+        card->chip.overlay->scale(card->width, card->height, card->d_width, card->d_height, &plan->h_scale,
+                                  &plan->v_scale) != 0)
+        plan->visible = 0;
 }
 
-int nv04_scale(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale)
+/* Computed in 64 bits so that a ratio too large for its field is seen
+ * rather than wrapped. */
+int nv04_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+               uint32_t *v_scale)
 {
-    *h_scale = ((card->width - 1u) << PVIDEO_NV04_SCALE_FRACTION_BITS) / (card->d_width - 1u);
-    *v_scale = ((card->height - 1u) << PVIDEO_NV04_SCALE_FRACTION_BITS) / (card->d_height - 1u);
+    uint64_t h = ((uint64_t)(width - 1u) << PVIDEO_NV04_SCALE_FRACTION_BITS) / (d_width - 1u);
+    uint64_t v = ((uint64_t)(height - 1u) << PVIDEO_NV04_SCALE_FRACTION_BITS) / (d_height - 1u);
+    if (h > UINT32_MAX || v > UINT32_MAX || !field_fits(PVIDEO_NV04_SCALE_X, (uint32_t)h) ||
+        !field_fits(PVIDEO_NV04_SCALE_Y, (uint32_t)v))
+        return EINVAL;
+    *h_scale = (uint32_t)h;
+    *v_scale = (uint32_t)v;
     return 0;
 }
 
-int nv10_scale(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale)
+int nv10_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+               uint32_t *v_scale)
 {
-    *h_scale = (card->width << PVIDEO_STEP_FRACTION_BITS) / card->d_width;
-    *v_scale = (card->height << PVIDEO_STEP_FRACTION_BITS) / card->d_height;
+    uint64_t h = ((uint64_t)width << PVIDEO_STEP_FRACTION_BITS) / d_width;
+    uint64_t v = ((uint64_t)height << PVIDEO_STEP_FRACTION_BITS) / d_height;
+    if (h > UINT32_MAX || v > UINT32_MAX)
+        return EINVAL;
+    *h_scale = (uint32_t)h;
+    *v_scale = (uint32_t)v;
     return 0;
 }
 

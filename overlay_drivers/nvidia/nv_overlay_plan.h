@@ -9,19 +9,27 @@
 
 namespace nvidia_vid {
 
+/* Frame lines start at multiples of this many bytes. */
+#define NV_PITCH_ALIGN 64u
+
 /* Bytes per line of a frame width pixels wide: 2 bytes a pixel, rounded up
  * to the 64-byte line alignment; 0 when that does not fit 32 bits. */
 uint32_t nv_frame_pitch(uint32_t width);
 
 /* Where frame bufno of card's configured playback shows on a screen whose
- * first visible pixel lies pan bytes into video memory (card->depth and
- * card->bps describe the screen): panned, clipped at the left and top
- * edges, scaled by the card's overlay class. */
+ * first visible pixel lies pan bytes into video memory (card->depth,
+ * card->bps, card->screen_x and card->screen_y describe the screen):
+ * panned, clipped at the left and top edges, scaled by the card's overlay
+ * class.  A window that starts at or beyond an edge of the screen is not
+ * visible. */
 void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_overlay_plan_s *plan);
 
-/* Source-to-window ratios of each class for the full sizes in card. */
-int nv04_scale(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale);
-int nv10_scale(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale);
+/* Source-to-window ratios of each class: 0, or EINVAL when a ratio does
+ * not fit its register field. */
+int nv04_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+               uint32_t *v_scale);
+int nv10_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+               uint32_t *v_scale);
 
 } // namespace nvidia_vid
 

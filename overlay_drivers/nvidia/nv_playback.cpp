@@ -11,17 +11,37 @@
 
 namespace nvidia_vid {
 
-#define NV_PITCH_ALIGN 64u
 #define NV_OFFERED_FRAMES 3u
 
-/* Sizes the scaler arithmetic can divide by: no empty source or window,
- * and on the NV04 class no window of one pixel (its scale divides by the
- * size less one). */
+/* Sizes the overlay can be programmed with: a source within the advertised
+ * maximum, a window the scale can divide by (on the NV04 class not one
+ * pixel, as its scale divides by the size less one), and a window size and
+ * scale that fit their register fields. */
 static int window_sizes_usable(const sorva_playback_s *vinfo, const nv_overlay_class_s *overlay)
 {
-    if (vinfo->src.w == 0 || vinfo->src.h == 0)
+    if (vinfo->src.w == 0 || vinfo->src.h == 0 || vinfo->src.w > NV_MAX_SOURCE_SIDE ||
+        vinfo->src.h > NV_MAX_SOURCE_SIDE)
         return 0;
-    return vinfo->dest.w >= overlay->min_window && vinfo->dest.h >= overlay->min_window;
+    if (vinfo->dest.w < overlay->min_window || vinfo->dest.h < overlay->min_window ||
+        !overlay->window_fits(vinfo->dest.w, vinfo->dest.h))
+        return 0;
+    uint32_t h_scale, v_scale;
+    return overlay->scale(vinfo->src.w, vinfo->src.h, vinfo->dest.w, vinfo->dest.h, &h_scale, &v_scale) == 0;
+}
+
+/* Only a successful nv_config_playback sets a window size. */
+static int window_configured(const rivatv_info *info)
+{
+    return info->d_width != 0 && info->d_height != 0;
+}
+
+/* Playback on and frame selection show the configured window. */
+static int playback_configured(const rivatv_info *info)
+{
+    if (window_configured(info))
+        return 1;
+    printf("[nvidia_vid] no playback configured\n");
+    return 0;
 }
 
 int nv_config_playback(sorva_playback_s *vinfo)
@@ -38,6 +58,13 @@ int nv_config_playback(sorva_playback_s *vinfo)
     if (pitch == 0 || !window_sizes_usable(vinfo, info->chip.overlay) || frame_size > UINT32_MAX) {
         printf("[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
                vinfo->dest.w, vinfo->dest.h);
+        return EINVAL;
+    }
+    /* A client given no frame would paint frame 0 past video memory. */
+    uint32_t area = info->chip.fbsize - info->picture_offset;
+    if (frame_size > area) {
+        printf("[nvidia_vid] a frame of %u bytes does not fit the overlay area of %u bytes\n",
+               (unsigned)frame_size, area);
         return EINVAL;
     }
 
@@ -64,7 +91,7 @@ int nv_config_playback(sorva_playback_s *vinfo)
     vinfo->frame_size = (uint32_t)frame_size;
     info->buffer_size = vinfo->frame_size;
 
-    uint32_t frames = (info->chip.fbsize - info->picture_offset) / vinfo->frame_size;
+    uint32_t frames = area / vinfo->frame_size;
     info->num_frames = frames;
     vinfo->num_frames = frames < NV_OFFERED_FRAMES ? frames : NV_OFFERED_FRAMES;
     for (uint32_t i = 0; i < vinfo->num_frames; i++)
@@ -74,6 +101,8 @@ int nv_config_playback(sorva_playback_s *vinfo)
 
 int nv_playback_on(void)
 {
+    if (!playback_configured(nv.info))
+        return EINVAL;
     rivatv_overlay_start(nv.info, &nv.eq, (int32_t)nv.info->cur_frame);
     return 0;
 }
@@ -87,6 +116,8 @@ int nv_playback_off(void)
 int nv_frame_sel(unsigned frame)
 {
     rivatv_info *info = nv.info;
+    if (!playback_configured(info))
+        return EINVAL;
     /* Frames beyond the 3 offered may be shown, but not beyond video memory. */
     uint64_t end = info->picture_offset + ((uint64_t)frame + 1) * info->buffer_size;
     if (end > info->chip.fbsize) {
@@ -94,8 +125,8 @@ int nv_frame_sel(unsigned frame)
         return EINVAL;
     }
     rivatv_overlay_start(info, &nv.eq, (int32_t)frame);
-    if (info->num_frames != 0)
-        info->cur_frame = frame;
+    /* A configuration always leaves at least one frame. */
+    info->cur_frame = frame;
     return 0;
 }
 
@@ -111,7 +142,7 @@ int nv_set_gkeys(sorva_grkey_s *grkey)
                               grkey->ckey.blue;
         printf("[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
     }
-    if (info->d_width != 0 && info->d_height != 0)
+    if (window_configured(info))
         rivatv_overlay_start(info, &nv.eq, 0);
     return 0;
 }

@@ -89,7 +89,7 @@ typedef struct nv_eq_state_s {
 typedef struct nv_overlay_plan_s {
     int visible;              /* 0: nothing of the window is on the screen */
     uint32_t start;           /* first byte fetched, in video memory */
-    uint32_t limit;           /* start + frame size - 1 */
+    uint32_t limit;           /* last byte of the shown frame */
     uint32_t x, y;            /* window corner on the screen */
     uint32_t lwidth, lheight; /* visible part of the window */
     uint32_t h_scale, v_scale; /* source-to-window ratios in the class's fixed point */
@@ -101,9 +101,10 @@ struct nv_overlay_class_s {
     uint32_t colorkey_reg;     /* key register in PVIDEO */
     uint32_t min_window;       /* smallest window side the scale can divide by */
     int second_plane;          /* UV base and limit beside the luma buffer */
-    /* Source-to-window ratios for full source and window sizes: 0, or
-     * EINVAL when they do not fit the scale registers. */
-    int (*scale)(const rivatv_info *card, uint32_t *h_scale, uint32_t *v_scale);
+    /* Source-to-window ratios for a source and a window: 0, or EINVAL when
+     * they do not fit the scale registers. */
+    int (*scale)(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+                 uint32_t *v_scale);
     /* Whether a window of this size fits the size register. */
     int (*window_fits)(uint32_t width, uint32_t height);
     void (*program)(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,

@@ -66,55 +66,74 @@ void DriverFixture::start(sorva_playback_s &request)
     clear_trace();
 }
 
-std::vector<std::string> DriverFixture::register_trace() const
+std::vector<std::string> DriverFixture::trace_starting_with(std::initializer_list<const char *> prefixes) const
 {
     std::vector<std::string> kept;
     for (const std::string &line : trace())
-        if (line.rfind("W32 ", 0) == 0 || line.rfind("R32 ", 0) == 0 || line.rfind("! ", 0) == 0)
-            kept.push_back(line);
+        for (const char *prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                kept.push_back(line);
+                break;
+            }
     return kept;
 }
 
-std::vector<std::string> DriverFixture::marks() const
+std::vector<std::string> DriverFixture::register_trace() const { return trace_starting_with({"W32 ", "R32 ", "! "}); }
+
+std::vector<std::string> DriverFixture::marks() const { return trace_starting_with({"! "}); }
+
+namespace {
+
+// The fixture taken to the point a test begins at: configured, or started.
+std::unique_ptr<DriverFixture> prepared(std::unique_ptr<DriverFixture> fixture, sorva_playback_s &request,
+                                        bool start)
 {
-    std::vector<std::string> kept;
-    for (const std::string &line : trace())
-        if (line.rfind("! ", 0) == 0)
-            kept.push_back(line);
-    return kept;
+    if (start)
+        fixture->start(request);
+    else
+        fixture->configure(request);
+    return fixture;
 }
+
+}  // namespace
 
 std::unique_ptr<DriverFixture> started(const SVXDriver &driver, const std::string &preset,
                                        sorva_playback_s &request, const std::vector<std::string> &overrides)
 {
-    auto fixture = std::make_unique<DriverFixture>(driver, preset, overrides);
-    fixture->start(request);
-    return fixture;
+    return prepared(std::make_unique<DriverFixture>(driver, preset, overrides), request, true);
 }
 
 std::unique_ptr<DriverFixture> started(const SVXDriver &driver, const sorva::sim::MachineDescription &description,
                                        sorva_playback_s &request)
 {
-    auto fixture = std::make_unique<DriverFixture>(driver, description);
-    fixture->start(request);
-    return fixture;
+    return prepared(std::make_unique<DriverFixture>(driver, description), request, true);
 }
 
 std::unique_ptr<DriverFixture> configured(const SVXDriver &driver, const std::string &preset,
                                           sorva_playback_s &request, const std::vector<std::string> &overrides)
 {
-    auto fixture = std::make_unique<DriverFixture>(driver, preset, overrides);
-    fixture->configure(request);
-    return fixture;
+    return prepared(std::make_unique<DriverFixture>(driver, preset, overrides), request, false);
 }
 
 std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
                                           const sorva::sim::MachineDescription &description,
                                           sorva_playback_s &request)
 {
-    auto fixture = std::make_unique<DriverFixture>(driver, description);
-    fixture->configure(request);
-    return fixture;
+    return prepared(std::make_unique<DriverFixture>(driver, description), request, false);
+}
+
+sorva_playback_s playback_request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t dw,
+                                  uint32_t dh)
+{
+    sorva_playback_s p{};
+    p.fourcc = fourcc;
+    p.src.w = w;
+    p.src.h = h;
+    p.dest.x = static_cast<uint32_t>(x);
+    p.dest.y = static_cast<uint32_t>(y);
+    p.dest.w = dw;
+    p.dest.h = dh;
+    return p;
 }
 
 std::string captured_stdout(const std::function<void()> &f)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     void clear_trace() { machine_->trace().clear(); }
 
 private:
+    std::vector<std::string> trace_starting_with(std::initializer_list<const char *> prefixes) const;
+
     const SVXDriver &driver_;
     std::unique_ptr<sorva::sim::Machine> machine_;
     bool open_ = false;
@@ -84,6 +87,11 @@ std::unique_ptr<DriverFixture> configured(const SVXDriver &driver, const std::st
 std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
                                           const sorva::sim::MachineDescription &description,
                                           sorva_playback_s &request);
+
+// A playback request: fourcc, a w x h source and a dw x dh window at (x, y);
+// every other field 0.
+sorva_playback_s playback_request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t dw,
+                                  uint32_t dh);
 
 // What f prints on standard output.
 std::string captured_stdout(const std::function<void()> &f);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
@@ -212,12 +214,7 @@ TEST(NvInit, PlacesTheOverlayAreaOnTheSmallestCardsThatHaveRoom)
     for (const Case &c : cases) {
         DriverFixture m(nvidia_drv, c.preset, {"--vram", c.vram, "--mode", "320x200x16"});
         ASSERT_EQ(probe_and_init(m).result, 0);
-        sorva_playback_s p{};
-        p.fourcc = 0x32595559;
-        p.src.w = 64;
-        p.src.h = 64;
-        p.dest.w = 64;
-        p.dest.h = 64;
+        sorva_playback_s p = playback_request(SORVA_FOURCC_YUY2, 64, 64, 0, 0, 64, 64);
         captured_stdout([&] { EXPECT_EQ(nv_config_playback(&p), 0); });
         EXPECT_EQ(p.dga_addr, m.card<sorva::sim::NvidiaCard>().video_memory().data + c.offset) << c.preset << " " << c.vram;
     }

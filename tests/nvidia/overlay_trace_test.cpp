@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+
+#include <sorva/fourcc.h>
 
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
@@ -18,8 +21,8 @@ namespace sim = sorva::sim;
 
 namespace {
 
-constexpr uint32_t YUY2 = 0x32595559;
-constexpr uint32_t UYVY = 0x59565955;
+constexpr uint32_t YUY2 = SORVA_FOURCC_YUY2;
+constexpr uint32_t UYVY = SORVA_FOURCC_UYVY;
 
 using Lines = std::vector<std::string>;
 
@@ -99,21 +102,8 @@ Nv04Start tnt_start()
     return s;
 }
 
-sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t dw, uint32_t dh)
-{
-    sorva_playback_s p{};
-    p.fourcc = fourcc;
-    p.src.w = w;
-    p.src.h = h;
-    p.dest.x = static_cast<uint32_t>(x);
-    p.dest.y = static_cast<uint32_t>(y);
-    p.dest.w = dw;
-    p.dest.h = dh;
-    p.num_frames = 3;
-    return p;
-}
 
-sorva_playback_s standard_request() { return request(YUY2, 320, 240, 100, 50, 640, 480); }
+sorva_playback_s standard_request() { return playback_request(YUY2, 320, 240, 100, 50, 640, 480); }
 
 // A fixture on preset with the driver opened and p configured.
 std::unique_ptr<DriverFixture> nvidia_configured(const std::string &preset, sorva_playback_s p,
@@ -181,7 +171,7 @@ TEST(NvOverlayStart, Nv04ClassFullSequence)
 
 TEST(NvOverlayStart, Riva128UnlocksThroughTheSequencerBeforeEachModeRead)
 {
-    auto m = nvidia_configured("sim:riva128", request(UYVY, 320, 240, 0, 0, 320, 240));
+    auto m = nvidia_configured("sim:riva128", playback_request(UYVY, 320, 240, 0, 0, 320, 240));
     EXPECT_EQ(nv_playback_on(), 0);
     const Lines lines = m->trace();
     const Lines first(lines.begin(), lines.begin() + 2);
@@ -210,7 +200,7 @@ TEST(NvOverlayStart, SecondPlaneBaseFromArchitecture20On)
 
 TEST(NvOverlayStart, ScalingOf720x576Into1440x576)
 {
-    auto geforce = nvidia_configured("sim:nvidia", request(UYVY, 720, 576, 0, 0, 1440, 576));
+    auto geforce = nvidia_configured("sim:nvidia", playback_request(UYVY, 720, 576, 0, 0, 1440, 576));
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.limit = 0x1060000 + 847872 - 1;
@@ -225,7 +215,7 @@ TEST(NvOverlayStart, ScalingOf720x576Into1440x576)
 
 TEST(NvOverlayStart, Nv04ScaleOf720x576Into1440x576)
 {
-    auto tnt = nvidia_configured("sim:tnt", request(YUY2, 720, 576, 0, 0, 1440, 576));
+    auto tnt = nvidia_configured("sim:tnt", playback_request(YUY2, 720, 576, 0, 0, 1440, 576));
     nv_playback_on();
     Nv04Start s = tnt_start();
     s.pitch = 0x5C0;
@@ -250,11 +240,11 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
     };
     for (const Case &c : cases) {
         {
-            auto m = nvidia_configured("sim:nvidia", request(UYVY, 200, 150, c.x, c.y, 400, 300));
+            auto m = nvidia_configured("sim:nvidia", playback_request(UYVY, 200, 150, c.x, c.y, 400, 300));
             nv_playback_on();
             Nv10Start s = geforce_start();
             s.start = 0x1060000 + c.start_offset;
-            s.limit = s.start + 448 * 150 - 1;
+            s.limit = 0x1060000 + 448 * 150 - 1; // the end of the frame, not moved with the start
             s.size_in = 0x009600C8;
             s.point_out = c.point;
             s.size_out = c.size;
@@ -262,7 +252,7 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
             EXPECT_EQ(m->register_trace(), s.lines()) << c.x << "," << c.y;
         }
         {
-            auto m = nvidia_configured("sim:tnt", request(UYVY, 200, 150, c.x, c.y, 400, 300));
+            auto m = nvidia_configured("sim:tnt", playback_request(UYVY, 200, 150, c.x, c.y, 400, 300));
             nv_playback_on();
             Nv04Start s = tnt_start();
             s.start = 0x830000 + c.start_offset;
@@ -282,7 +272,7 @@ TEST(NvOverlayStart, FollowsAPannedScreen)
     DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "1024x768x16"});
     m.open();
     m.card<sorva::sim::NvidiaCard>().set_start_address(41216); // ten lines and 256 bytes
-    configure(request(YUY2, 320, 240, 300, 200, 640, 480));
+    configure(playback_request(YUY2, 320, 240, 300, 200, 640, 480));
     nv_playback_on();
     const Lines expected = unlock_nv04 + crtc(0x28, 0x02) + Lines{r32(0x008600, 0x1000)} + crtc(0x01, 0x7F) +
                            crtc(0x12, 0xFF) + Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} +
@@ -299,13 +289,12 @@ TEST(NvOverlayStart, PanningCanClipTheWindow)
     DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "1024x768x16"});
     m.open();
     m.card<sorva::sim::NvidiaCard>().set_start_address(41216);
-    configure(request(YUY2, 320, 240, 100, 5, 640, 480));
+    configure(playback_request(YUY2, 320, 240, 100, 5, 640, 480));
     nv_playback_on();
     Nv10Start s = geforce_start();
     // x = 100 - 128 and y = 5 - 10: 28 columns (14 source pixels) and 5 lines
     // (2 source lines of 640 bytes) are off the screen.
-    s.start = 0x1060000 + 2 * 14 + 2 * 640;
-    s.limit = s.start + 640 * 240 - 1;
+    s.start = 0x1060000 + 2 * 14 + 2 * 640; // the limit stays the frame's end
     s.point_out = 0;
     s.size_out = 0x01DB0264;
     s.key = 0x8000;
@@ -427,7 +416,7 @@ TEST(NvFrameSelect, WhilePlaybackIsOffStartsTheOverlayOnThatFrame)
 
 TEST(NvFrameSelect, FramesBeyondTheOfferedThreeThatFitAreShown)
 {
-    sorva_playback_s p = request(YUY2, 720, 576, 0, 0, 720, 576);
+    sorva_playback_s p = playback_request(YUY2, 720, 576, 0, 0, 720, 576);
     auto m = configured(nvidia_drv, "sim:nvidia", p);
     EXPECT_EQ(p.num_frames, 3u);
     EXPECT_EQ(nv_frame_sel(18), 0); // 19 frames fit
@@ -445,7 +434,7 @@ TEST(NvFrameSelect, FramesBeyondVideoMemoryAreRefused)
     };
     const Case cases[] = {{720, 576, 19}, {2046, 2046, 1}, {720, 576, 0xFFFFFFFF}};
     for (const Case &c : cases) {
-        auto m = nvidia_configured("sim:nvidia", request(YUY2, c.w, c.h, 0, 0, 640, 480));
+        auto m = nvidia_configured("sim:nvidia", playback_request(YUY2, c.w, c.h, 0, 0, 640, 480));
         ASSERT_EQ(nv_frame_sel(0), 0);
         m->clear_trace();
         std::string out;
@@ -465,17 +454,21 @@ TEST(NvInvisibleWindow, IsStoppedInsteadOfProgrammed)
     struct Case {
         int32_t x, y;
     };
-    const Case cases[] = {{-640, 0}, {0, -480}, {-2000, -2000}, {-1000, 10}};
+    // Wholly left of or above the screen, or starting at or beyond its right
+    // or bottom edge (both desktops are at most 1024x768); a position of
+    // 65536 would wrap into the other coordinate.
+    const Case cases[] = {{-640, 0}, {0, -480}, {-2000, -2000}, {-1000, 10}, {1024, 0},
+                          {0, 768},  {2000, 1000}, {65536, 0}, {0, 65536}};
     for (const Case &c : cases) {
         {
-            auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, c.x, c.y, 640, 480));
+            auto m = nvidia_configured("sim:nvidia", playback_request(YUY2, 320, 240, c.x, c.y, 640, 480));
             nv_playback_on();
             EXPECT_EQ(m->register_trace(), (Lines{w32(0x008B00, 0), r32(0x008704, 0), w32(0x008704, 0x11),
                                                  r32(0x008700, 0), w32(0x008700, 0)}))
                 << c.x << "," << c.y;
         }
         {
-            auto m = nvidia_configured("sim:tnt", request(YUY2, 320, 240, c.x, c.y, 640, 480));
+            auto m = nvidia_configured("sim:tnt", playback_request(YUY2, 320, 240, c.x, c.y, 640, 480));
             nv_frame_sel(1);
             EXPECT_EQ(m->register_trace(),
                       (tnt_depth_read + Lines{w32(0x680240, 0), r32(0x680244, 0), w32(0x680244, 0),
@@ -485,23 +478,49 @@ TEST(NvInvisibleWindow, IsStoppedInsteadOfProgrammed)
     }
 }
 
-TEST(NvInvisibleWindow, PlaybackWithoutAConfigurationStopsToo)
+// A window that starts on the screen and runs off its right or bottom edge
+// is passed on unclipped.
+TEST(NvInvisibleWindow, OverhangAtTheRightAndBottomIsNotClipped)
 {
-    DriverFixture m(nvidia_drv, "sim:nvidia");
-    m.open();
-    EXPECT_EQ(nv_playback_on(), 0);
-    EXPECT_EQ(m.register_trace(), (Lines{w32(0x008B00, 0), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 0),
-                                         w32(0x008700, 0)}));
+    const std::pair<int32_t, int32_t> corners[] = {{1023, 50}, {100, 767}, {1023, 767}};
+    for (const auto &[x, y] : corners) {
+        auto m = nvidia_configured("sim:nvidia", playback_request(YUY2, 320, 240, x, y, 640, 480));
+        nv_playback_on();
+        Nv10Start s = geforce_start();
+        s.point_out = static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x);
+        EXPECT_EQ(m->register_trace(), s.lines()) << x << "," << y;
+    }
 }
 
-// A window that lies off the right or bottom edge is passed on unclipped.
-TEST(NvInvisibleWindow, RightAndBottomEdgesAreNotClipped)
+// Playback on and frame selection need a configured window: before one they
+// are refused and the card is not touched.  A colour key is only stored.
+TEST(NvBeforeConfiguration, OnlyTheColourKeyIsTaken)
 {
-    auto m = nvidia_configured("sim:nvidia", request(YUY2, 320, 240, 2000, 1000, 640, 480));
-    nv_playback_on();
-    Nv10Start s = geforce_start();
-    s.point_out = 0x03E807D0;
-    EXPECT_EQ(m->register_trace(), s.lines());
+    for (const char *preset : {"sim:nvidia", "sim:tnt"}) {
+        DriverFixture m(nvidia_drv, preset);
+        m.open();
+        struct Row {
+            const char *what;
+            std::function<int()> call;
+            int result;
+            const char *out;
+        };
+        sorva_grkey_s key{};
+        key.ckey.op = CKEY_TRUE;
+        key.ckey.red = 0x12;
+        const Row rows[] = {
+            {"playback_on", [] { return nv_playback_on(); }, EINVAL, "[nvidia_vid] no playback configured\n"},
+            {"frame_sel 0", [] { return nv_frame_sel(0); }, EINVAL, "[nvidia_vid] no playback configured\n"},
+            {"frame_sel 2", [] { return nv_frame_sel(2); }, EINVAL, "[nvidia_vid] no playback configured\n"},
+            {"set_gkeys", [&key] { return nv_set_gkeys(&key); }, 0, "[nvidia_vid] set colorkey 0x120000\n"},
+        };
+        for (const Row &row : rows) {
+            int result = -1;
+            EXPECT_EQ(captured_stdout([&] { result = row.call(); }), row.out) << preset << " " << row.what;
+            EXPECT_EQ(result, row.result) << preset << " " << row.what;
+            EXPECT_TRUE(m.trace().empty()) << preset << " " << row.what;
+        }
+    }
 }
 
 // Pixel-format code 0 reads as depth 4 with no bytes per line: the start
@@ -512,7 +531,7 @@ TEST(NvOverlayStart, PixelFormatCodeZeroIgnoresPanning)
     m.card<sorva::sim::NvidiaCard>().set_crtc(0x28, 0x00);
     m.open();
     m.card<sorva::sim::NvidiaCard>().set_start_address(41216);
-    configure(request(YUY2, 320, 240, 300, 200, 640, 480));
+    configure(playback_request(YUY2, 320, 240, 300, 200, 640, 480));
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.point_out = 0x00C8012C;

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_operations.h"
+#include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
 #include "tests/drivers/driver_fixture.h"
@@ -16,8 +19,8 @@ using namespace drivertest;
 
 namespace {
 
-constexpr uint32_t YUY2 = 0x32595559;
-constexpr uint32_t UYVY = 0x59565955;
+constexpr uint32_t YUY2 = SORVA_FOURCC_YUY2;
+constexpr uint32_t UYVY = SORVA_FOURCC_UYVY;
 
 sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t dw, uint32_t dh)
 {
@@ -92,7 +95,7 @@ TEST(NvConfigPlayback, LaysOutFramesInTheOverlayArea)
 
 TEST(NvConfigPlayback, PitchIsTwiceTheWidthInWholeUnitsOf64Bytes)
 {
-    DriverFixture m(nvidia_drv, "sim:tnt");
+    DriverFixture m(nvidia_drv, "sim:nvidia");
     m.open();
     const std::pair<uint32_t, uint32_t> cases[] = {{1, 64}, {32, 64}, {33, 128}, {100, 256}, {2046, 4096}};
     for (const auto &[width, pitch] : cases) {
@@ -102,14 +105,41 @@ TEST(NvConfigPlayback, PitchIsTwiceTheWidthInWholeUnitsOf64Bytes)
     }
 }
 
-TEST(NvConfigPlayback, FramesThatDoNotFitTheArea)
+// Not one frame fits: refused, so that no client paints frame 0 past video
+// memory; the earlier configuration stays.
+TEST(NvConfigPlayback, AFrameLargerThanTheAreaIsRefused)
 {
-    DriverFixture m(nvidia_drv, "sim:tnt", {"--vram", "8"}); // area of 0x7D0000 bytes
+    struct Case {
+        const char *preset;
+        std::vector<std::string> overrides;
+        uint32_t w, h, area;
+    };
+    const Case cases[] = {
+        {"sim:tnt", {"--vram", "8"}, 2046, 2046, 0x7D0000},
+        {"sim:riva128", {}, 2046, 300, 0x100000},
+        {"sim:riva128", {}, 1024, 513, 0x100000}, // one line more than fits
+    };
+    for (const Case &c : cases) {
+        DriverFixture m(nvidia_drv, c.preset, c.overrides);
+        m.open();
+        sorva_playback_s first = request(UYVY, 320, 240, 640, 480);
+        ASSERT_EQ(configure(first).result, 0);
+        sorva_playback_s p = request(YUY2, c.w, c.h, 640, 480);
+        const sorva_playback_s before = p;
+        Configured r = configure(p);
+        EXPECT_EQ(r.result, EINVAL) << c.preset << " " << c.w << "x" << c.h;
+        EXPECT_EQ(r.out, "called nv_config_playback\n[nvidia_vid] a frame of " +
+                             std::to_string(nv_frame_pitch(c.w) * c.h) + " bytes does not fit the overlay area of " +
+                             std::to_string(c.area) + " bytes\n");
+        EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        EXPECT_TRUE(m.trace().empty());
+    }
+    // The largest frame that fits is taken.
+    DriverFixture m(nvidia_drv, "sim:riva128");
     m.open();
-    sorva_playback_s p = request(YUY2, 2046, 2046, 640, 480);
+    sorva_playback_s p = request(YUY2, 1024, 512, 640, 480);
     ASSERT_EQ(configure(p).result, 0);
-    EXPECT_EQ(p.frame_size, 4096u * 2046u);
-    EXPECT_EQ(p.num_frames, 0u);
+    EXPECT_EQ(p.num_frames, 1u);
 }
 
 TEST(NvConfigPlayback, UnsupportedFormatChangesNothing)
@@ -142,6 +172,17 @@ TEST(NvConfigPlayback, SizesTheScalerCannotDivideByAreRefused)
         {"sim:nvidia", 320, 240, 640, 0},  {"sim:tnt", 320, 240, 1, 480},    {"sim:tnt", 320, 240, 640, 1},
         {"sim:riva128", 320, 240, 1, 1},   {"sim:tnt", 0, 0, 0, 0},
         {"sim:nvidia", 0x80000000, 1, 64, 64}, // the frame size would not fit 32 bits
+        // Beyond the advertised 2046: the NV10 step would wrap to 0 at 4096,
+        // the pitch would spill into the format word at 65536.
+        {"sim:nvidia", 2047, 240, 640, 480}, {"sim:nvidia", 320, 2047, 640, 480},
+        {"sim:nvidia", 4096, 16, 640, 480},  {"sim:nvidia", 65536, 1, 64, 64},
+        // Window sizes past the size fields (a size with the top bit of its
+        // half set reads as negative).
+        {"sim:nvidia", 320, 240, 65535, 65535}, {"sim:nvidia", 320, 240, 32768, 480},
+        {"sim:tnt", 320, 240, 640, 32768},
+        // NV04 ratios past their 16-bit halves: a 2x2 window would spill
+        // the x scale into y.
+        {"sim:tnt", 640, 480, 2, 2}, {"sim:riva128", 2046, 16, 64, 16},
     };
     for (const Case &c : cases) {
         DriverFixture m(nvidia_drv, c.preset);

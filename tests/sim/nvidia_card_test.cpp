@@ -269,6 +269,32 @@ TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
     }
 }
 
+// The NV04 engine has no limit register: the end of what it reads follows
+// from the window, the scale and the pitch, and is checked like the start.
+TEST(NvVirtualCard, ChecksTheEndOfAnNv04Buffer)
+{
+    DriverFixture m(nvidia_drv, "sim:tnt");
+    Aperture a(m);
+    a.write32(0x680200, 0x08000800); // 1:1
+    a.write32(0x68020C, 0x00FF0000); // starts inside the 16 MiB, ends beyond
+    a.write32(0x680214, 0x280);
+    a.write32(0x680210, 0x00100000);
+    a.write32(0x680218, 0x280);
+    a.write32(0x680234, 0x01E00280); // 640x480
+    m.clear_trace();
+    a.write32(0x680244, 0x101);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{
+                             w32(0x680244, 0x101),
+                             "! overlay buffer 0 00FF0000-0103B27F outside video memory of 01000000 bytes"}));
+    // Half the window at twice the step reads the same lines.
+    a.write32(0x680200, 0x10001000);
+    a.write32(0x68020C, 0x00100000);
+    a.write32(0x680234, 0x00F00140);
+    m.clear_trace();
+    a.write32(0x680244, 0x101);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x680244, 0x101)}));
+}
+
 TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
 {
     DriverFixture m(nvidia_drv, "sim:nvidia");
@@ -311,14 +337,7 @@ TEST(NvVirtualCard, ScreenStateFromTheCrtcAndTheOverlayRegisters)
         {"sim:tnt", true, {800, 600, 16, 0, 1600}, 1, 0x830000, 640, 0x3FE << 5, 0x3FD << 5, 0xF81F, 0xFFFF},
     };
     for (const Case &c : cases) {
-        sorva_playback_s p{};
-        p.fourcc = SORVA_FOURCC_YUY2;
-        p.src.w = 320;
-        p.src.h = 240;
-        p.dest.x = 100;
-        p.dest.y = 50;
-        p.dest.w = 640;
-        p.dest.h = 480;
+        sorva_playback_s p = playback_request(SORVA_FOURCC_YUY2, 320, 240, 100, 50, 640, 480);
         auto m = started(nvidia_drv, c.preset, p);
         if (c.keyed) {
             sorva_grkey_s key{};

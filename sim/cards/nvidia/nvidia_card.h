@@ -16,7 +16,8 @@
 // 0x57 goes to sequencer register 0x06 (RIVA 128) or CRTC register 0x1F
 // (later chips); locked, they read 0, drop writes and the trace says
 // "locked CRTC nn".  Starting the overlay with a buffer outside video memory
-// or an empty window is reported too.  Everything else in the aperture is
+// (on the NV04 class, which holds no limit, its end as the window, scale and
+// pitch give it) or an empty window is reported too.  Everything else in the aperture is
 // kept as a register file (reads of untouched words give 0).
 //
 // The model's parts: nvidia_pci_function.cpp (the PCI function and its
@@ -77,6 +78,7 @@ private:
     void check_overlay_start(uint32_t offset, uint32_t value);
     void check_buffer(const char *what, uint32_t first, uint32_t last);
     void check_window_size(uint32_t size_register);
+    uint32_t nv04_last_byte(uint32_t start, uint32_t pitch, uint32_t window_size) const;
     void event(const std::string &text);
     DesktopView desktop() const;
     OverlayView nv10_overlay() const;

@@ -39,12 +39,31 @@ void NvidiaCard::check_overlay_start(uint32_t offset, uint32_t value)
                          register32(pvideo + nv10::uv_limit));
         check_window_size(register32(pvideo + nv10::size_out));
     } else if (nv04_class_overlay() && reg == nv04::control && (value & nv04::control_on)) {
-        const uint32_t buf0 = register32(pvideo + nv04::buf0_start);
-        const uint32_t buf1 = register32(pvideo + nv04::buf1_start);
-        check_buffer("buffer 0", buf0, buf0);
-        check_buffer("buffer 1", buf1, buf1);
-        check_window_size(register32(pvideo + nv04::window_size));
+        const uint32_t window = register32(pvideo + nv04::window_size);
+        check_buffer("buffer 0", register32(pvideo + nv04::buf0_start),
+                     nv04_last_byte(register32(pvideo + nv04::buf0_start), register32(pvideo + nv04::buf0_pitch),
+                                    window));
+        check_buffer("buffer 1", register32(pvideo + nv04::buf1_start),
+                     nv04_last_byte(register32(pvideo + nv04::buf1_start), register32(pvideo + nv04::buf1_pitch),
+                                    window));
+        check_window_size(window);
     }
+}
+
+// The NV04 engine holds no buffer limit: the last byte it reads follows from
+// the window and the source steps, 2 bytes a source pixel.  An empty window
+// reads nothing past the start (it is reported on its own).
+uint32_t NvidiaCard::nv04_last_byte(uint32_t start, uint32_t pitch, uint32_t window_size) const
+{
+    const uint64_t width = field_get(low_half, window_size);
+    const uint64_t height = field_get(high_half, window_size);
+    if (width == 0 || height == 0 || width >= 0x8000 || height >= 0x8000)
+        return start;
+    const uint32_t scale = register32(pvideo_base() + nv04::scale);
+    const uint64_t last_column = ((width - 1) * field_get(low_half, scale)) >> 11;
+    const uint64_t last_line = ((height - 1) * field_get(high_half, scale)) >> 11;
+    const uint64_t last = start + last_line * pitch + last_column * 2 + 1;
+    return last > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(last);
 }
 
 }  // namespace sorva::sim

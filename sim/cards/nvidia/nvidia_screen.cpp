@@ -40,6 +40,15 @@ uint32_t desktop_pixel_mask(unsigned bits_per_pixel)
     }
 }
 
+// Both classes hold the window as x | y << 16 and width | height << 16.
+void place_window(OverlayView &view, uint32_t position, uint32_t size)
+{
+    view.x = static_cast<int>(field_get(low_half, position));
+    view.y = static_cast<int>(field_get(high_half, position));
+    view.width = field_get(low_half, size);
+    view.height = field_get(high_half, size);
+}
+
 }  // namespace
 
 DesktopView NvidiaCard::desktop() const
@@ -81,12 +90,7 @@ OverlayView NvidiaCard::nv10_overlay() const
     OverlayView view;
     view.on = (register32(pvideo + nv10::buffer) & nv10::buffer_active) != 0 &&
               (register32(pvideo + nv10::stop) & nv10::buffer_active) == 0;
-    const uint32_t point = register32(pvideo + nv10::point_out);
-    const uint32_t size = register32(pvideo + nv10::size_out);
-    view.x = static_cast<int>(field_get(low_half, point));
-    view.y = static_cast<int>(field_get(high_half, point));
-    view.width = field_get(low_half, size);
-    view.height = field_get(high_half, size);
+    place_window(view, register32(pvideo + nv10::point_out), register32(pvideo + nv10::size_out));
     const uint32_t format = register32(pvideo + nv10::format);
     view.fourcc = format & nv10::format_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
     OverlayPlane &plane = view.planes[0];
@@ -107,12 +111,7 @@ OverlayView NvidiaCard::nv04_overlay() const
     OverlayView view;
     const uint32_t control = register32(pvideo + nv04::control);
     view.on = (control & nv04::control_on) != 0;
-    const uint32_t pos = register32(pvideo + nv04::window_pos);
-    const uint32_t size = register32(pvideo + nv04::window_size);
-    view.x = static_cast<int>(field_get(low_half, pos));
-    view.y = static_cast<int>(field_get(high_half, pos));
-    view.width = field_get(low_half, size);
-    view.height = field_get(high_half, size);
+    place_window(view, register32(pvideo + nv04::window_pos), register32(pvideo + nv04::window_size));
     view.fourcc = control & nv04::control_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
     view.buffer = register32(pvideo + nv04::buffer) & nv04::buffer_select ? 1 : 0;
     OverlayPlane &plane = view.planes[0];
