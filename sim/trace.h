@@ -6,9 +6,13 @@
 //   ! locked W8 6013D5 57
 // An event raised while an access is being answered is written right after
 // that access's line.
+//
+// Accesses are kept as small records and turned into text only when asked
+// for: a driver polling a dead card makes millions of them.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,13 +34,28 @@ public:
     // A card model's report; text comes after the "! " marker.
     void event(std::string_view text);
 
-    const std::vector<std::string> &lines() const { return lines_; }
+    size_t size() const { return entries_.size(); }
+    std::string line(size_t index) const;
+    std::vector<std::string> lines() const;
     // Every line followed by a line break.
     std::string text() const;
+    void write(std::ostream &out) const;
     void clear();
 
 private:
-    std::vector<std::string> lines_;
+    // An access (width 8, 16 or 32) or, with width 0, the event whose text
+    // is events_[value].
+    struct Entry {
+        uint32_t offset;
+        uint32_t value;
+        uint8_t width;
+        bool write;
+    };
+
+    void append_line(const Entry &entry, std::string &out) const;
+
+    std::vector<Entry> entries_;
+    std::vector<std::string> events_;
     std::vector<std::string> held_events_;
     bool in_access_ = false;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "sim/trace.h"
 
 namespace sorva::sim {
@@ -54,3 +58,28 @@ TEST(Trace, ClearsToEmpty)
 
 }  // namespace
 }  // namespace sorva::sim
+
+namespace {
+
+TEST(TraceText, LinesAreFormattedWhenAskedFor)
+{
+    sorva::sim::Trace trace;
+    using sorva::sim::AccessKind;
+    trace.begin_access();
+    trace.event("locked W8 6013D5 57");
+    trace.end_access(AccessKind::write, 8, 0x6013D5, 0x57);
+    trace.begin_access();
+    trace.end_access(AccessKind::read, 16, 0x1234567, 0xBEEF);
+    trace.event("overlay outside video memory");
+    const std::vector<std::string> expected = {"W8 6013D5 57", "! locked W8 6013D5 57", "R16 1234567 BEEF",
+                                               "! overlay outside video memory"};
+    EXPECT_EQ(trace.lines(), expected);
+    EXPECT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace.line(2), "R16 1234567 BEEF");
+    std::ostringstream written;
+    trace.write(written);
+    EXPECT_EQ(written.str(), trace.text());
+    EXPECT_EQ(trace.text(), "W8 6013D5 57\n! locked W8 6013D5 57\nR16 1234567 BEEF\n! overlay outside video memory\n");
+}
+
+}  // namespace

@@ -11,7 +11,7 @@ namespace sorvactl {
 bool write_trace(const sorva::sim::Machine &machine, const std::string &path)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << machine.trace().text();
+    machine.trace().write(file);
     file.close();
     if (!file) {
         std::fprintf(stderr, "sorvactl: cannot write the trace to %s: %s\n", path.c_str(), std::strerror(errno));
