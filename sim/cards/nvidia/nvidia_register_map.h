@@ -78,6 +78,9 @@ constexpr uint32_t uv_base = 0x800;
 constexpr uint32_t uv_limit = 0x808;
 constexpr uint32_t base = 0x900;
 constexpr uint32_t limit = 0x908;
+constexpr uint32_t luminance = 0x910;    // brightness term high, contrast term low
+constexpr uint32_t chrominance = 0x918;  // sine term high, cosine term low
+constexpr uint32_t size_in = 0x928;      // source height high, width low
 constexpr uint32_t ds_dx = 0x938;  // 12.20
 constexpr uint32_t dt_dy = 0x940;  // 12.20
 constexpr uint32_t point_out = 0x948;
@@ -105,6 +108,9 @@ constexpr uint32_t control = 0x244;
 constexpr uint32_t control_on = bit(0);
 constexpr uint32_t control_colour_key = bit(4);
 constexpr uint32_t control_yuy2 = bit(8);
+constexpr uint32_t red_offset = 0x280;
+constexpr uint32_t green_offset = 0x284;
+constexpr uint32_t blue_offset = 0x288;
 }  // namespace nv04
 
 // Halves of the position and size words of both classes: x or width low.

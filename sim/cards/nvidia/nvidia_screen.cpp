@@ -17,13 +17,57 @@ namespace {
 uint32_t from_12_20(uint32_t step) { return step >> 4; }
 uint32_t from_5_11(uint32_t step) { return step << 5; }
 
-// The engine's fixed YCbCr (BT.601, studio range) to RGB conversion at
-// neutral picture controls.
-constexpr std::array<std::array<float, 4>, 3> bt601 = {{
+// The engine's YCbCr (BT.601, studio range) to RGB conversion at neutral
+// picture controls.
+using Conversion = std::array<std::array<float, 4>, 3>;
+constexpr Conversion bt601 = {{
     {1.164f / 255, 0.0f, 1.596f / 255, -(1.164f * 16 + 1.596f * 128) / 255},
     {1.164f / 255, -0.392f / 255, -0.813f / 255, -(1.164f * 16 - 0.392f * 128 - 0.813f * 128) / 255},
     {1.164f / 255, 2.017f / 255, 0.0f, -(1.164f * 16 + 2.017f * 128) / 255},
 }};
+
+int16_t signed_half(uint32_t word, reg_field half)
+{
+    return static_cast<int16_t>(field_get(half, word));
+}
+
+// The NV10 class's picture controls, read plainly: the luminance word
+// scales luma about black by contrast / 4096 and adds brightness / 4
+// levels; the chrominance word turns (Cb, Cr) about grey by the matrix
+// [cos -sin; sin cos] / 4096, which scales saturation too.  Folded into the
+// BT.601 conversion.
+Conversion nv10_conversion(uint32_t luminance, uint32_t chrominance)
+{
+    const float a = float(field_get(low_half, luminance)) / 4096.0f;
+    const float y0 = 16.0f - 16.0f * a + float(signed_half(luminance, high_half)) / 4.0f;
+    const float c = float(signed_half(chrominance, low_half)) / 4096.0f;
+    const float s = float(signed_half(chrominance, high_half)) / 4096.0f;
+    Conversion m{};
+    for (size_t n = 0; n < 3; ++n) {
+        const auto &b = bt601[n];
+        m[n] = {b[0] * a, b[1] * c + b[2] * s, b[2] * c - b[1] * s,
+                b[0] * y0 + b[1] * 128.0f * (1 - c + s) + b[2] * 128.0f * (1 - c - s) + b[3]};
+    }
+    return m;
+}
+
+// The NV04 class's colour offsets, read plainly: each moves its channel by
+// its distance from the neutral byte, in output levels (red and blue count
+// down, green up, as the brightness setting moves them).
+Conversion nv04_conversion(uint32_t red, uint32_t green, uint32_t blue)
+{
+    Conversion m = bt601;
+    const int moves[3] = {int8_t(uint8_t(0x69 - red)), int8_t(uint8_t(green - 0x3E)), int8_t(uint8_t(0x89 - blue))};
+    for (size_t n = 0; n < 3; ++n)
+        m[n][3] += float(moves[n]) / 255.0f;
+    return m;
+}
+
+// Source pixels an NV04-class window of size pixels covers at a 5.11 step.
+unsigned nv04_source_extent(uint32_t size, uint32_t step)
+{
+    return size == 0 ? 0 : unsigned(((uint64_t{size} - 1) * step >> 11) + 1);
+}
 
 // The key register holds the desktop pixel value with an enable bit above it.
 uint32_t desktop_pixel_mask(unsigned bits_per_pixel)
@@ -98,6 +142,10 @@ OverlayView NvidiaCard::nv10_overlay() const
     plane.pitch = field_get(nv10::format_pitch, format);
     plane.h_inc = from_12_20(register32(pvideo + nv10::ds_dx));
     plane.v_inc = from_12_20(register32(pvideo + nv10::dt_dy));
+    const uint32_t size_in = register32(pvideo + nv10::size_in);
+    plane.last_pixel = field_get(low_half, size_in) == 0 ? 0 : field_get(low_half, size_in) - 1;
+    plane.lines = field_get(high_half, size_in);
+    view.yuv_to_rgb = nv10_conversion(register32(pvideo + nv10::luminance), register32(pvideo + nv10::chrominance));
     if (format & nv10::format_colour_key) {
         view.key = KeyMode::colour_key;
         view.key_colour = register32(pvideo + nv10::colour_key);
@@ -120,6 +168,12 @@ OverlayView NvidiaCard::nv04_overlay() const
     const uint32_t scale = register32(pvideo + nv04::scale);
     plane.h_inc = from_5_11(field_get(low_half, scale));
     plane.v_inc = from_5_11(field_get(high_half, scale));
+    // The class has no source size: the window's extent at the step.
+    plane.last_pixel = nv04_source_extent(view.width, field_get(low_half, scale));
+    plane.last_pixel = plane.last_pixel == 0 ? 0 : plane.last_pixel - 1;
+    plane.lines = nv04_source_extent(view.height, field_get(high_half, scale));
+    view.yuv_to_rgb = nv04_conversion(register32(pvideo + nv04::red_offset), register32(pvideo + nv04::green_offset),
+                                      register32(pvideo + nv04::blue_offset));
     if (control & nv04::control_colour_key) {
         view.key = KeyMode::colour_key;
         view.key_colour = register32(pvideo + nv04::colour_key);
@@ -132,7 +186,6 @@ ScreenState NvidiaCard::screen() const
     ScreenState state;
     state.desktop = desktop();
     state.overlay = nv04_class_overlay() ? nv04_overlay() : nv10_overlay();
-    state.overlay.yuv_to_rgb = bt601;
     if (state.overlay.key == KeyMode::colour_key) {
         state.overlay.key_mask = desktop_pixel_mask(state.desktop.bits_per_pixel);
         state.overlay.key_colour &= state.overlay.key_mask;
