@@ -136,8 +136,12 @@ const char lb_packed_message[] =
 
 int radeon_scaler_sizes_valid(const sorva_playback_s *config)
 {
+    /* The first and last source pixels live in 11-bit fields, the window's
+     * corners in 16-bit halves. */
     return config->src.w != 0 && config->src.h != 0 && config->dest.w != 0 &&
-           config->dest.h != 0;
+           config->dest.h != 0 && config->src.w <= RADEON_MAX_SOURCE &&
+           config->src.h <= RADEON_MAX_SOURCE && config->dest.w <= 0xFFFFu &&
+           config->dest.h <= 0xFFFFu;
 }
 
 uint32_t radeon_query_pitch(uint32_t fourcc, const sorva_yuv_s *spitch)

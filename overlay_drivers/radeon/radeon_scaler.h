@@ -55,7 +55,11 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
                        sorva_playback_s *config, bes_registers_s *besr,
                        double *h_scale_ratio);
 
-/* Whether the request's source and window sizes are all nonzero. */
+/* The largest source side the scaler takes, as the capabilities say. */
+#define RADEON_MAX_SOURCE 2048u
+
+/* Whether the request's source and window sizes are all nonzero and within
+ * what the overlay's registers can hold. */
 int radeon_scaler_sizes_valid(const sorva_playback_s *config);
 
 /* The line-pitch alignment in bytes (16 to 256) for fourcc, honouring the

@@ -102,17 +102,17 @@ TEST(RadeonConfigPlayback, RefusesWhatNoFrameBufferHoldsWithEinval)
 {
     struct Refused {
         const char *what;
+        const char *vram;  // MiB
         uint32_t fourcc, w, h, frames;
         uint32_t frame_size; // as the request shows it afterwards
     };
     const Refused refused[] = {
-        {"no frame", SORVA_FOURCC_YUY2, 640, 352, 0, 0x6E000},
-        {"a frame as large as video memory", SORVA_FOURCC_YUY2, 4096, 4096, 1, 0x2000000},
-        {"a frame larger than 32 bits count", SORVA_FOURCC_RGB32, 65536, 65536, 2, 0xFFFFF000},
+        {"no frame", "32", SORVA_FOURCC_YUY2, 640, 352, 0, 0x6E000},
+        {"a frame as large as video memory", "16", SORVA_FOURCC_RGB32, 2048, 2048, 1, 0x1000000},
     };
     for (const Refused &r : refused) {
         SCOPED_TRACE(r.what);
-        DriverFixture fx(radeon_drv, "sim:radeon");
+        DriverFixture fx(radeon_drv, "sim:radeon", {"--vram", r.vram});
         fx.open();
         sorva_playback_s p = request(r.fourcc, r.w, r.h, r.frames);
         EXPECT_EQ(configure(fx, p), EINVAL);
@@ -134,9 +134,11 @@ TEST(RadeonConfigPlayback, AnUnknownFormatIsRefusedWithEnosysTouchingNothing)
     EXPECT_EQ(fx.trace(), Lines{});
 }
 
-// A size of 0 would divide by zero in the scale ratios: refused before the
-// request, the driver's state or the card is touched.
-TEST(RadeonConfigPlayback, ZeroSizesAreRefusedWithEinvalTouchingNothing)
+// A size of 0 would divide by zero in the scale ratios, a source wider or
+// taller than the advertised 2048 wraps the 11-bit pixel fields, a window
+// of 65536 the 16-bit corner halves: refused before the request, the
+// driver's state or the card is touched.
+TEST(RadeonConfigPlayback, SizesTheRegistersCannotHoldAreRefusedTouchingNothing)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
     fx.open();
@@ -145,12 +147,15 @@ TEST(RadeonConfigPlayback, ZeroSizesAreRefusedWithEinvalTouchingNothing)
     const radeon_vid::radeon_state_s state = radeon;
     fx.clear_trace();
 
-    sorva_playback_s zero[4] = {request(SORVA_FOURCC_YUY2, 0, 480, 100), request(SORVA_FOURCC_YUY2, 640, 0, 100),
-                                request(SORVA_FOURCC_YUY2, 640, 480, 100),
-                                request(SORVA_FOURCC_YUY2, 640, 480, 100)};
-    zero[2].dest.w = 0;
-    zero[3].dest.h = 0;
-    for (sorva_playback_s &p : zero) {
+    sorva_playback_s refused[8] = {request(SORVA_FOURCC_YUY2, 0, 480, 100), request(SORVA_FOURCC_YUY2, 640, 0, 100),
+                                   request(SORVA_FOURCC_YUY2, 640, 480, 100), request(SORVA_FOURCC_YUY2, 640, 480, 100),
+                                   request(SORVA_FOURCC_Y800, 2049, 16, 1),  request(SORVA_FOURCC_Y800, 16, 2049, 1),
+                                   request(SORVA_FOURCC_Y800, 64, 64, 1),    request(SORVA_FOURCC_Y800, 64, 64, 1)};
+    refused[2].dest.w = 0;
+    refused[3].dest.h = 0;
+    refused[6].dest.w = 0x10000;
+    refused[7].dest.h = 0x10000;
+    for (sorva_playback_s &p : refused) {
         const sorva_playback_s before = p;
         EXPECT_EQ(configure(fx, p), EINVAL);
         EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);

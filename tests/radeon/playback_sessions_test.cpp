@@ -170,9 +170,11 @@ std::vector<Session> sessions()
     rows.push_back({"a source part from an offset", "sim:radeon", {}, SORVA_FOURCC_YV12, rect(720, 576, 16, 8),
                     rect(360, 288, 10, 10), 2, {{Operation::select, 1}}, true});
     // The edge of video memory on the 32 MiB card.
-    rows.push_back({"one frame filling video memory but its first 256 KiB", "sim:radeon", {}, SORVA_FOURCC_YUY2,
-                    rect(4096, 4064), rect(1024, 768, 0, 0), 1, {}, true});
-    rows.push_back({"one frame as large as video memory", "sim:radeon", {}, SORVA_FOURCC_YUY2, rect(4096, 4096),
+    rows.push_back({"one frame filling video memory but its first 256 KiB", "sim:radeon", {"--vram", "16"},
+                    SORVA_FOURCC_RGB32, rect(2048, 2016), rect(1024, 768, 0, 0), 1, {}, true});
+    rows.push_back({"one frame as large as video memory", "sim:radeon", {"--vram", "16"}, SORVA_FOURCC_RGB32,
+                    rect(2048, 2048), rect(1024, 768, 0, 0), 1, {}, false});
+    rows.push_back({"a source wider than the scaler takes", "sim:radeon", {}, SORVA_FOURCC_Y800, rect(2049, 16),
                     rect(1024, 768, 0, 0), 1, {}, false});
     // The last of frames ending at the top of video memory, where the
     // overlay reads past the picture's bytes.
