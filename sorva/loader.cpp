@@ -29,16 +29,17 @@ static int driver_is_open(const SVXDriver *drv)
     return 0;
 }
 
-/* Unlinks the handle; 0 when it was not open. */
-static int take_back(SVXContext *ctx)
+/* Unlinks the record of an open handle; NULL when ctx is none. */
+static open_handle_s *take_back(SVXContext *ctx)
 {
     for (open_handle_s **link = &open_handles; *link; link = &(*link)->next) {
-        if (&(*link)->ctx == ctx) {
-            *link = (*link)->next;
-            return 1;
+        open_handle_s *handle = *link;
+        if (&handle->ctx == ctx) {
+            *link = handle->next;
+            return handle;
         }
     }
-    return 0;
+    return NULL;
 }
 
 extern "C" sorva_host_use_s sorva_host_use(void)
@@ -120,12 +121,13 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
  * is left alone. */
 extern "C" void svlClose(SVXContext *ctx)
 {
-    if (ctx == NULL || !take_back(ctx))
+    open_handle_s *handle = take_back(ctx);
+    if (handle == NULL)
         return;
     if (ctx->drv->destroy != NULL)
         ctx->drv->destroy();
     ctx->drv = NULL;
-    free(ctx);
+    free(handle);
 }
 
 /* Every call below answers EINVAL for a NULL handle or record, before

@@ -1,4 +1,5 @@
-// Random sequences of svl* calls with random records on every virtual card.
+// Random sequences of svl* calls with random records on every virtual card,
+// on either road.
 // Whatever a client passes, nothing crashes and the sanitizers stay quiet;
 // and while every call of a session succeeds, the card sees nothing a real
 // card would refuse (no "!" mark in the trace) and every frame a
@@ -190,12 +191,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput in(data, size);
     const auto &presets = sorva::sim::presets();
     const auto &preset = presets[in.byte() % presets.size()];
-    const auto &overrides = override_sets[in.byte() % override_sets.size()];
+    // The top bit chooses the road, the rest the overrides.
+    const uint8_t machine_choice = in.byte();
+    const auto &overrides = override_sets[(machine_choice & 0x7F) % override_sets.size()];
+    const auto road = (machine_choice & 0x80) != 0 ? sorva::sim::Road::os2 : sorva::sim::Road::direct;
     std::unique_ptr<sorva::sim::Machine> machine;
     try {
         machine = std::make_unique<sorva::sim::Machine>(
             sorva::sim::build_preset(preset.name, sorva::sim::parse_overrides(overrides)));
-        machine->attach(sorva::sim::Road::direct);
+        machine->attach(road);
     } catch (const sorva::sim::SimError &) {
         return 0;  // overrides that do not apply to this preset
     }
