@@ -4,8 +4,7 @@
 // card would refuse: the trace holds no "!" mark, and every frame the driver
 // offered could be painted in full.
 //
-// Rows for a new driver's cards join the table below.  A row whose driver
-// still fails it carries the reason and is skipped until that is mended.
+// Rows for a new driver's cards join the table below.
 #include <sorva/sim.h>
 #include <sorva/sorva.h>
 
@@ -20,6 +19,7 @@ namespace {
 
 constexpr uint32_t yuy2 = 0x32595559u;
 constexpr uint32_t uyvy = 0x59565955u;
+constexpr uint32_t yv12 = 0x32315659u;
 
 struct Request {
     uint32_t fourcc;
@@ -42,7 +42,6 @@ struct SessionRow {
     std::vector<const char *> overrides;
     Request request;
     std::vector<Operation> operations;
-    const char *pending = nullptr;  // a driver fault not yet mended: skipped
 };
 
 const std::vector<Operation> play = {{Call::configure}, {Call::on}, {Call::off}};
@@ -51,9 +50,6 @@ const std::vector<Operation> every_call = {
     {Call::eq, 500},   {Call::alphakey},  {Call::keys_off},  {Call::deint, 1},  {Call::select, 2},
     {Call::off},       {Call::on},        {Call::off}};
 const std::vector<Operation> unconfigured = {{Call::on}, {Call::select, 0}, {Call::off}};
-
-const char *const no_frame_fits = "the driver reports success with no frame when none fits";
-const char *const window_wraps = "the driver programs a window size its register field cannot hold";
 
 const SessionRow rows[] = {
     // The test program's request on every card.
@@ -98,13 +94,33 @@ const SessionRow rows[] = {
     {"tnt_window_at_65536", "sim:tnt", {}, {uyvy, 64, 64, 65536, 0, 64, 64, 1}, play},
     {"nvidia_on_unconfigured", "sim:nvidia", {}, {yuy2, 0, 0, 0, 0, 0, 0, 0}, unconfigured},
     {"tnt_on_unconfigured", "sim:tnt", {}, {yuy2, 0, 0, 0, 0, 0, 0, 0}, unconfigured},
+    // Requests no frame buffer holds, a window whose size wraps its field.
+    {"tnt_no_frame_fits", "sim:tnt", {}, {yuy2, 2046, 2046, 0, 0, 800, 600, 2}, play},
+    {"riva128_no_frame_fits", "sim:riva128", {}, {yuy2, 2046, 2046, 0, 0, 640, 480, 1}, play},
+    {"nvidia_8mib_no_frame_fits", "sim:nvidia", {"--vram", "8"}, {yuy2, 2046, 2046, 0, 0, 1024, 768, 1}, play},
+    {"nvidia_huge_window", "sim:nvidia", {}, {yuy2, 64, 64, 0, 0, 65535, 65535, 1}, play},
 
-    // What the driver gets wrong today.
-    {"tnt_no_frame_fits", "sim:tnt", {}, {yuy2, 2046, 2046, 0, 0, 800, 600, 2}, play, no_frame_fits},
-    {"riva128_no_frame_fits", "sim:riva128", {}, {yuy2, 2046, 2046, 0, 0, 640, 480, 1}, play, no_frame_fits},
-    {"nvidia_8mib_no_frame_fits", "sim:nvidia", {"--vram", "8"}, {yuy2, 2046, 2046, 0, 0, 1024, 768, 1}, play,
-     no_frame_fits},
-    {"nvidia_huge_window", "sim:nvidia", {}, {yuy2, 64, 64, 0, 0, 65535, 65535, 1}, play, window_wraps},
+    // The Radeon cards: the test program's request on each, every call,
+    // windows at and past the screen's edges, the largest source, the
+    // edge of video memory, sizes the scaler's fields cannot hold.
+    {"radeon_test_program", "sim:radeon", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"radeon9200_test_program", "sim:radeon9200", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"radeon9800_test_program", "sim:radeon9800", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"igp_test_program", "sim:igp", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"mobility_m6_test_program", "sim:mobility-m6", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"xpress200_test_program", "sim:xpress200", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"both_test_program", "sim:both", {}, {yuy2, 640, 352, 64, 132, 256, 128, 1}, play},
+    {"radeon_every_call", "sim:radeon", {}, {yv12, 720, 576, 0, 0, 1280, 1024, 3}, every_call},
+    {"radeon9800_every_call", "sim:radeon9800", {}, {uyvy, 720, 576, 100, 100, 640, 480, 2}, every_call},
+    {"radeon_full_screen", "sim:radeon", {}, {yuy2, 1280, 1024, 0, 0, 1280, 1024, 1}, play},
+    {"radeon_last_pixel", "sim:radeon", {}, {yuy2, 64, 64, 1279, 1023, 64, 64, 1}, play},
+    {"radeon_past_right_bottom", "sim:radeon", {}, {yuy2, 320, 240, 1200, 1000, 320, 240, 1}, play},
+    {"radeon_largest_source", "sim:radeon", {}, {yuy2, 2048, 2048, 0, 0, 1280, 1024, 1}, every_call},
+    {"radeon_64_frames", "sim:radeon9800", {}, {yv12, 320, 240, 0, 0, 640, 480, 64}, every_call},
+    {"radeon_16mib_no_frame_fits", "sim:radeon", {"--vram", "16"}, {yuy2, 2048, 2048, 0, 0, 1280, 1024, 2}, play},
+    {"radeon_source_2049_wide", "sim:radeon", {}, {yuy2, 2049, 16, 0, 0, 640, 480, 1}, play},
+    {"radeon_huge_window", "sim:radeon", {}, {yuy2, 64, 64, 0, 0, 65536, 65536, 1}, play},
+    {"radeon_on_unconfigured", "sim:radeon", {}, {yuy2, 0, 0, 0, 0, 0, 0, 0}, unconfigured},
 };
 
 void PrintTo(const SessionRow &row, std::ostream *os)
@@ -211,8 +227,6 @@ class SessionTable : public testing::TestWithParam<SessionRow> {};
 TEST_P(SessionTable, ASessionWhoseCallsAllSucceedLeavesNoMark)
 {
     const SessionRow &row = GetParam();
-    if (row.pending)
-        GTEST_SKIP() << row.pending;
     SessionMachine machine(row);
     ASSERT_TRUE(machine.ready());
 
