@@ -41,11 +41,21 @@ void write_text(const DesktopView &d, MemorySpan vram, const std::string &text, 
 
 }  // namespace
 
+KeyPanel key_panel(const DesktopView &d)
+{
+    return {d.width * 3 / 5, d.height * 11 / 20, d.width * 23 / 25, d.height * 9 / 10};
+}
+
 void paint_desktop(const DesktopView &desktop, MemorySpan vram)
 {
+    const KeyPanel panel = key_panel(desktop);
+    const uint32_t key = desktop_value(desktop.bits_per_pixel, key_panel_colour);
     for (unsigned y = 0; y < desktop.height; ++y)
-        for (unsigned x = 0; x < desktop.width; ++x)
-            store_desktop_raw(desktop, vram, x, y, desktop_value(desktop.bits_per_pixel, background(desktop, x, y)));
+        for (unsigned x = 0; x < desktop.width; ++x) {
+            const bool in_panel = x >= panel.left && x < panel.right && y >= panel.top && y < panel.bottom;
+            store_desktop_raw(desktop, vram, x, y,
+                              in_panel ? key : desktop_value(desktop.bits_per_pixel, background(desktop, x, y)));
+        }
     const std::string mode = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x" +
                              std::to_string(desktop.bits_per_pixel);
     write_text(desktop, vram, mode, 12, 12);

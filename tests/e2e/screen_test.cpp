@@ -15,7 +15,7 @@
 #include "sim/machine.h"
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
-#include "sim/scanout/desktop_pixels.h"
+#include "sim/scanout/desktop_painter.h"
 #include "sorvatst/overlay_test.h"
 #include "tools/sorvactl/frame_filler.h"
 
@@ -108,25 +108,24 @@ TEST(Screen, TheTestProgramShowsItsWindowOnEveryFamily)
 
 TEST(Screen, AColourKeyShowsTheOverlayOnlyWhereTheDesktopHasIt)
 {
-    for (const char *preset : {"sim:nvidia", "sim:radeon"}) {
+    for (const char *preset : {"sim:nvidia", "sim:tnt", "sim:radeon"}) {
         SCOPED_TRACE(preset);
         Screen s(preset);
-        s.play(SORVA_FOURCC_YUY2, 320, 240, 100, 100, 320, 240);
-        // A key-coloured rectangle on the desktop, half inside the window.
-        sorva::sim::DesktopView desktop = s.machine().card(0).screen().desktop;
-        for (unsigned y = 150; y < 200; ++y)
-            for (unsigned x = 50; x < 250; ++x)
-                sorva::sim::store_desktop_raw(desktop, s.machine().video_memory(0), x, y, 0x00FF00FF);
+        // A window across the desktop's magenta panel's top left corner.
+        const sorva::sim::KeyPanel panel = sorva::sim::key_panel(s.machine().card(0).screen().desktop);
+        const int x = int(panel.left) - 160, y = int(panel.top) - 120;
+        s.play(SORVA_FOURCC_YUY2, 320, 240, x, y, 320, 240);
         sorva_grkey_s keys{};
         keys.ckey.op = CKEY_TRUE;
         keys.ckey.red = 0xFF;
         keys.ckey.blue = 0xFF;
         ASSERT_EQ(svlSetGrKeys(s.ctx(), &keys), 0);
         const RgbImage image = s.shot();
-        EXPECT_LE(distance(image.at(120, 170), bars[0]), 3) << show(image.at(120, 170));  // through the key
-        EXPECT_LE(distance(image.at(230, 170), bars[3]), 3) << show(image.at(230, 170));
-        EXPECT_EQ(image.at(60, 170), (Rgb{255, 0, 255}));    // key colour outside the window
-        EXPECT_GT(distance(image.at(230, 300), bars[3]), 20);  // window, no key: the desktop
+        const auto at = [&](int dx, int dy) { return image.at(unsigned(x + dx), unsigned(y + dy)); };
+        EXPECT_LE(distance(at(200, 200), bars[5]), 3) << show(at(200, 200));  // through the key
+        EXPECT_LE(distance(at(300, 130), bars[7]), 3) << show(at(300, 130));
+        EXPECT_EQ(image.at(panel.left + 200, panel.top + 10), (Rgb{255, 0, 255}));  // the panel beyond the window
+        EXPECT_GT(distance(at(200, 100), bars[5]), 20);  // window, no key: the desktop
     }
 }
 

@@ -104,6 +104,15 @@ TEST(Desktop, EveryDepthShowsTheGradientGridAndMode)
         }
         // The "3" of "320x240x..": its top row is ink from column 12.
         EXPECT_EQ(image.at(13, 13), (Rgb{255, 255, 255}));
+        // The magenta panel for colour-keyed video, lower right.
+        const KeyPanel panel = key_panel(screen.state.desktop);
+        EXPECT_EQ(panel.left, 192u);
+        EXPECT_EQ(panel.bottom, 216u);
+        const Rgb magenta = desktop_colour(bpp, desktop_value(bpp, key_panel_colour));
+        EXPECT_EQ(image.at(panel.left, panel.top), magenta);
+        EXPECT_EQ(image.at(panel.right - 1, panel.bottom - 1), magenta);
+        EXPECT_NE(image.at(panel.left - 1, panel.top), magenta);
+        EXPECT_NE(image.at(panel.right - 1, panel.bottom), magenta);
     }
 }
 
