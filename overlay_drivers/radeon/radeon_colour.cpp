@@ -1,7 +1,6 @@
 #include "overlay_drivers/radeon/radeon_colour.h"
 
 #include <math.h>
-#include <string.h>
 
 #include "hwaccess/mmio.h"
 #include "hwaccess/reg_field.h"
@@ -50,15 +49,6 @@ static const uint32_t lin_trans_regs[RADEON_LIN_TRANS_WORDS] = {
     OV0_LIN_TRANS_A, OV0_LIN_TRANS_B, OV0_LIN_TRANS_C,
     OV0_LIN_TRANS_D, OV0_LIN_TRANS_E, OV0_LIN_TRANS_F,
 };
-
-/* A client may leave any 32-bit value in an enumeration field of its
- * record; such a field is read as the plain word it is. */
-static uint32_t client_word(const void *field)
-{
-    uint32_t word;
-    memcpy(&word, field, sizeof word);
-    return word;
-}
 
 /* Coefficients carry 11 fraction bits, offsets 1. */
 #define COEFFICIENT_SCALE 2048.0f
@@ -203,7 +193,7 @@ radeon_transform_args_s radeon_eq_transform_args(const sorva_video_eq_s *levels)
     a.red_intensity = (float)(levels->red_intensity / 2000.0);
     a.green_intensity = (float)(levels->green_intensity / 2000.0);
     a.blue_intensity = (float)(levels->blue_intensity / 2000.0);
-    a.ref = client_word(&levels->flags) == VEQ_FLG_ITU_R_BT_709 ? RADEON_REF_BT709 : RADEON_REF_BT601;
+    a.ref = (uint32_t)levels->flags == VEQ_FLG_ITU_R_BT_709 ? RADEON_REF_BT709 : RADEON_REF_BT601;
     return a;
 }
 
@@ -216,7 +206,7 @@ int radeon_get_eq(sorva_video_eq_s *eq)
 int radeon_set_eq(sorva_video_eq_s *eq)
 {
     sorva_video_eq_s *e = &equal;
-    const uint32_t cap = client_word(&eq->cap);
+    const uint32_t cap = (uint32_t)eq->cap;
     if (cap & VEQ_CAP_BRIGHTNESS)
         e->brightness = eq->brightness;
     if (cap & VEQ_CAP_CONTRAST)
@@ -230,7 +220,7 @@ int radeon_set_eq(sorva_video_eq_s *eq)
         e->green_intensity = eq->green_intensity;
         e->blue_intensity = eq->blue_intensity;
     }
-    memcpy(&e->flags, &eq->flags, sizeof e->flags);
+    e->flags = eq->flags;
 
     e->brightness = radeon_clamp_level(e->brightness);
     e->contrast = radeon_clamp_level(e->contrast);

@@ -1,6 +1,5 @@
 #include "overlay_drivers/radeon/radeon_deinterlace.h"
 
-#include <string.h>
 
 #include "hwaccess/mmio.h"
 #include "hwaccess/reg_field.h"
@@ -11,21 +10,12 @@
 
 namespace radeon_vid {
 
-/* A client may leave any 32-bit value in an enumeration field of its
- * record; such a field is read as the plain word it is. */
-static uint32_t client_word(const void *field)
-{
-    uint32_t word;
-    memcpy(&word, field, sizeof word);
-    return word;
-}
-
 radeon_deinterlace_choice_s radeon_deinterlace_choice(const sorva_deinterlace_s *info,
                                                       uint32_t current_pattern)
 {
     radeon_deinterlace_choice_s choice;
     choice.deinterlace_on = 1;
-    switch (client_word(&info->flags)) {
+    switch ((uint32_t)info->flags) {
     case CFG_INTERLACED:
     case CFG_EVEN_ODD_INTERLACING:
         choice.deinterlace_pattern = RADEON_DEINTERLACE_EVEN_ODD;

@@ -1,6 +1,5 @@
 #include "overlay_drivers/radeon/radeon_keys.h"
 
-#include <string.h>
 
 #include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_chip_table.h"
@@ -13,15 +12,6 @@
 namespace radeon_vid {
 
 sorva_grkey_s radeon_grkey;
-
-/* A client may leave any 32-bit value in an enumeration field of its
- * record; such a field is read as the plain word it is. */
-static uint32_t client_word(const void *field)
-{
-    uint32_t word;
-    memcpy(&word, field, sizeof word);
-    return word;
-}
 
 uint32_t radeon_key_colour(uint32_t bpp, uint32_t chip_flags, uint8_t red, uint8_t green, uint8_t blue)
 {
@@ -54,7 +44,7 @@ radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, u
     plan.merge_cntl = DISP_MERGE_CNTL_OPAQUE;
     plan.result = 0;
 
-    const uint32_t op = client_word(&ckey->op);
+    const uint32_t op = (uint32_t)ckey->op;
     if (op == CKEY_TRUE) {
         /* An 8-bit desktop keeps the key control on with colour and mask
          * 0, which every pixel matches. */
@@ -82,7 +72,7 @@ int set_gr_key(void)
     bes_registers_s *besr = &radeon.besr;
 
     /* The desktop depth is read only for the keys that depend on it. */
-    const uint32_t op = client_word(&ckey->op);
+    const uint32_t op = (uint32_t)ckey->op;
     const uint32_t bpp = op == CKEY_TRUE || op == CKEY_ALPHA ? radeon_vid_get_dbpp() : 0;
     const radeon_key_plan_s plan = radeon_plan_key(ckey, bpp, besr->chip_flags);
     besr->ckey_on = plan.ckey_on;
