@@ -11,8 +11,9 @@ namespace sorva::sim {
 
 namespace {
 
-// Fixed point of the scaler arithmetic: tap weights in 1/4096, vertical
-// blend in 1/256.
+// The scaler's phases: horizontal positions to 1/4096 of a pixel, vertical
+// ones to 1/256 of a line.  Samples are floats in levels (0 to 255), which
+// the row loops can work on four at a time.
 constexpr int weight_one = 4096;
 constexpr int blend_one = 256;
 
@@ -46,52 +47,50 @@ public:
         step_ = n;
         const unsigned last = std::max(plane.last_pixel, plane.first_pixel);
         source_.resize(last - plane.first_pixel + 1);
-        decimated_.resize((source_.size() + n - 1) / n);
+        decimated_count_ = (source_.size() + n - 1) / n;
+        padded_.resize(decimated_count_ + 2 * pad);
         taps_ = taps.empty() ? 2 : 4;
-        index_.resize(size_t{columns} * taps_);
-        weights_.resize(size_t{columns} * taps_);
-        const long top = long(decimated_.size()) - 1;
+        // Each column's first tap, within the padded line: positions far
+        // outside the source read its edge pixels like the nearer ones.
+        const long count = long(decimated_count_);
+        first_tap_.resize(columns);
+        fraction_.resize(columns);
+        phase_.resize(columns);
         for (unsigned k = 0; k < columns; ++k) {
             const uint64_t pos = uint64_t{plane.h_accum} + uint64_t{first_column + k} * plane.h_inc;
             const long x0 = long(pos >> 16) - (taps_ == 4 ? 1 : 0);
             const int frac = int((pos & 0xFFFF) >> 4);  // 1/4096
-            int *w = &weights_[size_t{k} * taps_];
-            for (unsigned t = 0; t < taps_; ++t)
-                index_[size_t{k} * taps_ + t] = unsigned(std::clamp(x0 + long(t), 0L, top));
-            if (taps_ == 2) {
-                w[0] = weight_one - frac;
-                w[1] = frac;
-            } else {
-                const auto &phase = taps[std::min(taps.size() - 1, size_t(frac) * taps.size() / weight_one)];
-                for (size_t t = 0; t < 4; ++t)
-                    w[t] = int(std::lround(phase[t] * weight_one));
-            }
+            first_tap_[k] = int(std::clamp(x0, -long(pad), count));
+            fraction_[k] = float(frac) / weight_one;
+            phase_[k] = taps.empty() ? 0 : uint8_t(std::min(taps.size() - 1, size_t(frac) * taps.size() / weight_one));
         }
+        taps_table_ = taps;
         rows_[0].resize(columns);
         rows_[1].resize(columns);
     }
 
-    // Window line j: the plane's values for the visible columns, in 1/(4096 * 256).
-    const std::vector<int> &line(unsigned j)
+    // Window line j: the plane's values for the visible columns.
+    const std::vector<float> &line(unsigned j)
     {
         const uint64_t pos = uint64_t{plane_.v_accum} + uint64_t{j} * plane_.v_inc;
         const long y0 = long(pos >> 16);
         const int wy = int((pos & 0xFFFF) >> 8);
-        const std::vector<int> &upper = resampled(y0);
+        const std::vector<float> &upper = resampled(y0);
+        if (wy == 0)
+            return upper;
+        const std::vector<float> &lower = resampled(y0 + 1);
         out_.resize(upper.size());
-        if (wy == 0) {
-            for (size_t k = 0; k < upper.size(); ++k)
-                out_[k] = upper[k] * blend_one;
-            return out_;
-        }
-        const std::vector<int> &lower = resampled(y0 + 1);
-        for (size_t k = 0; k < upper.size(); ++k)
-            out_[k] = upper[k] * (blend_one - wy) + lower[k] * wy;
+        const float b = float(wy) / blend_one, a = 1.0f - b;
+        const float *__restrict u = upper.data();
+        const float *__restrict l = lower.data();
+        float *__restrict o = out_.data();
+        for (size_t k = 0; k < out_.size(); ++k)
+            o[k] = u[k] * a + l[k] * b;
         return out_;
     }
 
 private:
-    const std::vector<int> &resampled(long y)
+    const std::vector<float> &resampled(long y)
     {
         y = std::clamp(y, 0L, plane_.lines == 0 ? 0L : long{plane_.lines} - 1);
         for (int r = 0; r < 2; ++r)
@@ -101,16 +100,23 @@ private:
         next_row_ ^= 1;
         row_line_[r] = y;
         fetch(y);
-        std::vector<int> &row = rows_[r];
-        const int *d = decimated_.data();
-        const unsigned *at = index_.data();
-        const int *w = weights_.data();
+        std::vector<float> &row = rows_[r];
+        const float *d = padded_.data() + pad;
+        const int *first = first_tap_.data();
         if (taps_ == 2) {
-            for (size_t k = 0; k < row.size(); ++k, at += 2, w += 2)
-                row[k] = w[0] * d[at[0]] + w[1] * d[at[1]];
+            const float *f = fraction_.data();
+            for (size_t k = 0; k < row.size(); ++k) {
+                const float *p = d + first[k];
+                row[k] = p[0] + (p[1] - p[0]) * f[k];
+            }
         } else {
-            for (size_t k = 0; k < row.size(); ++k, at += 4, w += 4)
-                row[k] = w[0] * d[at[0]] + w[1] * d[at[1]] + w[2] * d[at[2]] + w[3] * d[at[3]];
+            const auto *table = taps_table_.data();
+            const uint8_t *phase = phase_.data();
+            for (size_t k = 0; k < row.size(); ++k) {
+                const float *p = d + first[k];
+                const auto &w = table[phase[k]];
+                row[k] = w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] * p[3];
+            }
         }
         return row;
     }
@@ -138,16 +144,20 @@ private:
             const uint32_t hi = inside || at + 1 < vram_.size ? vram_.data[at + 1] : 0;
             source_[c] = widen((lo | hi << 8) >> r.shift, r.bits);
         }
+        float *d = padded_.data() + pad;
         if (step_ == 1) {
-            std::copy(source_.begin(), source_.end(), decimated_.begin());
-            return;
+            std::copy(source_.begin(), source_.end(), d);
+        } else {
+            for (size_t i = 0; i < decimated_count_; ++i) {
+                unsigned sum = 0;
+                for (unsigned k = 0; k < step_; ++k)
+                    sum += source_[std::min(i * step_ + k, source_.size() - 1)];
+                d[i] = float(sum) / float(step_);
+            }
         }
-        for (size_t d = 0; d < decimated_.size(); ++d) {
-            unsigned sum = 0;
-            for (unsigned k = 0; k < step_; ++k)
-                sum += source_[std::min(d * step_ + k, source_.size() - 1)];
-            decimated_[d] = int(sum / step_);
-        }
+        // The edge pixels repeated into the padding either side.
+        std::fill(padded_.begin(), padded_.begin() + pad, d[0]);
+        std::fill(padded_.end() - pad, padded_.end(), d[decimated_count_ - 1]);
     }
 
     const OverlayPlane &plane_;
@@ -156,13 +166,18 @@ private:
     unsigned step_ = 1;
     unsigned taps_ = 2;
     std::vector<uint8_t> source_;
-    std::vector<int> decimated_;
-    std::vector<unsigned> index_;  // per column, its taps' decimated pixels
-    std::vector<int> weights_;
-    std::vector<int> rows_[2];
+    // The decimated line with pad copies of its edge pixels either side.
+    static constexpr size_t pad = 4;
+    size_t decimated_count_ = 0;
+    std::vector<float> padded_;
+    std::vector<int> first_tap_;    // per column, its first tap's decimated pixel
+    std::vector<float> fraction_;   // two taps: the weight of the second
+    std::vector<uint8_t> phase_;    // four taps: the row of taps_table_
+    std::vector<std::array<float, 4>> taps_table_;
+    std::vector<float> rows_[2];
     long row_line_[2] = {-1, -1};
     int next_row_ = 0;
-    std::vector<int> out_;
+    std::vector<float> out_;
 };
 
 // The readers of the three channels (Y, Cb, Cr or R, G, B) and, for RGB32,
@@ -251,8 +266,12 @@ void draw_desktop(const DesktopView &d, MemorySpan vram, RgbImage &image, long h
             continue;
         }
         for (unsigned x = 0; x < d.width; ++x, out += 3) {
-            if (hidden_row && long{x} >= hide_left && long{x} < hide_right)
+            if (hidden_row && long{x} >= hide_left && long{x} < hide_right) {
+                const unsigned skip = unsigned(std::min<long>(hide_right, d.width)) - x;
+                x += skip - 1;
+                out += size_t{skip - 1} * 3;
                 continue;
+            }
             uint32_t raw = 0;
             if (inside) {
                 const uint8_t *p = vram.data + row + size_t{x} * bytes;
@@ -269,52 +288,49 @@ void draw_desktop(const DesktopView &d, MemorySpan vram, RgbImage &image, long h
     }
 }
 
-// The colour conversion in fixed point: samples in 1/256 of a level,
-// coefficients in 1/256 of an output level per sample level, sums in
-// 1/65536 of a level.
-struct FixedConversion {
-    int k[3][4];
+// The colour conversion for samples in levels, as the scaler's lines hold
+// them, to output levels: an offset of half a level so that the conversion
+// to an integer rounds.
+struct Conversion {
+    float k[3][4];
 
-    explicit FixedConversion(const std::array<std::array<float, 4>, 3> &m)
+    explicit Conversion(const std::array<std::array<float, 4>, 3> &m)
     {
         for (size_t n = 0; n < 3; ++n) {
             for (size_t c = 0; c < 3; ++c)
-                k[n][c] = int(std::lround(m[n][c] * 255.0f * 256.0f));
-            k[n][3] = int(std::lround(m[n][3] * 255.0f * 65536.0f)) + 32768;
+                k[n][c] = m[n][c] * 255.0f;
+            k[n][3] = m[n][3] * 255.0f + 0.5f;
         }
     }
 };
 
-inline int sample_256(int v)
+inline float clamp_level(float v)
 {
-    return (v + 2048) >> 12;
+    return v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
 }
 
-inline int clamp_level(int sum)
+inline void convert_pixel(const Conversion &f, float y, float cb, float cr, uint8_t *out)
 {
-    const int v = sum >> 16;
-    return v < 0 ? 0 : v > 255 ? 255 : v;
-}
-
-inline uint8_t to_level(int sum)
-{
-    return uint8_t(clamp_level(sum));
+    for (size_t n = 0; n < 3; ++n)
+        out[n] = uint8_t(clamp_level(f.k[n][0] * y + f.k[n][1] * cb + f.k[n][2] * cr + f.k[n][3]));
 }
 
 // One window line of YUV samples to RGB, for the common case: no key, no
 // alpha.  The coefficients are copied into locals (the byte stores could
 // alias them) and the channels computed apart from their interleaving, so
-// that the compiler can vectorise both loops.
-void convert_row(const int *y, const int *cb, const int *cr, uint8_t *out, unsigned n, const FixedConversion &f,
-                 std::vector<int> &scratch)
+// that the compiler can vectorise the arithmetic.
+void convert_row(const float *__restrict y, const float *__restrict cb, const float *__restrict cr, uint8_t *out,
+                 unsigned n, const Conversion &f, std::vector<float> &scratch)
 {
     scratch.resize(size_t{n} * 3);
-    int *r = scratch.data(), *g = r + n, *b = g + n;
-    const int k00 = f.k[0][0], k01 = f.k[0][1], k02 = f.k[0][2], k03 = f.k[0][3];
-    const int k10 = f.k[1][0], k11 = f.k[1][1], k12 = f.k[1][2], k13 = f.k[1][3];
-    const int k20 = f.k[2][0], k21 = f.k[2][1], k22 = f.k[2][2], k23 = f.k[2][3];
+    float *__restrict r = scratch.data();
+    float *__restrict g = r + n;
+    float *__restrict b = g + n;
+    const float k00 = f.k[0][0], k01 = f.k[0][1], k02 = f.k[0][2], k03 = f.k[0][3];
+    const float k10 = f.k[1][0], k11 = f.k[1][1], k12 = f.k[1][2], k13 = f.k[1][3];
+    const float k20 = f.k[2][0], k21 = f.k[2][1], k22 = f.k[2][2], k23 = f.k[2][3];
     for (unsigned x = 0; x < n; ++x) {
-        const int a = sample_256(y[x]), u = sample_256(cb[x]), v = sample_256(cr[x]);
+        const float a = y[x], u = cb[x], v = cr[x];
         r[x] = clamp_level(k00 * a + k01 * u + k02 * v + k03);
         g[x] = clamp_level(k10 * a + k11 * u + k12 * v + k13);
         b[x] = clamp_level(k20 * a + k21 * u + k22 * v + k23);
@@ -356,16 +372,15 @@ RgbImage compose(const ScreenState &screen, MemorySpan vram)
         scalers.emplace_back(ch.plane[c], ch.reader[c], vram, first_column, columns,
                              format.kind == SourceKind::packed_yuv && c > 0 ? std::vector<std::array<float, 4>>{}
                                                                             : overlay.four_tap_weights);
-    const float scale = 1.0f / float(weight_one * blend_one);
-    const FixedConversion conversion(overlay.yuv_to_rgb);
-    std::vector<int> scratch;
+    const Conversion conversion(overlay.yuv_to_rgb);
+    std::vector<float> scratch;
     const bool keyed = overlay.key == KeyMode::colour_key;
     const uint32_t key = overlay.key_colour & overlay.key_mask;
-    const std::vector<int> grey(columns, 128 * weight_one * blend_one);
+    const std::vector<float> grey(columns, 128.0f);
 
     for (long sy = top; sy < bottom; ++sy) {
         const unsigned j = unsigned(sy - overlay.y);
-        const std::vector<int> *v[4] = {&scalers[0].line(j), &grey, &grey, nullptr};
+        const std::vector<float> *v[4] = {&scalers[0].line(j), &grey, &grey, nullptr};
         for (unsigned c = 1; c < ch.count; ++c)
             v[c] = &scalers[c].line(j);
         uint8_t *out = &image.pixels[(size_t(sy) * desktop.width + size_t(left)) * 3];
@@ -376,19 +391,15 @@ RgbImage compose(const ScreenState &screen, MemorySpan vram)
         for (unsigned x = 0; x < columns; ++x, out += 3) {
             if (keyed && (desktop_raw(desktop, vram, unsigned(left) + x, unsigned(sy)) & overlay.key_mask) != key)
                 continue;
-            const int a = sample_256((*v[0])[x]), b = sample_256((*v[1])[x]), c = sample_256((*v[2])[x]);
             uint8_t rgb[3];
             if (format.kind == SourceKind::rgb) {
-                rgb[0] = to_level(a << 8);
-                rgb[1] = to_level(b << 8);
-                rgb[2] = to_level(c << 8);
-            } else {
-                const auto &k = conversion.k;
                 for (size_t n = 0; n < 3; ++n)
-                    rgb[n] = to_level(k[n][0] * a + k[n][1] * b + k[n][2] * c + k[n][3]);
+                    rgb[n] = uint8_t(clamp_level((*v[n])[x] + 0.5f));
+            } else {
+                convert_pixel(conversion, (*v[0])[x], (*v[1])[x], (*v[2])[x], rgb);
             }
             if (ch.count == 4) {
-                const float alpha = std::clamp(float((*v[3])[x]) * scale / 255.0f, 0.0f, 1.0f);
+                const float alpha = std::clamp((*v[3])[x] / 255.0f, 0.0f, 1.0f);
                 for (size_t n = 0; n < 3; ++n)
                     rgb[n] = uint8_t(float(out[n]) * (1 - alpha) + float(rgb[n]) * alpha + 0.5f);
             }
