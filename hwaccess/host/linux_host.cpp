@@ -17,6 +17,7 @@
 #include "hwaccess/host/host_services.h"
 
 #define SYSFS_PCI_DEVICES "/sys/bus/pci/devices"
+#define PROC_IOMEM "/proc/iomem"
 #define PAGE_SIZE_BYTES 4096u
 
 /* Mappings are never given back (the layer above only drops its list), so a
@@ -103,19 +104,50 @@ static void device_path(char *path, size_t room, const struct pci_device *dev, c
              (unsigned)dev->dev, (unsigned)dev->func, leaf);
 }
 
-/* The kernel may refuse a region its driver holds exclusively: the message
- * names that driver. */
-static void report_refusal(const char *path, int err, const struct pci_device *dev)
+/* A region of /proc/iomem inside the device region other than the device's
+ * own entry: a driver (vesafb, say) holds that memory.  Root sees the real
+ * addresses there; others see zeros, and then no holder is found. */
+static int iomem_holder(const struct pci_mem_region *region, const char *device, char *holder, size_t room)
+{
+    FILE *iomem = fopen(PROC_IOMEM, "r");
+    if (!iomem)
+        return 0;
+    const uint64_t last = region->base_addr + region->size - 1;
+    char line[256];
+    int found = 0;
+    while (!found && fgets(line, sizeof line, iomem)) {
+        unsigned long long start, end;
+        char name[128];
+        if (sscanf(line, " %llx-%llx : %127[^\n]", &start, &end, name) != 3)
+            continue;
+        if (start >= region->base_addr && end <= last && strcmp(name, device) != 0) {
+            snprintf(holder, room, "%s holds %llx-%llx", name, start, end);
+            found = 1;
+        }
+    }
+    fclose(iomem);
+    return found;
+}
+
+/* The kernel refuses a region a driver holds: the message names the kernel
+ * driver bound to the device, or the holder of the memory. */
+static void report_refusal(const char *path, int err, const struct pci_device *dev, int bar)
 {
     char link[256];
     char target[256];
+    char device[16];
+    char holder[200];
     device_path(link, sizeof link, dev, "driver");
+    snprintf(device, sizeof device, "%04x:%02x:%02x.%u", (unsigned)dev->domain, (unsigned)dev->bus,
+             (unsigned)dev->dev, (unsigned)dev->func);
     ssize_t n = readlink(link, target, sizeof target - 1);
     if (n > 0) {
         target[n] = '\0';
         const char *name = strrchr(target, '/');
         printf("cannot map %s: %s (kernel driver %s holds the device)\n", path, strerror(err),
                name ? name + 1 : target);
+    } else if (iomem_holder(&dev->regions[bar], device, holder, sizeof holder)) {
+        printf("cannot map %s: %s (%s)\n", path, strerror(err), holder);
     } else {
         printf("cannot map %s: %s\n", path, strerror(err));
     }
@@ -141,14 +173,14 @@ static int map_resource_file(const struct pci_device *dev, int bar, uint64_t off
     }
     if (fd < 0) {
         int err = errno;
-        report_refusal(path, err, dev);
+        report_refusal(path, err, dev, bar);
         return err;
     }
     void *address = mmap(at, (size_t)length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, (off_t)offset);
     int err = address == MAP_FAILED ? errno : 0;
     close(fd);
     if (err)
-        report_refusal(path, err, dev);
+        report_refusal(path, err, dev, bar);
     return err;
 }
 

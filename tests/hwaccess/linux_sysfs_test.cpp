@@ -286,22 +286,67 @@ TEST_F(LinuxSysfs, DeviceBoundToAKernelDriverIsStillMapped)
     EXPECT_EQ(mapped, kRegisterSize);
 }
 
-TEST_F(LinuxSysfs, RefusedMappingNamesTheFileAndTheDriverHoldingTheDevice)
+// A refused mapping (here: a resource file that cannot be opened) is
+// reported with what holds the memory: the kernel driver bound to the
+// device, or else a region of /proc/iomem inside the BAR, such as vesafb's.
+struct RefusalCase {
+    const char *name;
+    bool bound_to_driver;
+    const char *iomem;
+    const char *message;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
 {
-    ASSERT_EQ(symlink("../../../bus/pci/drivers/radeon", (std::string(kCard) + "/driver").c_str()), 0);
-    ASSERT_EQ(unlink((std::string(kCard) + "/resource2").c_str()), 0);
+    *os << c.name;
+}
+
+class LinuxSysfsRefusal : public LinuxSysfs, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(LinuxSysfsRefusal, NamesTheFileAndWhatHoldsTheMemory)
+{
+    const RefusalCase &c = GetParam();
+    const std::string card = kCard;
+    if (c.bound_to_driver) {
+        ASSERT_EQ(symlink("../../../bus/pci/drivers/radeon", (card + "/driver").c_str()), 0);
+    }
+    const std::string iomem = card + "/iomem-standin";
+    ASSERT_TRUE(write_file(iomem, c.iomem));
+    if (mount(iomem.c_str(), "/proc/iomem", nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot put a stand-in over /proc/iomem: " << std::strerror(errno);
+    ASSERT_EQ(unlink((card + "/resource0_wc").c_str()), 0);
+    ASSERT_EQ(unlink((card + "/resource0").c_str()), 0);
+
     uintptr_t linear = 0x1234;
     uint32_t mapped = 0;
     std::fflush(stdout);
     testing::internal::CaptureStdout();
-    const int rc = request(kRegisterBase, kRegisterSize, &linear, &mapped);
+    const int rc = request(kVideoBase, kVideoSize, &linear, &mapped);
     std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "cannot map /sys/bus/pci/devices/0000:00:03.0/resource2: No such file or directory"
-              " (kernel driver radeon holds the device)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
     EXPECT_EQ(rc, ENOENT);
     EXPECT_EQ(linear, 0x1234u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, LinuxSysfsRefusal,
+    ::testing::Values(
+        RefusalCase{"bound_driver", true, "e0000000-e0ffffff : 0000:00:03.0\n",
+                    "cannot map /sys/bus/pci/devices/0000:00:03.0/resource0: No such file or directory"
+                    " (kernel driver radeon holds the device)\n"},
+        RefusalCase{"framebuffer_in_the_bar", false,
+                    "00000000-00000fff : Reserved\n"
+                    "c0000000-febfffff : PCI Bus 0000:00\n"
+                    "  e0000000-e0ffffff : 0000:00:03.0\n"
+                    "    e0000000-e05fffff : vesafb\n",
+                    "cannot map /sys/bus/pci/devices/0000:00:03.0/resource0: No such file or directory"
+                    " (vesafb holds e0000000-e05fffff)\n"},
+        RefusalCase{"nothing_holds_it", false,
+                    "c0000000-febfffff : PCI Bus 0000:00\n"
+                    "  e0000000-e0ffffff : 0000:00:03.0\n"
+                    "  fe000000-fe0fffff : efifb\n",
+                    "cannot map /sys/bus/pci/devices/0000:00:03.0/resource0: No such file or directory\n"}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(LinuxSysfs, RangesOutsideEveryMemoryRegionAreRefused)
 {
