@@ -45,10 +45,10 @@ public:
 
     // A linear-address request for a page-aligned physical range: 0 with
     // *linear set when phys_page lies inside a region, and *mapped the part
-    // of the range inside that region (the rest is not the region's: video
-    // memory ends in unmapped arena pages, a register window's trap reports
-    // accesses past it); as the Linux host answers, EINVAL for an empty or
-    // unaligned request and ENXIO outside every region.
+    // of the range inside that region, as the Linux host answers (what lies
+    // past it is not the region's: the register trap reports accesses there
+    // as outside every window); EINVAL for an empty or unaligned request and
+    // ENXIO outside every region.
     int request(uint32_t phys_page, uint32_t size, uintptr_t *linear, uint32_t *mapped) const;
 
     // The register window that holds a linear address, or nullptr.
