@@ -109,8 +109,15 @@ int pci_scan(pciinfo_s *pci_list, unsigned *num_card)
                 int err = config_read(buses[b], dev, func, PCI_CFG_VENDOR_ID, &id);
                 if (err)
                     return err;
-                if ((id & 0xFFFF) == PCI_ABSENT || (id >> 16) == PCI_ABSENT)
-                    break;
+                if ((id & 0xFFFF) == PCI_ABSENT || (id >> 16) == PCI_ABSENT) {
+                    /* No function 0: no device.  A multi-function device may
+                     * leave gaps (a PIIX3 has functions 0, 1 and 3), so an
+                     * absent later function is skipped, not the end. */
+                    if (func == 0)
+                        break;
+                    func++;
+                    continue;
+                }
 
                 pcr.pcibus = buses[b];
                 pcr.pcicard = dev;

@@ -43,7 +43,8 @@ static uint32_t map_new_range(_MEMINFO *r, uint32_t phys_page, uint32_t aperture
         return GPMI_FAILED;
     printf("mapping phys: %x, size: %i\n", r->ulPhysAddr, (int)r->ulMemLen);
     uintptr_t linear = 0;
-    int rc = host->map_request(host->ctx, phys_page, aperture, &linear);
+    uint32_t mapped = 0;
+    int rc = host->map_request(host->ctx, phys_page, aperture, &linear, &mapped);
     host->map_close(host->ctx);
     if (rc != 0) {
         printf("error %i getting linear address\n", rc);
@@ -57,8 +58,12 @@ static uint32_t map_new_range(_MEMINFO *r, uint32_t phys_page, uint32_t aperture
         return GPMI_FAILED;
     }
     ++callcount;
+    if (mapped > aperture)
+        mapped = aperture;
     entry->ulPhysAddr = phys_page;
-    entry->ulMemLen = aperture;
+    /* What the host really mapped: a later request past it is not answered
+     * from this entry, and the drivers can see the shortfall. */
+    entry->ulMemLen = mapped;
     entry->ulVirtAddr = linear;
     entry->pNextMI = NULL;
     append_entry(entry);
@@ -122,6 +127,20 @@ void unmap_phys_mem(void *, uint32_t)
     }
     pMIHead = NULL;
     pMILast = NULL;
+}
+
+uint32_t phys_mem_mapped_length(const void *linear)
+{
+    const uintptr_t address = (uintptr_t)linear;
+    uint32_t longest = 0;
+    for (const _MEMINFO *m = pMIHead; m; m = m->pNextMI) {
+        if (address >= m->ulVirtAddr && address - m->ulVirtAddr < m->ulMemLen) {
+            uint32_t rest = (uint32_t)(m->ulMemLen - (address - m->ulVirtAddr));
+            if (rest > longest)
+                longest = rest;
+        }
+    }
+    return longest;
 }
 
 int mtrr_set_type(uint32_t, uint32_t, int)

@@ -17,6 +17,11 @@ typedef struct _MEMINFO {
 void *map_phys_mem(uint32_t base, uint32_t size);
 /* Releases one mapping's share of the list of live mappings. */
 void unmap_phys_mem(void *base, uint32_t size);
+/* The bytes from linear to the end of the live mapping that holds it (the
+ * length the host really mapped, which may fall short of the length asked
+ * for), or 0 when no live mapping holds linear.  Drivers check with it that
+ * their mapping covers what they will touch. */
+uint32_t phys_mem_mapped_length(const void *linear);
 /* Memory type request for a range (1: write-combining); 0. */
 int mtrr_set_type(uint32_t base, uint32_t size, int type);
 

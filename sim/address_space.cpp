@@ -70,13 +70,15 @@ void AddressSpace::check_fits(const Region &region) const
                            "physical range " + range + " overlaps " + range_text(other.phys, other.size));
 }
 
-int AddressSpace::request(uint32_t phys_page, uint32_t size, uintptr_t *linear) const
+int AddressSpace::request(uint32_t phys_page, uint32_t size, uintptr_t *linear, uint32_t *mapped) const
 {
     if (size == 0 || phys_page % 4096 != 0)
         return EINVAL;
     for (const Region &region : regions_) {
         if (overlaps(region, phys_page, 1)) {
+            const uint32_t room = region.size - (phys_page - region.phys);
             *linear = region.linear + (phys_page - region.phys);
+            *mapped = size < room ? size : room;
             return 0;
         }
     }

@@ -44,10 +44,12 @@ public:
     uintptr_t add_register_window(uint32_t phys, uint32_t size, CardModel &owner);
 
     // A linear-address request for a page-aligned physical range: 0 with
-    // *linear set when phys_page lies inside a region (a range running past
-    // the region's end is clamped to it); as the Linux host answers, EINVAL
-    // for an empty or unaligned request and ENXIO outside every region.
-    int request(uint32_t phys_page, uint32_t size, uintptr_t *linear) const;
+    // *linear set when phys_page lies inside a region, and *mapped the part
+    // of the range inside that region, as the Linux host answers (what lies
+    // past it is not the region's: the register trap reports accesses there
+    // as outside every window); EINVAL for an empty or unaligned request and
+    // ENXIO outside every region.
+    int request(uint32_t phys_page, uint32_t size, uintptr_t *linear, uint32_t *mapped) const;
 
     // The register window that holds a linear address, or nullptr.
     const Region *register_window_at(uintptr_t linear) const;

@@ -40,12 +40,12 @@ sorva_host_services_s Machine::make_host_services()
     };
     host.pci_close = [](void *) {};
     host.map_open = [](void *ctx) { return machine_of(ctx).faults_.map_open_error; };
-    host.map_request = [](void *ctx, uint32_t phys_page, uint32_t size, uintptr_t *linear) {
+    host.map_request = [](void *ctx, uint32_t phys_page, uint32_t size, uintptr_t *linear, uint32_t *mapped) {
         Machine &machine = machine_of(ctx);
         ++machine.map_requests_;
         if (machine.faults_.map_request_error != 0)
             return machine.faults_.map_request_error;
-        return machine.address_space_.request(phys_page, size, linear);
+        return machine.address_space_.request(phys_page, size, linear, mapped);
     };
     host.map_close = [](void *) {};
     host.alloc_shared = [](void *ctx, size_t size) -> void * {

@@ -1,11 +1,14 @@
 /*
- * Linux host services: PCI configuration space and base address regions
- * through libpciaccess, ordinary memory for the mapping list, the terminal
- * for the key wait.
+ * Linux host services: PCI configuration space through libpciaccess, base
+ * address regions mapped through their sysfs resource files, ordinary memory
+ * for the mapping list, the terminal for the key wait.
  */
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,13 +16,18 @@
 
 #include "hwaccess/host/host_services.h"
 
+#define SYSFS_PCI_DEVICES "/sys/bus/pci/devices"
+#define PROC_IOMEM "/proc/iomem"
+#define PAGE_SIZE_BYTES 4096u
+
 /* Mappings are never given back (the layer above only drops its list), so a
  * range asked for again is answered from here instead of being mapped anew. */
 #define LIVE_MAPPINGS_MAX 32
 
 struct live_mapping_s {
     uint64_t phys;
-    uint64_t size;
+    uint64_t aperture; /* as asked */
+    uint64_t mapped;   /* the part inside the device region */
     uintptr_t linear;
 };
 
@@ -60,21 +68,22 @@ static int linux_map_open(void *ctx)
     return linux_pci_open(ctx);
 }
 
-/* The memory region of a present device that holds phys, or NULL. */
-static struct pci_mem_region *region_holding(uint64_t phys, struct pci_device **owner)
+/* The memory region (base address register number) of a present device that
+ * holds phys, or -1. */
+static int region_holding(uint64_t phys, struct pci_device **owner)
 {
     struct pci_device_iterator *it = pci_slot_match_iterator_create(NULL);
     if (!it)
-        return NULL;
-    struct pci_mem_region *found = NULL;
+        return -1;
+    int found = -1;
     struct pci_device *dev;
-    while (!found && (dev = pci_device_next(it)) != NULL) {
+    while (found < 0 && (dev = pci_device_next(it)) != NULL) {
         if (dev->domain != 0 || pci_device_probe(dev) != 0)
             continue;
         for (int i = 0; i < 6; i++) {
-            struct pci_mem_region *r = &dev->regions[i];
+            const struct pci_mem_region *r = &dev->regions[i];
             if (!r->is_IO && r->size && phys >= r->base_addr && phys - r->base_addr < r->size) {
-                found = r;
+                found = i;
                 *owner = dev;
                 break;
             }
@@ -84,45 +93,142 @@ static struct pci_mem_region *region_holding(uint64_t phys, struct pci_device **
     return found;
 }
 
-static int linux_map_request(void *, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear)
+static uint64_t whole_pages(uint64_t length)
+{
+    return (length + PAGE_SIZE_BYTES - 1) & ~(uint64_t)(PAGE_SIZE_BYTES - 1);
+}
+
+static void device_path(char *path, size_t room, const struct pci_device *dev, const char *leaf)
+{
+    snprintf(path, room, SYSFS_PCI_DEVICES "/%04x:%02x:%02x.%u/%s", (unsigned)dev->domain, (unsigned)dev->bus,
+             (unsigned)dev->dev, (unsigned)dev->func, leaf);
+}
+
+/* A region of /proc/iomem inside the device region other than the device's
+ * own entry: a driver (vesafb, say) holds that memory.  Root sees the real
+ * addresses there; others see zeros, and then no holder is found. */
+static int iomem_holder(const struct pci_mem_region *region, const char *device, char *holder, size_t room)
+{
+    FILE *iomem = fopen(PROC_IOMEM, "r");
+    if (!iomem)
+        return 0;
+    const uint64_t last = region->base_addr + region->size - 1;
+    char line[256];
+    int found = 0;
+    while (!found && fgets(line, sizeof line, iomem)) {
+        unsigned long long start, end;
+        char name[128];
+        if (sscanf(line, " %llx-%llx : %127[^\n]", &start, &end, name) != 3)
+            continue;
+        if (start >= region->base_addr && end <= last && strcmp(name, device) != 0) {
+            snprintf(holder, room, "%s holds %llx-%llx", name, start, end);
+            found = 1;
+        }
+    }
+    fclose(iomem);
+    return found;
+}
+
+/* The kernel refuses a region a driver holds: the message names the kernel
+ * driver bound to the device, or the holder of the memory. */
+static void report_refusal(const char *path, int err, const struct pci_device *dev, int bar)
+{
+    char link[256];
+    char target[256];
+    char device[16];
+    char holder[200];
+    device_path(link, sizeof link, dev, "driver");
+    snprintf(device, sizeof device, "%04x:%02x:%02x.%u", (unsigned)dev->domain, (unsigned)dev->bus,
+             (unsigned)dev->dev, (unsigned)dev->func);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n > 0) {
+        target[n] = '\0';
+        const char *name = strrchr(target, '/');
+        printf("cannot map %s: %s (kernel driver %s holds the device)\n", path, strerror(err),
+               name ? name + 1 : target);
+    } else if (iomem_holder(&dev->regions[bar], device, holder, sizeof holder)) {
+        printf("cannot map %s: %s (%s)\n", path, strerror(err), holder);
+    } else {
+        printf("cannot map %s: %s\n", path, strerror(err));
+    }
+}
+
+/* Maps length bytes of the region's resource file from offset at the fixed
+ * address at: the write-combining file for a prefetchable region where the
+ * kernel offers one, the uncached one otherwise. */
+static int map_resource_file(const struct pci_device *dev, int bar, uint64_t offset, uint64_t length, void *at)
+{
+    char leaf[32];
+    char path[256];
+    int fd = -1;
+    if (dev->regions[bar].is_prefetchable) {
+        snprintf(leaf, sizeof leaf, "resource%d_wc", bar);
+        device_path(path, sizeof path, dev, leaf);
+        fd = open(path, O_RDWR | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        snprintf(leaf, sizeof leaf, "resource%d", bar);
+        device_path(path, sizeof path, dev, leaf);
+        fd = open(path, O_RDWR | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        int err = errno;
+        report_refusal(path, err, dev, bar);
+        return err;
+    }
+    void *address = mmap(at, (size_t)length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, (off_t)offset);
+    int err = address == MAP_FAILED ? errno : 0;
+    close(fd);
+    if (err)
+        report_refusal(path, err, dev, bar);
+    return err;
+}
+
+static int linux_map_request(void *, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear,
+                             uint32_t *mapped)
 {
     if (!pciaccess_ready)
         return ENODEV;
     if (aperture_size == 0)
         return EINVAL;
     struct pci_device *dev = NULL;
-    struct pci_mem_region *region = region_holding(phys_page, &dev);
-    if (!region)
+    int bar = region_holding(phys_page, &dev);
+    if (bar < 0)
         return ENXIO;
-
-    uint64_t size = aperture_size;
+    const struct pci_mem_region *region = &dev->regions[bar];
     uint64_t room = region->base_addr + region->size - phys_page;
-    if (size > room)
-        size = room;
+    uint64_t length = aperture_size < room ? aperture_size : room;
 
     for (unsigned i = 0; i < live_mapping_count; i++) {
-        if (live_mappings[i].phys == phys_page && live_mappings[i].size == size) {
+        if (live_mappings[i].phys == phys_page && live_mappings[i].aperture == aperture_size) {
             *linear = live_mappings[i].linear;
+            *mapped = (uint32_t)live_mappings[i].mapped;
             return 0;
         }
     }
     if (live_mapping_count == LIVE_MAPPINGS_MAX)
         return ENOMEM;
 
-    /* Video memory takes write-combining; register windows must stay uncached. */
-    unsigned flags = PCI_DEV_MAP_FLAG_WRITABLE;
-    if (region->is_prefetchable)
-        flags |= PCI_DEV_MAP_FLAG_WRITE_COMBINE;
-    void *address = NULL;
-    int err = pci_device_map_range(dev, phys_page, size, flags, &address);
-    if (err)
+    /* The whole aperture is reserved inaccessible first and the region mapped
+     * over its start, so that an access past the region faults at once
+     * instead of reaching whatever else the process has mapped there. */
+    const uint64_t span = whole_pages(aperture_size);
+    void *reserved = mmap(NULL, (size_t)span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED)
+        return errno;
+    int err = map_resource_file(dev, bar, phys_page - region->base_addr, whole_pages(length), reserved);
+    if (err) {
+        munmap(reserved, (size_t)span);
         return err;
+    }
 
     struct live_mapping_s *m = &live_mappings[live_mapping_count++];
     m->phys = phys_page;
-    m->size = size;
-    m->linear = (uintptr_t)address;
+    m->aperture = aperture_size;
+    m->mapped = length;
+    m->linear = (uintptr_t)reserved;
     *linear = m->linear;
+    *mapped = (uint32_t)length;
     return 0;
 }
 

@@ -28,9 +28,13 @@ typedef struct sorva_host_services_s {
 
     /* Linear addresses: open the service, ask for the linear address of a
      * page-aligned physical range, close.  map_request gives 0 or the
-     * service's nonzero error code. */
+     * service's nonzero error code.  On success *mapped is the length really
+     * mapped from phys_page, 1 to aperture_size: where the range runs past
+     * the device region it starts in, only the region's part is mapped and
+     * the rest of the aperture stays inaccessible. */
     int (*map_open)(void *ctx);
-    int (*map_request)(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear);
+    int (*map_request)(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear,
+                       uint32_t *mapped);
     void (*map_close)(void *ctx);
 
     /* Memory for the entries of the list of live mappings (shared memory on

@@ -121,6 +121,11 @@ int nv_init(void)
         printf("[nvidia_vid] unable to map the register aperture\n");
         return abandon_init(0, ENOMEM);
     }
+    const uint32_t registers = phys_mem_mapped_length((const void *)nv.info->control_base);
+    if (registers < NV_APERTURE_SIZE) {
+        printf("[nvidia_vid] register aperture mapping covers %u of %u bytes\n", registers, NV_APERTURE_SIZE);
+        return abandon_init(1, ENOMEM);
+    }
 
     rivatv_chip *chip = &nv.info->chip;
     chip->arch = nvidia_card_ids[row].arch;
@@ -137,6 +142,14 @@ int nv_init(void)
     nv.info->video_base = (uint8_t *)map_phys_mem(nv.pci_info.base1, chip->fbsize);
     if (!nv.info->video_base) {
         printf("[nvidia_vid] unable to map video memory\n");
+        return abandon_init(1, ENOMEM);
+    }
+    /* A memory BAR smaller than the memory the card reports: the overlay
+     * area near the top would lie past what is mapped. */
+    const uint32_t covered = phys_mem_mapped_length(nv.info->video_base);
+    if (covered < chip->fbsize) {
+        printf("[nvidia_vid] video memory mapping covers %u of %u bytes\n", covered, chip->fbsize);
+        unmap_phys_mem(nv.info->video_base, chip->fbsize);
         return abandon_init(1, ENOMEM);
     }
     nv.info->picture_base = nv.info->video_base + nv.info->picture_offset;

@@ -94,6 +94,14 @@ int radeon_init(void)
         return ENOMEM;
     }
     printf("virt mem: %0*" PRIxPTR "\n", ADDRESS_DIGITS, (uintptr_t)radeon.radeon_mmio_base);
+    const uint32_t registers = phys_mem_mapped_length((const void *)radeon.radeon_mmio_base);
+    if (registers < RADEON_REGISTERS_END) {
+        printf("[radeon] register window mapping covers %u of the %u bytes the driver uses\n", registers,
+               RADEON_REGISTERS_END);
+        unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
+        radeon.radeon_mmio_base = NULL;
+        return ENOMEM;
+    }
 
     radeon.radeon_ram_size = size_video_memory();
 
@@ -108,6 +116,18 @@ int radeon_init(void)
     printf("mapped phys mem: %x, to %0*" PRIxPTR " size: %i\n", radeon.pci_info.base0, ADDRESS_DIGITS,
            (uintptr_t)radeon.radeon_mem_base, (int)radeon.radeon_ram_size);
     fflush(stdout);
+
+    /* A memory BAR smaller than the memory the card reports: frames placed
+     * near the top would lie past what is mapped. */
+    const uint32_t covered = phys_mem_mapped_length(radeon.radeon_mem_base);
+    if (covered < radeon.radeon_ram_size) {
+        printf("[radeon] video memory mapping covers %u of %u bytes\n", covered, radeon.radeon_ram_size);
+        unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
+        unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
+        radeon.radeon_mem_base = NULL;
+        radeon.radeon_mmio_base = NULL;
+        return ENOMEM;
+    }
 
     radeon_vid_make_default();
     printf("[radeon] Video memory = %uMb\n", radeon.radeon_ram_size >> 20);

@@ -15,6 +15,9 @@ namespace radeon_vid {
 
 /* Bytes of the register window that the driver maps. */
 constexpr uint32_t RADEON_REGISTER_WINDOW_SIZE = 0xFFFF;
+/* One past the highest register the driver touches (RB2D_DSTCACHE_CTLSTAT):
+ * a shorter window than asked for will do as long as it reaches this far. */
+constexpr uint32_t RADEON_REGISTERS_END = 0x3430;
 
 /* ---- PLL access pair ---------------------------------------------------- */
 

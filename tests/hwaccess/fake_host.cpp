@@ -98,7 +98,8 @@ int FakeHost::map_open(void *ctx)
     return self(ctx).map_open_error;
 }
 
-int FakeHost::map_request(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear)
+int FakeHost::map_request(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear,
+                          uint32_t *mapped)
 {
     FakeHost &h = self(ctx);
     h.events.push_back("map_request");
@@ -106,6 +107,7 @@ int FakeHost::map_request(void *ctx, uint32_t phys_page, uint32_t aperture_size,
     if (h.map_request_error)
         return h.map_request_error;
     *linear = h.next_linear;
+    *mapped = h.mapped_limit != 0 && h.mapped_limit < aperture_size ? h.mapped_limit : aperture_size;
     h.map_answers.push_back(h.next_linear);
     h.next_linear += 0x10000000;
     return 0;

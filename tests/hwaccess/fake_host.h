@@ -49,6 +49,7 @@ public:
     std::set<std::array<unsigned, 3>> failing_reads; // {bus, devfn, reg}
     int map_open_error = 0;
     int map_request_error = 0;
+    uint32_t mapped_limit = 0; // nonzero: no mapping is longer (a short region)
     bool alloc_fails = false;
 
     // What the layer did.
@@ -68,7 +69,8 @@ private:
     static int pci_read(void *ctx, unsigned bus, unsigned devfn, unsigned reg, uint32_t *value);
     static void pci_close(void *ctx);
     static int map_open(void *ctx);
-    static int map_request(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear);
+    static int map_request(void *ctx, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear,
+                           uint32_t *mapped);
     static void map_close(void *ctx);
     static void *alloc_shared(void *ctx, size_t size);
     static void free_shared(void *ctx, void *block);

@@ -113,11 +113,13 @@ TEST(LinuxHost, MappingOutsideEveryBaseAddressRegionIsRefused)
         if (decoded)
             continue;
         uintptr_t linear = 0x1234;
-        EXPECT_EQ(host->map_request(host->ctx, page, 0x1000, &linear), ENXIO) << std::hex << page;
+        uint32_t mapped = 0;
+        EXPECT_EQ(host->map_request(host->ctx, page, 0x1000, &linear, &mapped), ENXIO) << std::hex << page;
         EXPECT_EQ(linear, 0x1234u);
     }
     uintptr_t linear = 0;
-    EXPECT_EQ(host->map_request(host->ctx, 0x00100000, 0, &linear), EINVAL);
+    uint32_t mapped = 0;
+    EXPECT_EQ(host->map_request(host->ctx, 0x00100000, 0, &linear, &mapped), EINVAL);
     host->map_close(host->ctx);
 }
 

@@ -2,8 +2,10 @@
 // record decoding, limits and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -89,29 +91,53 @@ TEST_F(PciScan, SingleFunctionDeviceGivesFunctionZeroOnly)
     EXPECT_EQ(host.reads, expected);
 }
 
-TEST_F(PciScan, MultiFunctionDeviceStopsAtItsFirstGap)
+// Functions of device 5 on bus 0 and the header type of its function 0.
+struct FunctionsCase {
+    const char *name;
+    std::vector<unsigned> present;
+    uint8_t header_type;
+    std::vector<unsigned> listed;
+};
+
+void PrintTo(const FunctionsCase &c, std::ostream *os)
 {
-    for (unsigned func : {0u, 1u, 2u, 4u})
-        host.add_function(0, 5, func, 0x10DE, static_cast<uint16_t>(0x0100 + func), 0x80);
-    ASSERT_EQ(scan(), 0);
-    EXPECT_EQ(slots(), (std::vector<Slot>{{0, 5, 0}, {0, 5, 1}, {0, 5, 2}}));
-    EXPECT_EQ(reads_of(0, 5, 0), 13u);
-    EXPECT_EQ(reads_of(0, 5, 1), 13u);
-    EXPECT_EQ(reads_of(0, 5, 2), 13u);
-    EXPECT_EQ(reads_of(0, 5, 3), 1u);
-    EXPECT_EQ(reads_of(0, 5, 4), 0u);
-    EXPECT_EQ(host.reads.size(), 3 * 13u + 1 + 31);
+    *os << c.name;
 }
 
-TEST_F(PciScan, MultiFunctionDeviceEndsAfterFunctionSeven)
+class PciScanFunctions : public PciScan, public ::testing::WithParamInterface<FunctionsCase> {};
+
+TEST_P(PciScanFunctions, ListsEveryPresentFunctionAndReadsEachAbsentOneOnce)
 {
-    for (unsigned func = 0; func < 8; func++)
-        host.add_function(0, 0, func, 0x8086, static_cast<uint16_t>(0x7000 + func), func == 0 ? 0x80 : 0x00);
+    const FunctionsCase &c = GetParam();
+    for (unsigned func : c.present)
+        host.add_function(0, 5, func, 0x10DE, static_cast<uint16_t>(0x0100 + func), func == 0 ? c.header_type : 0x00);
     ASSERT_EQ(scan(), 0);
-    EXPECT_EQ(count, 8u);
-    EXPECT_EQ(records[7].func, 7);
-    EXPECT_EQ(host.reads.size(), 8 * 13u + 31);
+    std::vector<Slot> expected;
+    for (unsigned func : c.listed)
+        expected.emplace_back(0, 5, func);
+    EXPECT_EQ(slots(), expected);
+
+    const bool multi = !c.present.empty() && c.present.front() == 0 && (c.header_type & 0x80);
+    size_t total = 31; // the other device numbers
+    for (unsigned func = 0; func < 8; func++) {
+        const bool listed = std::find(c.listed.begin(), c.listed.end(), func) != c.listed.end();
+        const bool probed = func == 0 || multi;
+        const size_t expected_reads = listed ? 13u : probed ? 1u : 0u;
+        EXPECT_EQ(reads_of(0, 5, func), expected_reads) << "function " << func;
+        total += expected_reads;
+    }
+    EXPECT_EQ(host.reads.size(), total);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PciScanFunctions,
+    ::testing::Values(FunctionsCase{"single_function", {0, 1}, 0x00, {0}},
+                      FunctionsCase{"piix3_gap", {0, 1, 3}, 0x80, {0, 1, 3}},
+                      FunctionsCase{"gaps_up_to_seven", {0, 2, 4, 7}, 0x80, {0, 2, 4, 7}},
+                      FunctionsCase{"all_eight", {0, 1, 2, 3, 4, 5, 6, 7}, 0x80, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      FunctionsCase{"function_zero_alone", {0}, 0x80, {0}},
+                      FunctionsCase{"no_function_zero", {1, 2}, 0x80, {}}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(PciScan, HalfAbsentIdMeansNothingThere)
 {
@@ -173,8 +199,8 @@ TEST_F(PciScan, SeventyFunctionsGiveSixtyFourRecordsAndTheScanGoesOn)
     EXPECT_EQ(records[63].card, 7);
     EXPECT_EQ(records[63].func, 7);
     EXPECT_EQ(records[64].vendor, 0) << "written past the 64 records";
-    // 70 present functions, device 8 stops at its absent function 6, 23 empty slots.
-    EXPECT_EQ(host.reads.size(), 70 * 13u + 1 + 23);
+    // 70 present functions, device 8's absent functions 6 and 7, 23 empty slots.
+    EXPECT_EQ(host.reads.size(), 70 * 13u + 2 + 23);
 }
 
 TEST_F(PciScan, RecordCarriesTheDecodedHeader)

@@ -116,6 +116,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"before the start", 0xE7FFF000, 0x2000, false, 0},
                       CoverCase{"empty at the end", 0xE8100000, 0, true, 0x40100000}));
 
+// A host that maps only 16 KiB of a 64 KiB request (a short register BAR):
+// the list holds what was really mapped, so the query tells the shortfall
+// and a range past it is asked for anew.
+TEST_F(PhysMem, ShortMappingIsListedWithTheLengthReallyMapped)
+{
+    host.mapped_limit = 0x4000;
+    void *p = nullptr;
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xFE000000, 0xFFFF); }), "mapping phys: fe000000, size: 65535\n");
+    ASSERT_EQ(address(p), 0x40000000u);
+
+    const uint8_t *base = static_cast<uint8_t *>(p);
+    struct Query {
+        const void *linear;
+        uint32_t length;
+    };
+    const Query queries[] = {
+        {base, 0x4000},          {base + 0x3FFC, 4},  {base + 0x4000, 0}, {base + 0xFFFE, 0},
+        {base - 1, 0},           {nullptr, 0},
+    };
+    for (const Query &q : queries)
+        EXPECT_EQ(phys_mem_mapped_length(q.linear), q.length) << q.linear;
+
+    EXPECT_EQ(map_phys_mem(0xFE003000, 0x1000), base + 0x3000);
+    EXPECT_EQ(host.map_requests.size(), 1u) << "inside the mapped part: answered from the list";
+    map_phys_mem(0xFE003000, 0x2000);
+    ASSERT_EQ(host.map_requests.size(), 2u) << "past the mapped part: the host is asked";
+    EXPECT_EQ(host.map_requests[1], (FakeHost::MapRequest{0xFE003000, 0x2000}));
+}
+
+TEST_F(PhysMem, QueryTakesTheLongestLiveMappingAndForgetsDroppedOnes)
+{
+    void *video = map_phys_mem(0xE0000000, 0x800000);
+    EXPECT_EQ(phys_mem_mapped_length(video), 0x800000u);
+    // The fake host hands out linear addresses 256 MiB apart, so a second
+    // entry never overlaps the first.
+    void *registers = map_phys_mem(0xE8000000, 0x10000);
+    EXPECT_EQ(phys_mem_mapped_length(static_cast<uint8_t *>(registers) + 0x100), 0xFF00u);
+    EXPECT_EQ(phys_mem_mapped_length(static_cast<uint8_t *>(video) + 0x7FFFFF), 1u);
+    unmap_phys_mem(registers, 0x10000);
+    unmap_phys_mem(video, 0x800000);
+    EXPECT_EQ(phys_mem_mapped_length(video), 0u);
+}
+
 TEST_F(PhysMem, CoveredRangeFromAnUnalignedRequestKeepsItsOffset)
 {
     // GPMIPhysToVirt takes requests with in-page offsets; map_phys_mem never

@@ -269,6 +269,21 @@ TEST(RadeonInit, RefusedVideoMemoryReleasesTheRegisterWindow)
     }
 }
 
+// A memory BAR smaller than the memory CONFIG_MEMSIZE reports: the host maps
+// only the BAR, and frames near the top of memory would lie past it.
+TEST(RadeonInit, VideoMemoryTheMappingDoesNotCoverIsRefused)
+{
+    DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "memory-bar=16"});
+    Opened o = probe_and_init(fx);
+    EXPECT_EQ(o.init, ENOMEM);
+    const std::string tail = "[radeon] video memory mapping covers 16777216 of 33554432 bytes\n";
+    ASSERT_GE(o.out.size(), tail.size());
+    EXPECT_EQ(o.out.substr(o.out.size() - tail.size()), tail);
+    EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
+    EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
+    EXPECT_EQ(radeon.radeon_mem_base, nullptr);
+}
+
 TEST(RadeonInit, MemorySizeAndMonitorsOfEachVirtualCard)
 {
     struct Case {

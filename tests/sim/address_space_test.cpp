@@ -38,25 +38,29 @@ TEST_F(AddressSpaceTest, AnswersRequestsInsideRegionsOnly)
         uint32_t page, size;
         int result;
         uintptr_t linear;
+        uint32_t mapped;
     };
     const Case cases[] = {
-        {0xFD000000, 0xC08000, 0, window},
-        {0xFD680000, 0x1000, 0, window + 0x680000},
-        {0xFDFFF000, 0x10000, 0, window + 0xFFF000},  // runs past the end: clamped
-        {0xFE000000, 0x1000, ENXIO, 0},
-        {0xE0000000, 0x800000, 0, vram_linear},
-        {0xE07FF000, 0x2000, 0, vram_linear + 0x7FF000},
-        {0xE0800000, 0x1000, ENXIO, 0},
-        {0xDFFFF000, 0x2000, ENXIO, 0},  // starts before the region
-        {0x00000000, 0x1000, ENXIO, 0},
-        {0xE0000010, 0x1000, EINVAL, 0},
-        {0xE0000000, 0, EINVAL, 0},
+        {0xFD000000, 0xC08000, 0, window, 0xC08000},
+        {0xFD680000, 0x1000, 0, window + 0x680000, 0x1000},
+        {0xFDFFF000, 0x10000, 0, window + 0xFFF000, 0x1000},  // runs past the end: only the region's page
+        {0xFE000000, 0x1000, ENXIO, 0, 0},
+        {0xE0000000, 0x800000, 0, vram_linear, 0x800000},
+        {0xE0000000, 0x1000000, 0, vram_linear, 0x800000},  // more than the video memory
+        {0xE07FF000, 0x2000, 0, vram_linear + 0x7FF000, 0x1000},
+        {0xE0800000, 0x1000, ENXIO, 0, 0},
+        {0xDFFFF000, 0x2000, ENXIO, 0, 0},  // starts before the region
+        {0x00000000, 0x1000, ENXIO, 0, 0},
+        {0xE0000010, 0x1000, EINVAL, 0, 0},
+        {0xE0000000, 0, EINVAL, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.page << "+" << c.size);
         uintptr_t linear = 0;
-        EXPECT_EQ(space.request(c.page, c.size, &linear), c.result);
+        uint32_t mapped = 0;
+        EXPECT_EQ(space.request(c.page, c.size, &linear, &mapped), c.result);
         EXPECT_EQ(linear, c.linear);
+        EXPECT_EQ(mapped, c.mapped);
     }
 }
 

@@ -31,11 +31,15 @@ TEST(MachineHost, AnswersFromTheMachine)
 
     EXPECT_EQ(host.map_open(host.ctx), 0);
     uintptr_t linear = 0;
-    EXPECT_EQ(host.map_request(host.ctx, 0xE0001000, 0x1000, &linear), 0);
+    uint32_t mapped = 0;
+    EXPECT_EQ(host.map_request(host.ctx, 0xE0001000, 0x1000, &linear, &mapped), 0);
     EXPECT_EQ(linear, 0x5b0000001000u);
-    EXPECT_EQ(host.map_request(host.ctx, 0x10000000, 0x1000, &linear), ENXIO);
+    EXPECT_EQ(mapped, 0x1000u);
+    EXPECT_EQ(host.map_request(host.ctx, 0xE07FF000, 0x4000, &linear, &mapped), 0);
+    EXPECT_EQ(mapped, 0x1000u) << "only the last page of video memory";
+    EXPECT_EQ(host.map_request(host.ctx, 0x10000000, 0x1000, &linear, &mapped), ENXIO);
     host.map_close(host.ctx);
-    EXPECT_EQ(machine.map_request_count(), 2u);
+    EXPECT_EQ(machine.map_request_count(), 3u);
 
     host.wait_key(host.ctx);
     EXPECT_EQ(machine.key_waits(), 1u);
@@ -74,9 +78,10 @@ TEST_P(MachineFaults, EachKnobBreaksItsServiceOnly)
     Machine machine{description};
     const sorva_host_services_s &host = machine.host_services();
     uintptr_t linear = 0;
+    uint32_t mapped = 0;
     EXPECT_EQ(host.pci_open(host.ctx), GetParam().pci_open);
     EXPECT_EQ(host.map_open(host.ctx), GetParam().map_open);
-    EXPECT_EQ(host.map_request(host.ctx, 0xFD000000, 0x1000, &linear), GetParam().map_request);
+    EXPECT_EQ(host.map_request(host.ctx, 0xFD000000, 0x1000, &linear, &mapped), GetParam().map_request);
     void *block = host.alloc_shared(host.ctx, 16);
     EXPECT_EQ(block != nullptr, GetParam().alloc_gives_block);
     host.free_shared(host.ctx, block);

@@ -52,7 +52,7 @@ TEST(Presets, NoneRefusesCardOverrides)
 }
 
 // The scan of sim:none: bridges add bus 1 (empty display slot) and bus 2,
-// the unconfigured root port adds none, functions behind a gap stay hidden.
+// the unconfigured root port adds none, functions behind a gap are found.
 TEST(Presets, NoneScansAsAPcWithoutDisplay)
 {
     Machine machine{build_preset("sim:none", Overrides{})};
@@ -69,13 +69,14 @@ TEST(Presets, NoneScansAsAPcWithoutDisplay)
     }
     const std::vector<std::string> expected = {
         "00:00.0 8086:29c0", "00:01.0 8086:29c1", "00:02.0 8086:100e", "00:1c.0 8086:2940",
-        "00:1d.0 8086:2934", "00:1d.1 8086:2935", "00:1d.2 8086:2936", "00:1e.0 8086:244e",
-        "00:1f.0 8086:2918", "02:01.0 10ec:8139", "02:02.0 1274:1371",
+        "00:1d.0 8086:2934", "00:1d.1 8086:2935", "00:1d.2 8086:2936", "00:1d.7 8086:293a",
+        "00:1e.0 8086:244e", "00:1f.0 8086:2918", "00:1f.2 8086:2922", "00:1f.3 8086:2930",
+        "02:01.0 10ec:8139", "02:02.0 1274:1371",
     };
     EXPECT_EQ(found, expected);
-    // 3 buses of 32 slots: 11 functions of 13 reads, the other probes 1 each
-    // (00:1d.3 and 00:1f.1 end their devices).
-    EXPECT_EQ(machine.bus().read_count(), 11u * 13 + (3 * 32 - 9) + 2);
+    // 3 buses of 32 slots: 14 functions of 13 reads, the other probes 1 each
+    // (the absent functions 3-6 of 00:1d and 1, 4-7 of 00:1f).
+    EXPECT_EQ(machine.bus().read_count(), 14u * 13 + (3 * 32 - 9) + 9);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ protected:
         machine.attach(Road::direct);
         const auto &host = machine.host_services();
         uintptr_t linear = 0;
-        ASSERT_EQ(host.map_request(host.ctx, 0xFD000000, 0xC08000, &linear), 0);
+        uint32_t mapped = 0;
+        ASSERT_EQ(host.map_request(host.ctx, 0xFD000000, 0xC08000, &linear, &mapped), 0);
         registers = reinterpret_cast<volatile uint8_t *>(linear);
     }
 

@@ -12,7 +12,7 @@ EmptyBusHost::EmptyBusHost()
     };
     services_.pci_close = [](void *) {};
     services_.map_open = [](void *) { return ENODEV; };
-    services_.map_request = [](void *, uint32_t, uint32_t, uintptr_t *) { return ENODEV; };
+    services_.map_request = [](void *, uint32_t, uint32_t, uintptr_t *, uint32_t *) { return ENODEV; };
     services_.map_close = [](void *) {};
     services_.alloc_shared = [](void *, size_t size) { return std::malloc(size); };
     services_.free_shared = [](void *, void *block) { std::free(block); };

@@ -81,8 +81,10 @@ static int road_map_open(void *)
     return rc ? open_errno(rc) : 0;
 }
 
-/* The device's own return code is the request's error code. */
-static int road_map_request(void *, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear)
+/* The device's own return code is the request's error code; SCREEN$ maps
+ * the whole aperture or nothing. */
+static int road_map_request(void *, uint32_t phys_page, uint32_t aperture_size, uintptr_t *linear,
+                            uint32_t *mapped)
 {
     _GETLINIOCTLDATA packet;
     packet.PacketLength = GETLIN_PACKET_LENGTH;
@@ -96,6 +98,7 @@ static int road_map_request(void *, uint32_t phys_page, uint32_t aperture_size, 
     if (rc != NO_ERROR)
         return (int)rc;
     *linear = address_of_linear(packet.LinearAddress);
+    *mapped = aperture_size;
     return 0;
 }
 

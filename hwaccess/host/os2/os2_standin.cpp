@@ -184,8 +184,12 @@ static APIRET screen_get_linear(PVOID pParams, ULONG cbParmLenMax, PULONG pcbPar
         (packet.PhysicalAddress & (PAGE_SIZE - 1)) != 0)
         return ERROR_INVALID_PARAMETER;
 
+    /* The packet has no room for a shorter length: like SCREEN$, the stand-in
+     * answers for the whole aperture, whose part past the backend's mapping
+     * stays inaccessible. */
     uintptr_t address = 0;
-    int rc = backend->map_request(backend->ctx, packet.PhysicalAddress, packet.ApertureSize, &address);
+    uint32_t mapped = 0;
+    int rc = backend->map_request(backend->ctx, packet.PhysicalAddress, packet.ApertureSize, &address, &mapped);
     if (rc != 0)
         return (APIRET)rc;
     packet.LinearAddress = linear_for(address, packet.ApertureSize);
