@@ -26,6 +26,7 @@
 
 #include "sim/config_space.h"
 #include "sim/description.h"
+#include "sim/screen_state.h"
 
 namespace sorva::sim {
 
@@ -42,6 +43,9 @@ public:
     // Called from library code through the trap: they must not throw.
     virtual uint32_t read(uint32_t offset, unsigned width) = 0;
     virtual void write(uint32_t offset, unsigned width, uint32_t value) = 0;
+
+    // What the card shows, read from the registers it holds.
+    virtual ScreenState screen() const = 0;
 };
 
 // Display controller header (class 0x030000) with the description's vendor,

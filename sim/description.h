@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/config_space.h"
@@ -35,6 +37,37 @@ struct DesktopMode {
     }
 };
 
+// What a card's display ports drive.
+enum class MonitorKind { none, crt, lcd, dfp, ctv, stv };
+
+struct Monitors {
+    MonitorKind first = MonitorKind::crt;    // the CRT port
+    MonitorKind second = MonitorKind::none;  // the DVI port of a chip with two CRTCs
+};
+
+// A named misbehaviour ("vsync-missing", "engine-busy" = 3 from --fault
+// engine-busy=3); a set holds each name once.
+struct FaultSetting {
+    FaultSetting(std::string fault_name, std::optional<uint32_t> fault_count = std::nullopt)
+        : name(std::move(fault_name)), count(fault_count)
+    {
+    }
+    FaultSetting(const char *fault_name) : FaultSetting(std::string(fault_name)) {}
+
+    bool operator<(const FaultSetting &other) const { return name < other.name; }
+
+    std::string name;
+    std::optional<uint32_t> count;
+};
+
+// A fault name --fault knows, for parsers and listings.
+struct FaultKnob {
+    const char *name;     // "engine-busy"
+    const char *value;    // what =N stands for ("" when the knob takes none)
+    bool value_required;  // NAME alone is refused
+    const char *summary;  // one line for listings
+};
+
 struct CardDescription {
     CardModelFactory model = nullptr;
     PciAddress position{1, 0, 0};
@@ -45,12 +78,13 @@ struct CardDescription {
     uint32_t vram_base = 0;          // physical start of video memory
     uint32_t vram_size = 0;          // bytes
     DesktopMode mode;                // the desktop the card shows at start
+    Monitors monitors;
     // Register values at start, by aperture offset, over the model's own
     // power-on values (32-bit registers; 8-bit ports by their byte offset).
     std::map<uint32_t, uint32_t> registers;
-    // Named misbehaviours ("vsync-missing", "engine-hung", ...).  Each family
-    // documents the names it knows and refuses others.
-    std::set<std::string> faults;
+    // Named misbehaviours.  Each family documents the names it knows and
+    // refuses others.
+    std::set<FaultSetting> faults;
 };
 
 struct FunctionDescription {

@@ -1,8 +1,11 @@
 #include "sim/overrides.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
+#include "sim/cards/radeon/radeon_card.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -10,6 +13,7 @@ namespace sorva::sim {
 namespace {
 
 constexpr uint32_t max_vram_mib = 1024;
+constexpr unsigned long max_fault_value = 999999999;
 constexpr unsigned max_mode_side = 8192;
 
 [[noreturn]] void refuse(const std::string &text)
@@ -74,6 +78,70 @@ DesktopMode parse_mode(const std::string &option, std::string_view text)
            std::to_string(max_mode_side) + ", 8, 15, 16, 24 or 32 bits per pixel)");
 }
 
+// The host faults' errors when --fault gives no code.
+constexpr int default_pci_open_error = EACCES;
+constexpr int default_map_open_error = ENOENT;
+constexpr int default_map_request_error = ENXIO;
+
+const FaultKnob *find_knob(const std::vector<FaultKnob> &knobs, std::string_view name)
+{
+    const auto found = std::find_if(knobs.begin(), knobs.end(),
+                                    [&](const FaultKnob &knob) { return name == knob.name; });
+    return found == knobs.end() ? nullptr : &*found;
+}
+
+std::string known_fault_list()
+{
+    std::string list;
+    for (const auto *knobs : {&card_fault_knobs(), &host_fault_knobs()})
+        for (const FaultKnob &knob : *knobs)
+            list += std::string(list.empty() ? "" : ", ") + knob.name;
+    return list;
+}
+
+int host_error(const std::optional<uint32_t> &code, int fallback)
+{
+    return code ? static_cast<int>(*code) : fallback;
+}
+
+void put_host_fault(HostFaults &faults, const FaultSetting &fault)
+{
+    if (fault.name == "pci-open-refused")
+        faults.config_open_error = host_error(fault.count, default_pci_open_error);
+    else if (fault.name == "map-open-refused")
+        faults.map_open_error = host_error(fault.count, default_map_open_error);
+    else if (fault.name == "map-refused")
+        faults.map_request_error = host_error(fault.count, default_map_request_error);
+    else
+        faults.shared_alloc_fails = true;
+}
+
+// One --fault value: NAME or NAME=N.
+void parse_fault(const std::string &option, const std::string &text, Overrides &overrides)
+{
+    const size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const FaultKnob *card_knob = find_knob(card_fault_knobs(), name);
+    const FaultKnob *knob = card_knob ? card_knob : find_knob(host_fault_knobs(), name);
+    if (!knob)
+        refuse(option + ": unknown fault \"" + name + "\" (known: " + known_fault_list() + ")");
+    std::optional<uint32_t> value;
+    if (equals != std::string::npos) {
+        if (knob->value[0] == '\0')
+            refuse(option + ": " + name + " takes no value");
+        const auto number = decimal(std::string_view(text).substr(equals + 1), max_fault_value);
+        if (!number || (!card_knob && *number == 0))
+            refuse(option + ": \"" + text + "\" needs " + name + "=" + knob->value + ", " +
+                   knob->value + (card_knob ? " a number" : " a nonzero number"));
+        value = static_cast<uint32_t>(*number);
+    } else if (knob->value_required) {
+        refuse(option + ": " + name + " needs a value (" + name + "=" + knob->value + ")");
+    }
+    auto &settings = card_knob ? overrides.card_faults : overrides.host_faults;
+    if (!settings.insert(FaultSetting(name, value)).second)
+        refuse(option + " " + name + " is given twice");
+}
+
 template <typename T>
 void set_once(std::optional<T> &slot, const std::string &option, T value)
 {
@@ -84,15 +152,46 @@ void set_once(std::optional<T> &slot, const std::string &option, T value)
 
 }  // namespace
 
+const std::vector<std::string> &override_names()
+{
+#define SORVA_SIM_OVERRIDE_NAME(option, value, repeat) option,
+    static const std::vector<std::string> names = {SORVA_SIM_OVERRIDES(SORVA_SIM_OVERRIDE_NAME)};
+#undef SORVA_SIM_OVERRIDE_NAME
+    return names;
+}
+
+std::string override_name_list()
+{
+    std::string list;
+    for (const std::string &name : override_names())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+const std::vector<FaultKnob> &host_fault_knobs()
+{
+    static const std::vector<FaultKnob> knobs = {
+        {"pci-open-refused", "ERRNO", false, "the PCI configuration service cannot be opened"},
+        {"map-open-refused", "CODE", false, "the memory-mapping service cannot be opened"},
+        {"map-refused", "CODE", false, "every mapping request is refused"},
+        {"shared-alloc-fails", "", false, "no shared memory for the mapping list"},
+    };
+    return knobs;
+}
+
+const std::vector<FaultKnob> &card_fault_knobs()
+{
+    return radeon_fault_knobs();
+}
+
 Overrides parse_overrides(const std::vector<std::string> &args)
 {
     Overrides overrides;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string &option = args[i];
-        const bool known = option == "--chip" || option == "--vendor" || option == "--vram" ||
-                           option == "--mode";
-        if (!known)
-            refuse("unknown override \"" + option + "\" (known: --chip, --vendor, --vram, --mode)");
+        const auto &names = override_names();
+        if (std::find(names.begin(), names.end(), option) == names.end())
+            refuse("unknown override \"" + option + "\" (known: " + override_name_list() + ")");
         if (i + 1 == args.size())
             refuse(option + " needs a value");
         const std::string &value = args[i + 1];
@@ -102,8 +201,10 @@ Overrides parse_overrides(const std::vector<std::string> &args)
             set_once(overrides.vendor, option, parse_id(option, value));
         else if (option == "--vram")
             set_once(overrides.vram_mib, option, parse_vram(option, value));
-        else
+        else if (option == "--mode")
             set_once(overrides.mode, option, parse_mode(option, value));
+        else
+            parse_fault(option, value, overrides);
     }
     return overrides;
 }
@@ -118,12 +219,19 @@ void apply_card_overrides(CardDescription &card, const Overrides &overrides)
         card.vram_size = *overrides.vram_mib << 20;
     if (overrides.mode)
         card.mode = *overrides.mode;
+    card.faults.insert(overrides.card_faults.begin(), overrides.card_faults.end());
 }
 
 void refuse_card_overrides(const Overrides &overrides, std::string_view preset)
 {
-    if (!overrides.empty())
-        refuse(std::string(preset) + " has no display card for --chip, --vendor, --vram or --mode");
+    if (overrides.has_card_overrides())
+        refuse(std::string(preset) + " has no display card for --chip, --vendor, --vram, --mode or card faults");
+}
+
+void apply_host_overrides(MachineDescription &machine, const Overrides &overrides)
+{
+    for (const FaultSetting &fault : overrides.host_faults)
+        put_host_fault(machine.faults, fault);
 }
 
 }  // namespace sorva::sim

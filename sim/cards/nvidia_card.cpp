@@ -121,7 +121,7 @@ NvidiaCard::NvidiaCard(const CardDescription &card)
     if (architecture_ == 0)
         architecture_ = 0x10;
     if (!card.faults.empty())
-        refuse("no fault named \"" + *card.faults.begin() + "\" (the NVIDIA card knows none)");
+        refuse("no fault named \"" + card.faults.begin()->name + "\" (the NVIDIA card knows none)");
     if (card.vram_size == 0 || card.vram_size % mib != 0)
         refuse("video memory must be a whole number of MiB");
     set_power_on_registers();
@@ -335,6 +335,17 @@ void NvidiaCard::check_overlay_start(uint32_t offset, uint32_t value)
         check_buffer("buffer 1", buf1, buf1);
         check_window_size(register32(pvideo + nv04_window_size));
     }
+}
+
+// The desktop of the description; the overlay is not read back yet.
+ScreenState NvidiaCard::screen() const
+{
+    ScreenState state;
+    state.desktop.width = card_.mode.width;
+    state.desktop.height = card_.mode.height;
+    state.desktop.bits_per_pixel = card_.mode.bits_per_pixel;
+    state.desktop.line_bytes = card_.mode.width * ((card_.mode.bits_per_pixel + 7) / 8);
+    return state;
 }
 
 std::unique_ptr<CardModel> make_nvidia_card(const CardDescription &card)

@@ -43,6 +43,7 @@ public:
     void plug_into(Machine &machine) override;
     uint32_t read(uint32_t offset, unsigned width) override;
     void write(uint32_t offset, unsigned width, uint32_t value) override;
+    ScreenState screen() const override;
 
     // 0x03, 0x04, 0x10, 0x20, 0x30 or 0x40; ids the model does not know get
     // the NV10 layout and report 0x10.

@@ -9,6 +9,7 @@ namespace sorva::sim {
 // function here and list it in families.
 std::vector<Preset> none_presets();
 std::vector<Preset> nvidia_presets();
+std::vector<Preset> radeon_presets();
 
 namespace {
 
@@ -17,6 +18,7 @@ using PresetFamily = std::vector<Preset> (*)();
 constexpr PresetFamily families[] = {
     none_presets,
     nvidia_presets,
+    radeon_presets,
 };
 
 }  // namespace
@@ -44,7 +46,9 @@ MachineDescription build_preset(std::string_view name, const Overrides &override
             text += " " + preset.name;
         throw SimError(SimErrorCode::unknown_preset, text + ")");
     }
-    return found->build(overrides);
+    MachineDescription machine = found->build(overrides);
+    apply_host_overrides(machine, overrides);
+    return machine;
 }
 
 }  // namespace sorva::sim

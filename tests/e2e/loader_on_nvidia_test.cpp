@@ -43,7 +43,8 @@ TEST(LoaderOnNvidia, HelpListsTheBuiltInDriversByTheirDisplayNames)
     OnMachine machine("sim:nvidia");
     CaptureStdout();
     EXPECT_EQ(svlOpen(".", "help", 0, 1), nullptr);
-    EXPECT_EQ(GetCapturedStdout(), "Available SORVA drivers:\n * nvidia - NVIDIA RIVA OVERLAY DRIVER\n");
+    EXPECT_EQ(GetCapturedStdout(), "Available SORVA drivers:\n * nvidia - NVIDIA RIVA OVERLAY DRIVER\n"
+                                   " * radeon - BES driver for Radeon cards\n");
     EXPECT_EQ(machine.trace(), "");
 }
 
@@ -55,6 +56,8 @@ TEST(LoaderOnNvidia, AnEffectsDeviceIsNotFoundOnAnNvidiaOnlyMachine)
     EXPECT_EQ(GetCapturedStdout(), "sorvalib: PROBING: nvidia\n"
                                    "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
                                    "sorvalib: Found nvidia but has no required capability\n"
+                                   "sorvalib: PROBING: radeon\n"
+                                   "[radeon] Can't find chip\n"
                                    "sorvalib: No suitable driver can be found.\n");
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "sim/machine.h"
 #include "sim/overrides.h"
+#include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -29,8 +33,8 @@ TEST(Overrides, RefusesBadOnesWithAClearText)
     const char *const mode_text =
         "is not WIDTHxHEIGHTxBPP (sides 1 to 8192, 8, 15, 16, 24 or 32 bits per pixel)";
     const Case cases[] = {
-        {{"--chips", "1"}, "unknown override \"--chips\" (known: --chip, --vendor, --vram, --mode)"},
-        {{"0171"}, "unknown override \"0171\" (known: --chip, --vendor, --vram, --mode)"},
+        {{"--chips", "1"}, "unknown override \"--chips\" (known: --chip, --vendor, --vram, --mode, --fault)"},
+        {{"0171"}, "unknown override \"0171\" (known: --chip, --vendor, --vram, --mode, --fault)"},
         {{"--chip"}, "--chip needs a value"},
         {{"--chip", "10000"}, "--chip: \"10000\" is not a hexadecimal id from 0 to FFFF"},
         {{"--chip", "0x"}, "--chip: \"0x\" is not a hexadecimal id from 0 to FFFF"},
@@ -82,7 +86,93 @@ TEST(Overrides, MachinesWithoutACardRefuseThem)
         FAIL() << "accepted";
     } catch (const SimError &error) {
         EXPECT_EQ(error.code(), SimErrorCode::bad_override);
-        EXPECT_STREQ(error.what(), "sim:none has no display card for --chip, --vendor, --vram or --mode");
+        EXPECT_STREQ(error.what(), "sim:none has no display card for --chip, --vendor, --vram, --mode or card faults");
+    }
+}
+
+TEST(OverrideFaults, CardFaultsGoIntoTheCardAndHostFaultsIntoTheMachine)
+{
+    const Overrides o = parse_overrides({"--fault", "engine-busy=3", "--vram", "16", "--fault",
+                                         "vsync-missing", "--fault", "map-refused=87", "--fault",
+                                         "pci-open-refused", "--fault", "shared-alloc-fails"});
+    CardDescription card;
+    apply_card_overrides(card, o);
+    ASSERT_EQ(card.faults.size(), 2u);
+    EXPECT_EQ(card.faults.begin()->name, "engine-busy");
+    EXPECT_EQ(card.faults.begin()->count, 3u);
+    EXPECT_EQ(std::next(card.faults.begin())->name, "vsync-missing");
+    EXPECT_FALSE(std::next(card.faults.begin())->count);
+
+    MachineDescription machine;
+    machine.faults.map_open_error = 110;
+    apply_host_overrides(machine, o);
+    EXPECT_EQ(machine.faults.config_open_error, EACCES);
+    EXPECT_EQ(machine.faults.map_open_error, 110);
+    EXPECT_EQ(machine.faults.map_request_error, 87);
+    EXPECT_TRUE(machine.faults.shared_alloc_fails);
+}
+
+TEST(OverrideFaults, RefusesBadOnesWithAClearText)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{"--fault", "engine-slow"},
+         "--fault: unknown fault \"engine-slow\" (known: engine-busy, fifo-starved, engine-hung, "
+         "cache-flush-stuck, vsync-missing, lock-never-granted, memsize-zero, register-window-16k, "
+         "memory-bar, pci-open-refused, map-open-refused, map-refused, shared-alloc-fails)"},
+        {{"--fault", "=3"},
+         "--fault: unknown fault \"\" (known: engine-busy, fifo-starved, engine-hung, "
+         "cache-flush-stuck, vsync-missing, lock-never-granted, memsize-zero, register-window-16k, "
+         "memory-bar, pci-open-refused, map-open-refused, map-refused, shared-alloc-fails)"},
+        {{"--fault"}, "--fault needs a value"},
+        {{"--fault", "engine-hung=2"}, "--fault: engine-hung takes no value"},
+        {{"--fault", "memory-bar"}, "--fault: memory-bar needs a value (memory-bar=MiB)"},
+        {{"--fault", "engine-busy="}, "--fault: \"engine-busy=\" needs engine-busy=N, N a number"},
+        {{"--fault", "engine-busy=-1"}, "--fault: \"engine-busy=-1\" needs engine-busy=N, N a number"},
+        {{"--fault", "map-refused=0"},
+         "--fault: \"map-refused=0\" needs map-refused=CODE, CODE a nonzero number"},
+        {{"--fault", "engine-busy", "--fault", "engine-busy=4"}, "--fault engine-busy is given twice"},
+        {{"--fault", "map-refused", "--fault", "map-refused"}, "--fault map-refused is given twice"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parse_overrides(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const SimError &error) {
+            EXPECT_EQ(error.code(), SimErrorCode::bad_override);
+            EXPECT_EQ(error.what(), std::string(c.text));
+        }
+    }
+}
+
+// Host faults reach every preset's machine, card faults only a card that
+// knows them.
+TEST(OverrideFaults, PresetsTakeThemWhereTheyApply)
+{
+    const MachineDescription none = build_preset("sim:none", parse_overrides({"--fault", "map-open-refused=5"}));
+    EXPECT_EQ(none.faults.map_open_error, 5);
+    Machine radeon{build_preset("sim:radeon", parse_overrides({"--fault", "map-refused"}))};
+    const sorva_host_services_s &host = radeon.host_services();
+    uintptr_t linear = 0;
+    EXPECT_EQ(host.map_open(host.ctx), 0);
+    EXPECT_EQ(host.map_request(host.ctx, 0xFD000000, 0xFFFF, &linear), ENXIO);
+    try {
+        build_preset("sim:none", parse_overrides({"--fault", "engine-hung"}));
+        ADD_FAILURE() << "accepted";
+    } catch (const SimError &error) {
+        EXPECT_EQ(error.code(), SimErrorCode::bad_override);
+    }
+    const MachineDescription nvidia = build_preset("sim:nvidia", parse_overrides({"--fault", "engine-hung"}));
+    try {
+        Machine machine{nvidia};
+        ADD_FAILURE() << "built";
+    } catch (const SimError &error) {
+        EXPECT_EQ(error.code(), SimErrorCode::bad_description);
+        EXPECT_STREQ(error.what(), "NVIDIA card: no fault named \"engine-hung\" (the NVIDIA card knows none)");
     }
 }
 

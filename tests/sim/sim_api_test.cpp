@@ -29,9 +29,9 @@ TEST(SimApi, CreateReportsWhyItFailed)
         {nullptr, {}, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create: no preset name or arguments"},
         {"sim:none", {"--vram", nullptr}, SORVA_SIM_BAD_OVERRIDE, "override argument 1 is NULL"},
         {"sim:none", {"--vram", "8"}, SORVA_SIM_BAD_OVERRIDE,
-         "sim:none has no display card for --chip, --vendor, --vram or --mode"},
+         "sim:none has no display card for --chip, --vendor, --vram, --mode or card faults"},
         {"sim:none", {"--depth", "8"}, SORVA_SIM_BAD_OVERRIDE,
-         "unknown override \"--depth\" (known: --chip, --vendor, --vram, --mode)"},
+         "unknown override \"--depth\" (known: --chip, --vendor, --vram, --mode, --fault)"},
         {"sim:none", {"--vram"}, SORVA_SIM_BAD_OVERRIDE, "--vram needs a value"},
     };
     for (const Case &c : cases) {

@@ -50,8 +50,8 @@ TEST(MachineOptions, RefusesMalformedOnes)
         {{"--machine", "sim:none", "--road", "os2", "--road", "os2"}, "--road is given twice"},
         {{"--machine", "sim:none", "--road", "dos"}, "--road is direct or os2, not \"dos\""},
         {{"--machine", "sim:none", "--mode"}, "--mode needs a value"},
-        {{"--road", "os2"}, "--chip, --vendor, --vram, --mode and --road need --machine"},
-        {{"--chip", "0171"}, "--chip, --vendor, --vram, --mode and --road need --machine"},
+        {{"--road", "os2"}, "--chip, --vendor, --vram, --mode, --fault and --road need --machine"},
+        {{"--chip", "0171"}, "--chip, --vendor, --vram, --mode, --fault and --road need --machine"},
     };
     for (const Case &c : cases) {
         MachineOptions options;

@@ -35,6 +35,15 @@ void TestCard::check_lock(AccessKind kind, uint32_t offset, unsigned width, uint
         trace_->event("locked " + format_access(kind, width, offset, value));
 }
 
+ScreenState TestCard::screen() const
+{
+    ScreenState state;
+    state.desktop.width = card_.mode.width;
+    state.desktop.height = card_.mode.height;
+    state.desktop.bits_per_pixel = card_.mode.bits_per_pixel;
+    return state;
+}
+
 std::unique_ptr<CardModel> make_test_card(const CardDescription &card)
 {
     return std::make_unique<TestCard>(card);

@@ -32,6 +32,8 @@ public:
     void plug_into(Machine &machine) override;
     uint32_t read(uint32_t offset, unsigned width) override;
     void write(uint32_t offset, unsigned width, uint32_t value) override;
+    // The desktop of the description, no overlay.
+    ScreenState screen() const override;
 
     const std::vector<SeenAccess> &seen() const { return seen_; }
     MemorySpan video_memory() const { return vram_; }

@@ -115,7 +115,8 @@ TEST_F(Loader, HelpListsTheDriversAndOpensNothing)
     EXPECT_EQ(svlOpen(".", "help", 0, 0), nullptr);
     // The open appends the built-in drivers behind the registered ones.
     EXPECT_EQ(GetCapturedStdout(), "Available SORVA drivers:\n * alpha - alpha display\n * beta - beta display\n"
-                                   " * nvidia - NVIDIA RIVA OVERLAY DRIVER\n");
+                                   " * nvidia - NVIDIA RIVA OVERLAY DRIVER\n"
+                                   " * radeon - BES driver for Radeon cards\n");
     EXPECT_EQ(fake::calls(), (std::vector<std::string>{"alpha.get_caps", "beta.get_caps"}));
 }
 

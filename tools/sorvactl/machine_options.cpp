@@ -1,5 +1,6 @@
 #include "tools/sorvactl/machine_options.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "sim/overrides.h"
@@ -11,7 +12,8 @@ namespace {
 
 bool is_override(const std::string &option)
 {
-    return option == "--chip" || option == "--vendor" || option == "--vram" || option == "--mode";
+    const auto &names = sorva::sim::override_names();
+    return std::find(names.begin(), names.end(), option) != names.end();
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ std::string take_machine_options(const Arguments &args, MachineOptions &options,
         }
     }
     if (!options.preset && (road_given || !options.overrides.empty()))
-        return "--chip, --vendor, --vram, --mode and --road need --machine";
+        return sorva::sim::override_name_list() + " and --road need --machine";
     return "";
 }
 

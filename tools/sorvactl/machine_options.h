@@ -1,7 +1,7 @@
 // The options that choose where a command runs: the host (the default) or a
 // virtual machine,
 //   --machine PRESET [--chip HEX] [--vendor HEX] [--vram MiB] [--mode WxHxBPP]
-//   [--road direct|os2]
+//   [--fault NAME[=N]]... [--road direct|os2]
 // shared by every command that touches hardware.
 #pragma once
 
@@ -10,13 +10,13 @@
 #include <string>
 
 #include "sim/machine.h"
+#include "sim/overrides.h"
 #include "sim/sim_error.h"
 #include "tools/sorvactl/command.h"
 
 namespace sorvactl {
 
-#define SORVACTL_MACHINE_USAGE \
-    "[--machine M [--chip HEX] [--vendor HEX] [--vram MiB] [--mode WxHxBPP] [--road direct|os2]]"
+#define SORVACTL_MACHINE_USAGE "[--machine M" SORVA_SIM_OVERRIDE_USAGE " [--road direct|os2]]"
 
 struct MachineOptions {
     std::optional<std::string> preset;  // none: the host

@@ -1,0 +1,128 @@
+// Reads through the virtual Radeon card's register path (accessor, trap,
+// machine, trace line, card model) beside the same accessor on ordinary
+// memory with no trap installed (the hardware path), and the driver's
+// longest waits on a faulted card: 2,000,000 polls of a lock that is never
+// granted and of a hung engine, each on a fresh machine.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hwaccess/mmio.h"
+#include "sim/cards/radeon/radeon_card.h"
+#include "sim/machine.h"
+#include "sim/presets/presets.h"
+
+namespace {
+
+using namespace sorva::sim;
+
+constexpr uint32_t kRbbmStatus = 0x0E40;
+constexpr uint32_t kLoadControl = 0x0410;
+constexpr uint32_t kPollReads = 2000000;
+constexpr uint32_t kReadsPerIteration = 256;
+// The trace keeps every line; clear it now and then so that memory stays flat.
+constexpr uint32_t kClearEvery = 1 << 16;
+
+struct AttachedRadeon {
+    explicit AttachedRadeon(const std::vector<std::string> &overrides)
+        : machine(build_preset("sim:radeon", parse_overrides(overrides)))
+    {
+        machine.attach(Road::direct);
+        for (const Region &region : machine.address_space().regions())
+            if (region.kind == RegionKind::register_window)
+                base = reinterpret_cast<volatile void *>(region.linear);
+    }
+
+    Machine machine;
+    volatile void *base = nullptr;
+};
+
+void BM_hardware_path_read32(benchmark::State &state)
+{
+    static std::vector<uint32_t> memory(0x10000 / 4, 0);
+    volatile void *base = memory.data();
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (uint32_t i = 0; i < kReadsPerIteration; i++)
+            sum += mmio_read32(base, kRbbmStatus);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kReadsPerIteration);
+}
+
+void BM_virtual_card_read32(benchmark::State &state)
+{
+    AttachedRadeon radeon({});
+    uint32_t since_clear = 0;
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (uint32_t i = 0; i < kReadsPerIteration; i++)
+            sum += mmio_read32(radeon.base, kRbbmStatus);
+        benchmark::DoNotOptimize(sum);
+        since_clear += kReadsPerIteration;
+        if (since_clear >= kClearEvery) {
+            radeon.machine.trace().clear();
+            since_clear = 0;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kReadsPerIteration);
+}
+
+// The card model alone, without the trap and the trace line.
+void BM_virtual_card_model_read(benchmark::State &state)
+{
+    AttachedRadeon radeon({});
+    CardModel &card = radeon.machine.card(0);
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (uint32_t i = 0; i < kReadsPerIteration; i++)
+            sum += card.read(kRbbmStatus, 32);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kReadsPerIteration);
+}
+
+// One whole bounded wait as the driver polls it, trace kept, on a machine
+// built for it (not timed).
+void full_poll(benchmark::State &state, const char *fault, uint32_t offset, uint32_t done_mask,
+               bool request_lock)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto radeon = std::make_unique<AttachedRadeon>(std::vector<std::string>{"--fault", fault});
+        state.ResumeTiming();
+        if (request_lock)
+            mmio_write32(radeon->base, kLoadControl, 1);
+        uint32_t reads = 0;
+        while (reads < kPollReads && (mmio_read32(radeon->base, offset) & done_mask) == 0)
+            ++reads;
+        benchmark::DoNotOptimize(reads);
+        state.PauseTiming();
+        radeon.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPollReads);
+}
+
+void BM_full_poll_lock_never_granted(benchmark::State &state)
+{
+    full_poll(state, "lock-never-granted", kLoadControl, 0x8, true);
+}
+
+void BM_full_poll_engine_hung(benchmark::State &state)
+{
+    full_poll(state, "engine-hung", kRbbmStatus, 0x7F, false);
+}
+
+BENCHMARK(BM_hardware_path_read32);
+BENCHMARK(BM_virtual_card_read32);
+BENCHMARK(BM_virtual_card_model_read);
+BENCHMARK(BM_full_poll_lock_never_granted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_full_poll_engine_hung)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

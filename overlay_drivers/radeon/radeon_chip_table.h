@@ -1,0 +1,71 @@
+/*
+ * The supported ATI chips with their flag words, and the pixel formats the
+ * overlay takes.
+ */
+#ifndef OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H
+#define OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H
+
+#include <stdint.h>
+
+#include "hwaccess/reg_field.h"
+
+namespace radeon_vid {
+
+#define ATI_VENDOR_ID 0x1002
+
+/* Chip class codes in bits 0-9 of the flag word.  They are tested with
+ * masks, never compared: the counted codes overlap in their low bits. */
+#define CHIP_R100 0x001u
+#define CHIP_RV100 0x002u
+#define CHIP_RV200 0x003u
+#define CHIP_R200 0x004u
+#define CHIP_RV250 0x005u
+#define CHIP_RV280 0x006u
+#define CHIP_R300 0x007u
+#define CHIP_R350 0x008u
+#define CHIP_RV370 0x010u
+#define CHIP_RV380 0x020u
+#define CHIP_R420 0x040u
+#define CHIP_R430 0x080u
+#define CHIP_R480 0x100u
+#define CHIP_R520 0x200u
+
+/* Class bit 0: no second CRTC, and the colour key packed in the desktop's
+ * own 15/16-bit layout. */
+constexpr reg_field CHIP_FLAGS_SINGLE_CRTC = {0, 1};
+/* Either of class bits 0-1: the first default colour transform and gamma. */
+constexpr reg_field CHIP_FLAGS_R100_GAMMA = {0, 2};
+
+/* Attribute bits */
+#define CHIP_OVL_XSHIFT 0x01000000u /* overlay window x is 8 pixels off */
+#define CHIP_IGP 0x02000000u        /* integrated graphics */
+#define CHIP_PCIE 0x04000000u       /* PCI Express; not tested */
+
+/* The flag word of an unlisted chip taken by a forced probe. */
+#define CHIP_FORCED_FLAGS (CHIP_R100 | CHIP_OVL_XSHIFT)
+
+typedef struct ati_card_ids_s {
+    uint16_t id;    /* PCI device id */
+    uint32_t flags; /* class code and attribute bits */
+} ati_card_ids_s;
+
+#define ATI_CARD_IDS 190
+extern const ati_card_ids_s ati_card_ids[ATI_CARD_IDS];
+
+/* Index of the first row whose id is chip_id, or -1. */
+int find_chip(uint32_t chip_id);
+
+typedef struct fourcc_desc_s {
+    uint32_t fourcc;
+    uint32_t max_srcw; /* widest source in pixels; recorded, not applied */
+} fourcc_desc_s;
+
+#define SUPPORTED_FOURCCS 15
+extern const fourcc_desc_s supported_fourcc[SUPPORTED_FOURCCS];
+
+/* Whether fourcc is one of the supported formats. */
+bool radeon_fourcc_supported(uint32_t fourcc);
+
+} // namespace radeon_vid
+
+#endif /* OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H */

@@ -1,0 +1,47 @@
+/*
+ * The desktop mode as the CRTC registers describe it, and the monitors on
+ * the two output ports.  Nothing is cached: each query reads the card.
+ */
+#ifndef OVERLAY_DRIVERS_RADEON_RADEON_DISPLAY_H
+#define OVERLAY_DRIVERS_RADEON_RADEON_DISPLAY_H
+
+#include <stdint.h>
+
+namespace radeon_vid {
+
+/* Monitor types */
+enum {
+    MON_NONE = 0,
+    MON_CRT = 1,
+    MON_LCD = 2,
+    MON_DFP = 3,
+    MON_CTV = 4,
+    MON_STV = 5
+};
+
+typedef struct radeon_info_s {
+    int32_t hasCRTC2;    /* the chip has a second CRTC */
+    int32_t crtDispType; /* monitor on the CRT port */
+    int32_t dviDispType; /* monitor on the DVI port */
+} radeon_info_s;
+
+/* Desktop bits per pixel: 8, 15, 16, 24 or 32. */
+uint32_t radeon_vid_get_dbpp(void);
+/* 1 for a double-scanned mode, else 0. */
+int radeon_is_dbl_scan(void);
+/* Nonzero (2) for an interlaced mode, else 0. */
+int radeon_is_interlace(void);
+/* Displayed width and height in pixels; from the second CRTC when the
+ * chip has one and it drives a TV on the DVI port (radeon.rinfo). */
+uint32_t radeon_get_xres(void);
+uint32_t radeon_get_yres(void);
+
+/* Prints the monitor bits and fills the two monitor types of info from its
+ * hasCRTC2. */
+void radeon_get_moninfo(radeon_info_s *info);
+/* "no", "CRT", "LCD", "DFP", "CTV", "STV", or "Unknown". */
+const char *GET_MON_NAME(int type);
+
+} // namespace radeon_vid
+
+#endif /* OVERLAY_DRIVERS_RADEON_RADEON_DISPLAY_H */

@@ -1,0 +1,25 @@
+/* The diagnostic dump of the driver's variables and the overlay registers. */
+#ifndef OVERLAY_DRIVERS_RADEON_RADEON_DUMP_H
+#define OVERLAY_DRIVERS_RADEON_RADEON_DUMP_H
+
+#include <stdint.h>
+
+namespace radeon_vid {
+
+typedef struct video_registers_s {
+    const char *sname; /* register name */
+    uint32_t name;     /* byte offset in the register window */
+    uint32_t value;    /* not used */
+} video_registers_s;
+
+/* The overlay and related registers in dump order; two names share 0x0408. */
+#define RADEON_DUMP_REGISTERS 98
+extern const video_registers_s vregs[RADEON_DUMP_REGISTERS];
+
+/* Prints the driver variables, the desktop mode and every register of
+ * vregs with its current value. */
+void radeon_vid_dump_regs(void);
+
+} // namespace radeon_vid
+
+#endif /* OVERLAY_DRIVERS_RADEON_RADEON_DUMP_H */

@@ -1,0 +1,202 @@
+#include "overlay_drivers/radeon/radeon_engine.h"
+
+#include <errno.h>
+
+#include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_display.h"
+#include "overlay_drivers/radeon/radeon_registers.h"
+#include "overlay_drivers/radeon/radeon_state.h"
+
+namespace radeon_vid {
+
+static uint32_t read_reg(uint32_t offset)
+{
+    return mmio_read32(radeon.radeon_mmio_base, offset);
+}
+
+static void write_reg(uint32_t offset, uint32_t value)
+{
+    mmio_write32(radeon.radeon_mmio_base, offset, value);
+}
+
+uint32_t radeon_pll_read(uint8_t index)
+{
+    mmio_write8(radeon.radeon_mmio_base, CLOCK_CNTL_INDEX,
+                (uint8_t)field_put(CLOCK_CNTL_INDEX_PLL_ADDR, index));
+    return read_reg(CLOCK_CNTL_DATA);
+}
+
+void radeon_pll_write(uint8_t index, uint32_t value)
+{
+    mmio_write8(radeon.radeon_mmio_base, CLOCK_CNTL_INDEX,
+                (uint8_t)(field_put(CLOCK_CNTL_INDEX_PLL_ADDR, index) |
+                          field_put(CLOCK_CNTL_INDEX_PLL_WR_EN, 1)));
+    write_reg(CLOCK_CNTL_DATA, value);
+}
+
+static bool poll_fifo_room(uint32_t entries)
+{
+    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
+        if (field_get(RBBM_STATUS_FIFO_FREE, read_reg(RBBM_STATUS)) >= entries)
+            return true;
+    return false;
+}
+
+static bool poll_engine_idle(void)
+{
+    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
+        if (!field_get(RBBM_STATUS_ACTIVE, read_reg(RBBM_STATUS)))
+            return true;
+    return false;
+}
+
+/* Requests a flush of the 2D destination cache and waits for it to end;
+ * a flush that does not end within the poll is left running. */
+static void flush_dst_cache(void)
+{
+    uint32_t ctlstat = read_reg(RB2D_DSTCACHE_CTLSTAT);
+    write_reg(RB2D_DSTCACHE_CTLSTAT, ctlstat | field_mask(RB2D_DSTCACHE_CTLSTAT_FLUSH));
+    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
+        if (!field_get(RB2D_DSTCACHE_CTLSTAT_BUSY, read_reg(RB2D_DSTCACHE_CTLSTAT)))
+            return;
+}
+
+/* One reset and re-initialisation; the waits inside it start none. */
+static void recover_engine(void)
+{
+    radeon.engine_recovering = 1;
+    radeon_engine_reset();
+    radeon_engine_restore();
+    radeon.engine_recovering = 0;
+}
+
+/* Whether a wait that ran out may recover and poll once more: not from
+ * inside a recovery, not beyond the limit, and not while a recovery has
+ * already failed to bring the engine back. */
+static bool may_recover(uint32_t recoveries)
+{
+    return !radeon.engine_recovering && !radeon.engine_unresponsive &&
+           recoveries < RADEON_MAX_RECOVERIES;
+}
+
+static int engine_answered(void)
+{
+    radeon.engine_unresponsive = 0;
+    return 0;
+}
+
+/* A wait inside a recovery leaves the verdict to the wait that started it. */
+static int engine_gave_up(void)
+{
+    if (!radeon.engine_recovering)
+        radeon.engine_unresponsive = 1;
+    return ETIMEDOUT;
+}
+
+int _radeon_fifo_wait(uint32_t entries)
+{
+    for (uint32_t recoveries = 0;; recoveries++) {
+        if (poll_fifo_room(entries))
+            return engine_answered();
+        if (!may_recover(recoveries))
+            return engine_gave_up();
+        recover_engine();
+    }
+}
+
+int _radeon_engine_idle(void)
+{
+    if (_radeon_fifo_wait(64) != 0)
+        return ETIMEDOUT;
+    for (uint32_t recoveries = 0;; recoveries++) {
+        if (poll_engine_idle())
+            break;
+        if (!may_recover(recoveries))
+            return engine_gave_up();
+        recover_engine();
+    }
+    flush_dst_cache();
+    return engine_answered();
+}
+
+void radeon_engine_reset(void)
+{
+    flush_dst_cache();
+
+    uint32_t clock_cntl_index = read_reg(CLOCK_CNTL_INDEX);
+    uint32_t mclk_cntl = radeon_pll_read(MCLK_CNTL);
+    radeon_pll_write(MCLK_CNTL, mclk_cntl | field_mask(MCLK_CNTL_FORCE_ON));
+
+    uint32_t soft_reset = read_reg(RBBM_SOFT_RESET);
+    write_reg(RBBM_SOFT_RESET, soft_reset | field_mask(RBBM_SOFT_RESET_ENGINE));
+    (void)read_reg(RBBM_SOFT_RESET); /* lets the reset reach the engine */
+    write_reg(RBBM_SOFT_RESET, soft_reset & ~field_mask(RBBM_SOFT_RESET_ENGINE));
+    (void)read_reg(RBBM_SOFT_RESET);
+
+    radeon_pll_write(MCLK_CNTL, mclk_cntl);
+    write_reg(CLOCK_CNTL_INDEX, clock_cntl_index);
+    write_reg(RBBM_SOFT_RESET, soft_reset);
+}
+
+int radeon_engine_restore(void)
+{
+    if (_radeon_fifo_wait(1) != 0)
+        return ETIMEDOUT;
+    uint32_t xres = radeon_get_xres();
+    (void)radeon_get_yres(); /* read like the width, not needed */
+    uint32_t bpp = radeon_vid_get_dbpp();
+
+    write_reg(RB2D_DSTCACHE_MODE, 0);
+
+    /* Whole bytes per pixel: a 15 bpp desktop counts one. */
+    uint32_t pitch64 = (xres * (bpp / 8) + 0x3F) / 64;
+    if (_radeon_fifo_wait(1) != 0)
+        return ETIMEDOUT;
+    uint32_t pitch_offset = read_reg(DEFAULT_PITCH_OFFSET);
+    write_reg(DEFAULT_PITCH_OFFSET, (pitch_offset & field_mask(DEFAULT_PITCH_OFFSET_TILE)) |
+                                        field_put(DEFAULT_PITCH_OFFSET_PITCH, pitch64));
+
+    if (_radeon_fifo_wait(1) != 0)
+        return ETIMEDOUT;
+    write_reg(DP_DATATYPE, read_reg(DP_DATATYPE) & ~field_mask(DP_DATATYPE_BIT29));
+
+    if (_radeon_fifo_wait(1) != 0)
+        return ETIMEDOUT;
+    write_reg(DEFAULT_SC_BOTTOM_RIGHT,
+              field_put(DEFAULT_SC_RIGHT, 0x1FFF) | field_put(DEFAULT_SC_BOTTOM, 0x1FFF));
+
+    if (_radeon_fifo_wait(1) != 0)
+        return ETIMEDOUT;
+    write_reg(DP_GUI_MASTER_CNTL, read_reg(DP_GUI_MASTER_CNTL) | DP_GUI_MASTER_CNTL_ENGINE_DEFAULTS);
+
+    if (_radeon_fifo_wait(7) != 0)
+        return ETIMEDOUT;
+    write_reg(DST_LINE_START, 0);
+    write_reg(DST_LINE_END, 0);
+    write_reg(DP_BRUSH_FRGD_CLR, 0xFFFFFFFF);
+    write_reg(DP_BRUSH_BKGD_CLR, 0);
+    write_reg(DP_SRC_FRGD_CLR, 0xFFFFFFFF);
+    write_reg(DP_SRC_BKGD_CLR, 0);
+    write_reg(DP_WRITE_MASK, 0xFFFFFFFF);
+
+    return _radeon_engine_idle();
+}
+
+int radeon_wait_vsync(void)
+{
+    write_reg(GEN_INT_STATUS, field_put(GEN_INT_STATUS_VSYNC, 1));
+    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
+        if (field_get(GEN_INT_STATUS_VSYNC, read_reg(GEN_INT_STATUS)))
+            return 0;
+    return ETIMEDOUT;
+}
+
+int radeon_wait_reg_load_lock(void)
+{
+    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
+        if (field_get(OV0_REG_LOAD_CNTL_LOCK_READBACK, read_reg(OV0_REG_LOAD_CNTL)))
+            return 0;
+    return ETIMEDOUT;
+}
+
+} // namespace radeon_vid

@@ -1,0 +1,59 @@
+/*
+ * The command FIFO and the 2D engine: bounded waits for room in the FIFO
+ * and for the engine to go idle, the engine reset and re-initialisation
+ * they fall back on, the vertical-sync wait and PLL register access.
+ *
+ * Every wait is a poll of at most RADEON_POLL_LIMIT register reads.  A FIFO
+ * or idle wait that runs out resets and re-initialises the engine and polls
+ * again.  A wait inside a recovery never starts another one, the
+ * re-initialisation stops at the first of its waits that gives up (writing
+ * into a FIFO without room stalls the bus), and a wait gives up after
+ * RADEON_MAX_RECOVERIES recoveries: no call hangs on a dead card.  Once a
+ * wait has given up, later waits poll without recovering until the engine
+ * answers a poll again.
+ */
+#ifndef OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H
+#define OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H
+
+#include <stdint.h>
+
+namespace radeon_vid {
+
+/* Register reads of one poll. */
+#define RADEON_POLL_LIMIT 2000000u
+/* Engine recoveries one FIFO or idle wait may make before it gives up. */
+#define RADEON_MAX_RECOVERIES 1u
+
+/* Returns once at least entries (1 to 64) command-FIFO entries are free, or
+ * after it gave up; 0 when the room was there, ETIMEDOUT otherwise. */
+int _radeon_fifo_wait(uint32_t entries);
+
+/* Returns once the engine is idle (after a FIFO wait for 64 entries) and its
+ * destination cache has been flushed; 0 when the engine went idle,
+ * ETIMEDOUT when the FIFO or the idle wait gave up (then without a flush).
+ * A cache flush that does not finish is not reported. */
+int _radeon_engine_idle(void);
+
+/* The recovery pair: reset the engine with its memory clock held on, then
+ * set up its drawing defaults again for the current desktop.  The
+ * re-initialisation returns 0, or ETIMEDOUT when one of its waits gave up
+ * and it stopped there. */
+void radeon_engine_reset(void);
+int radeon_engine_restore(void);
+
+/* Clears the vertical-sync flag and polls until the card sets it again;
+ * 0 at a sync, ETIMEDOUT when none came within the poll. */
+int radeon_wait_vsync(void);
+
+/* Polls OV0_REG_LOAD_CNTL until the register-load lock reads granted;
+ * 0 when granted, ETIMEDOUT when the card never granted it. */
+int radeon_wait_reg_load_lock(void);
+
+/* PLL registers through CLOCK_CNTL_INDEX and CLOCK_CNTL_DATA: the index
+ * byte store and the data access, nothing in between. */
+uint32_t radeon_pll_read(uint8_t index);
+void radeon_pll_write(uint8_t index, uint32_t value);
+
+} // namespace radeon_vid
+
+#endif /* OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H */

@@ -1,0 +1,162 @@
+#include "overlay_drivers/radeon/radeon_init.h"
+
+#include <errno.h>
+#include <inttypes.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "hwaccess/mmio.h"
+#include "hwaccess/physmem.h"
+#include "overlay_drivers/radeon/radeon_colour.h"
+#include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_display.h"
+#include "overlay_drivers/radeon/radeon_engine.h"
+#include "overlay_drivers/radeon/radeon_operations.h"
+#include "overlay_drivers/radeon/radeon_registers.h"
+#include "overlay_drivers/radeon/radeon_state.h"
+
+namespace radeon_vid {
+
+#define RADEON_DRIVER_VERSION 100
+#define MTRR_TYPE_WRCOMB 1
+
+#define DEVICE_MOBILITY_M6_LY 0x4C59
+#define DEVICE_MOBILITY_M6_LZ 0x4C5A
+#define DEVICE_XPRESS_200 0x5974
+
+/* Mapped addresses in all their hexadecimal digits. */
+#define ADDRESS_DIGITS ((int)(2 * sizeof(uintptr_t)))
+
+radeon_memsize_fix radeon_memsize_fix_for(uint16_t device_id, uint32_t masked_size)
+{
+    if (masked_size != 0)
+        return MEMSIZE_AS_READ;
+    if (device_id == DEVICE_MOBILITY_M6_LY || device_id == DEVICE_MOBILITY_M6_LZ)
+        return MEMSIZE_M6_8MB;
+    if (device_id == DEVICE_XPRESS_200)
+        return MEMSIZE_RS482_REREAD;
+    return MEMSIZE_AS_READ;
+}
+
+uint32_t radeon_rs482_memory_size(uint32_t config_memsize)
+{
+    return (config_memsize * 4u + 0x400000u) & field_mask(CONFIG_MEMSIZE_SIZE);
+}
+
+static uint32_t size_video_memory(void)
+{
+    uint32_t raw = mmio_read32(radeon.radeon_mmio_base, CONFIG_MEMSIZE);
+    printf("radeon ram size: %x\n", raw);
+    fflush(stdout);
+
+    uint32_t size = raw & field_mask(CONFIG_MEMSIZE_SIZE);
+    switch (radeon_memsize_fix_for(radeon.pci_info.device, size)) {
+    case MEMSIZE_M6_8MB:
+        printf("[radeon] Working around buggy Radeon Mobility M6 (0 vs. 8MB ram)\n");
+        size = 0x800000;
+        break;
+    case MEMSIZE_RS482_REREAD:
+        printf("[radeon] Working around buggy RS482 Radeon Xpress 200 Memory Detection\n");
+        size = radeon_rs482_memory_size(mmio_read32(radeon.radeon_mmio_base, CONFIG_MEMSIZE));
+        break;
+    case MEMSIZE_AS_READ:
+        break;
+    }
+    return size;
+}
+
+static void report_monitors(void)
+{
+    memset(&radeon.rinfo, 0, sizeof radeon.rinfo);
+    if (!field_get(CHIP_FLAGS_SINGLE_CRTC, radeon.besr.chip_flags))
+        radeon.rinfo.hasCRTC2 = 1;
+    radeon_get_moninfo(&radeon.rinfo);
+    if (radeon.rinfo.hasCRTC2)
+        printf("[radeon] DVI port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.dviDispType));
+    printf("[radeon] CRT port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.crtDispType));
+}
+
+int radeon_init(void)
+{
+    if (radeon.verbose > 0)
+        printf("[radeon_vid] version %d\n", RADEON_DRIVER_VERSION);
+    if (!radeon.probed) {
+        printf("[radeon] Driver was not probed but is being initializing\n");
+        return EINTR;
+    }
+    /* A new session gives a dead engine one more recovery. */
+    radeon.engine_unresponsive = 0;
+
+    radeon.radeon_mmio_base =
+        (volatile uint8_t *)map_phys_mem(radeon.pci_info.base2, RADEON_REGISTER_WINDOW_SIZE);
+    if (radeon.radeon_mmio_base == NULL) {
+        printf("no phys mem: %x\n", radeon.pci_info.base2);
+        return ENOMEM;
+    }
+    printf("virt mem: %0*" PRIxPTR "\n", ADDRESS_DIGITS, (uintptr_t)radeon.radeon_mmio_base);
+
+    radeon.radeon_ram_size = size_video_memory();
+
+    radeon.radeon_mem_base = (uint8_t *)map_phys_mem(radeon.pci_info.base0, radeon.radeon_ram_size);
+    if (radeon.radeon_mem_base == NULL) {
+        printf("cant map phys mem: %x, size: %i\n", radeon.pci_info.base0, (int)radeon.radeon_ram_size);
+        /* The loader drops a driver whose init failed without a destroy. */
+        unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
+        radeon.radeon_mmio_base = NULL;
+        return ENOMEM;
+    }
+    printf("mapped phys mem: %x, to %0*" PRIxPTR " size: %i\n", radeon.pci_info.base0, ADDRESS_DIGITS,
+           (uintptr_t)radeon.radeon_mem_base, (int)radeon.radeon_ram_size);
+    fflush(stdout);
+
+    radeon_vid_make_default();
+    printf("[radeon] Video memory = %uMb\n", radeon.radeon_ram_size >> 20);
+
+    if (mtrr_set_type(radeon.pci_info.base0, radeon.radeon_ram_size, MTRR_TYPE_WRCOMB) == 0)
+        printf("[radeon] Set write-combining type of video memory\n");
+
+    report_monitors();
+    save_regs();
+    return 0;
+}
+
+/* Without a mapped register window (no init, or destroyed already) there
+ * is nothing to put back or release. */
+void radeon_destroy(void)
+{
+    if (radeon.radeon_mmio_base == NULL)
+        return;
+    restore_regs();
+    unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
+    unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
+    radeon.radeon_mem_base = NULL;
+    radeon.radeon_mmio_base = NULL;
+}
+
+void save_regs(void)
+{
+    volatile uint8_t *mmio = radeon.radeon_mmio_base;
+    saved_regs_s *saved = &radeon.savreg;
+    _radeon_fifo_wait(6);
+    saved->ov0_vid_key_clr = mmio_read32(mmio, OV0_VID_KEY_CLR);
+    saved->ov0_vid_key_msk = mmio_read32(mmio, OV0_VID_KEY_MSK);
+    saved->ov0_graphics_key_clr = mmio_read32(mmio, OV0_GRAPHICS_KEY_CLR);
+    saved->ov0_graphics_key_msk = mmio_read32(mmio, OV0_GRAPHICS_KEY_MSK);
+    saved->ov0_key_cntl = mmio_read32(mmio, OV0_KEY_CNTL);
+    saved->disp_merge_cntl = mmio_read32(mmio, DISP_MERGE_CNTL);
+}
+
+void restore_regs(void)
+{
+    volatile uint8_t *mmio = radeon.radeon_mmio_base;
+    const saved_regs_s *saved = &radeon.savreg;
+    _radeon_fifo_wait(6);
+    mmio_write32(mmio, OV0_VID_KEY_CLR, saved->ov0_vid_key_clr);
+    mmio_write32(mmio, OV0_VID_KEY_MSK, saved->ov0_vid_key_msk);
+    mmio_write32(mmio, OV0_GRAPHICS_KEY_CLR, saved->ov0_graphics_key_clr);
+    mmio_write32(mmio, OV0_GRAPHICS_KEY_MSK, saved->ov0_graphics_key_msk);
+    mmio_write32(mmio, OV0_KEY_CNTL, saved->ov0_key_cntl);
+    mmio_write32(mmio, DISP_MERGE_CNTL, saved->disp_merge_cntl);
+}
+
+} // namespace radeon_vid

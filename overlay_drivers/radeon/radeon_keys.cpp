@@ -1,0 +1,115 @@
+#include "overlay_drivers/radeon/radeon_keys.h"
+
+#include <string.h>
+
+#include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_display.h"
+#include "overlay_drivers/radeon/radeon_engine.h"
+#include "overlay_drivers/radeon/radeon_operations.h"
+#include "overlay_drivers/radeon/radeon_registers.h"
+#include "overlay_drivers/radeon/radeon_state.h"
+
+namespace radeon_vid {
+
+sorva_grkey_s radeon_grkey;
+
+/* A client may leave any 32-bit value in an enumeration field of its
+ * record; such a field is read as the plain word it is. */
+static uint32_t client_word(const void *field)
+{
+    uint32_t word;
+    memcpy(&word, field, sizeof word);
+    return word;
+}
+
+uint32_t radeon_key_colour(uint32_t bpp, uint32_t chip_flags, uint8_t red, uint8_t green, uint8_t blue)
+{
+    const uint32_t r = red, g = green, b = blue;
+    /* Chips with class bit 0 set compare a 15/16-bit desktop in its own
+     * packed layout, the others in 8:8:8 with the bits it lacks clear. */
+    const bool packed = field_get(CHIP_FLAGS_SINGLE_CRTC, chip_flags) != 0;
+    switch (bpp) {
+    case 15:
+        return packed ? (b >> 3) | ((g & 0xF8) << 2) | ((r & 0xF8) << 7)
+                      : (b & 0xF8) | ((g & 0xF8) << 8) | ((r & 0xF8) << 16);
+    case 16:
+        return packed ? (b >> 3) | ((g & 0xFC) << 3) | ((r & 0xF8) << 8)
+                      : (b & 0xF8) | ((g & 0xFC) << 8) | ((r & 0xF8) << 16);
+    case 24:
+    case 32:
+        return b | (g << 8) | (r << 16);
+    default:
+        return 0;
+    }
+}
+
+radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, uint32_t chip_flags)
+{
+    radeon_key_plan_s plan;
+    plan.ckey_on = 0;
+    plan.graphics_key_clr = 0;
+    plan.graphics_key_msk = 0;
+    plan.ckey_cntl = OV0_KEY_CNTL_OFF;
+    plan.merge_cntl = DISP_MERGE_CNTL_OPAQUE;
+    plan.result = 0;
+
+    const uint32_t op = client_word(&ckey->op);
+    if (op == CKEY_TRUE) {
+        /* An 8-bit desktop keeps the key control on with colour and mask
+         * 0, which every pixel matches. */
+        if (bpp != 8) {
+            plan.ckey_on = 1;
+            plan.graphics_key_clr = radeon_key_colour(bpp, chip_flags, ckey->red, ckey->green, ckey->blue);
+        }
+        plan.graphics_key_msk = plan.graphics_key_clr;
+        plan.ckey_cntl = OV0_KEY_CNTL_GRAPHICS_KEY;
+    } else if (op == CKEY_ALPHA) {
+        /* Only a 32-bit desktop carries the alpha the card blends with. */
+        if (bpp == 32) {
+            plan.ckey_on = 1;
+            plan.merge_cntl = DISP_MERGE_CNTL_ALPHA;
+        } else {
+            plan.result = 1;
+        }
+    }
+    return plan;
+}
+
+int set_gr_key(void)
+{
+    const sorva_color_key_s *ckey = &radeon_grkey.ckey;
+    bes_registers_s *besr = &radeon.besr;
+
+    /* The desktop depth is read only for the keys that depend on it. */
+    const uint32_t op = client_word(&ckey->op);
+    const uint32_t bpp = op == CKEY_TRUE || op == CKEY_ALPHA ? radeon_vid_get_dbpp() : 0;
+    const radeon_key_plan_s plan = radeon_plan_key(ckey, bpp, besr->chip_flags);
+    besr->ckey_on = plan.ckey_on;
+    besr->graphics_key_clr = plan.graphics_key_clr;
+    besr->graphics_key_msk = plan.graphics_key_msk;
+    besr->ckey_cntl = plan.ckey_cntl;
+    besr->merge_cntl = plan.merge_cntl;
+
+    volatile uint8_t *mmio = radeon.radeon_mmio_base;
+    _radeon_fifo_wait(3);
+    mmio_write32(mmio, OV0_GRAPHICS_KEY_MSK, besr->graphics_key_msk);
+    mmio_write32(mmio, OV0_GRAPHICS_KEY_CLR, besr->graphics_key_clr);
+    mmio_write32(mmio, OV0_KEY_CNTL, besr->ckey_cntl);
+    mmio_write32(mmio, DISP_MERGE_CNTL, besr->merge_cntl);
+    return plan.result;
+}
+
+int radeon_get_gkey(sorva_grkey_s *grkey)
+{
+    *grkey = radeon_grkey;
+    return 0;
+}
+
+int radeon_set_gkey(sorva_grkey_s *grkey)
+{
+    radeon_grkey = *grkey;
+    return set_gr_key();
+}
+
+} // namespace radeon_vid

@@ -1,0 +1,44 @@
+/*
+ * The driver operations behind radeon_drv, one per member of the table.
+ * Each is defined in the file of its concern: probe and queries in
+ * radeon_probe.cpp, init and destroy in radeon_init.cpp, the playback in
+ * radeon_playback.cpp, the colour, deinterlace and key controls in
+ * radeon_colour.cpp, radeon_deinterlace.cpp and radeon_keys.cpp.
+ */
+#ifndef OVERLAY_DRIVERS_RADEON_RADEON_OPERATIONS_H
+#define OVERLAY_DRIVERS_RADEON_RADEON_OPERATIONS_H
+
+#include <sorva/types.h>
+
+namespace radeon_vid {
+
+/* Probe and queries */
+int radeon_probe(int verbose, int force);
+int radeon_get_caps(sorva_capability_s *to);
+int radeon_query_fourcc(sorva_fourcc_s *to);
+
+/* Initialisation and teardown */
+int radeon_init(void);
+void radeon_destroy(void);
+
+/* Playback */
+int radeon_config_playback(sorva_playback_s *info);
+int radeon_playback_on(void);
+int radeon_playback_off(void);
+int radeon_frame_select(unsigned frame);
+
+/* Equalizer */
+int radeon_get_eq(sorva_video_eq_s *eq);
+int radeon_set_eq(sorva_video_eq_s *eq);
+
+/* Deinterlacing */
+int radeon_playback_get_deint(sorva_deinterlace_s *info);
+int radeon_playback_set_deint(sorva_deinterlace_s *info);
+
+/* Graphics colour key */
+int radeon_get_gkey(sorva_grkey_s *grkey);
+int radeon_set_gkey(sorva_grkey_s *grkey);
+
+} // namespace radeon_vid
+
+#endif /* OVERLAY_DRIVERS_RADEON_RADEON_OPERATIONS_H */

@@ -1,0 +1,581 @@
+/*
+ * Scaler setup of the Radeon overlay.
+ *
+ * The back-end scaler reads plane 1 (the luma plane, or the packed
+ * picture) and planes 2 and 3 (the chroma planes, or the packed picture
+ * again) from video memory in 16-byte memory words, scales them with 4.12
+ * fixed-point increments and shows the result in a window of the screen.
+ * Everything it needs is computed here into the shadow record; the
+ * playback start loads it under the register-load lock.
+ */
+#include "overlay_drivers/radeon/radeon_scaler.h"
+
+#include <errno.h>
+#include <math.h>
+#include <stdio.h>
+
+#include <sorva/fourcc.h>
+
+#include "hwaccess/mmio.h"
+#include "hwaccess/reg_field.h"
+#include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_display.h"
+#include "overlay_drivers/radeon/radeon_engine.h"
+#include "overlay_drivers/radeon/radeon_registers.h"
+#include "overlay_drivers/radeon/radeon_tables.h"
+
+namespace radeon_vid {
+
+namespace {
+
+/* Bytes the scaler fetches at a time. */
+const uint32_t MEM_WORD_BYTES = 16;
+/* Plane addresses are 16-byte aligned and below 256 MiB. */
+const uint32_t ADDRESS_MASK = field_mask(OV0_VID_BUF_BASE_ADRS_ADDRESS);
+/* Window coordinates on chips whose overlay starts 8 pixels early. */
+const uint32_t OVL_XSHIFT_PIXELS = 8;
+
+enum plane_layout {
+    PACKED,
+    PLANAR_420, /* YV12, I420, IYUV */
+    PLANAR_410, /* YVU9, IF09 */
+    LUMA_ONLY   /* Y800 */
+};
+
+struct format_class {
+    uint32_t surf_id;
+    int32_t swap_uv;
+    int32_t load_prg_start;
+    uint32_t bytes_per_pixel;
+    uint32_t bytes_per_uv_pixel;
+    uint32_t horz_uv_subsample;
+    uint32_t vert_uv_subsample;
+    uint32_t line_bytes_per_pixel;
+    plane_layout layout;
+};
+
+format_class classify(uint32_t fourcc)
+{
+    switch (fourcc) {
+    case SORVA_FOURCC_RGB15:
+        return {SURF_RGB15, 1, 1, 2, 0, 1, 1, 2, PACKED};
+    case SORVA_FOURCC_BGR15:
+        return {SURF_RGB15, 0, 1, 2, 0, 1, 1, 2, PACKED};
+    case SORVA_FOURCC_RGB16:
+        return {SURF_RGB16, 1, 1, 2, 0, 1, 1, 2, PACKED};
+    case SORVA_FOURCC_BGR16:
+        return {SURF_RGB16, 0, 1, 2, 0, 1, 1, 2, PACKED};
+    case SORVA_FOURCC_RGB32:
+        return {SURF_RGB32, 1, 1, 4, 0, 1, 1, 4, PACKED};
+    case SORVA_FOURCC_BGR32:
+        return {SURF_RGB32, 0, 1, 4, 0, 1, 1, 4, PACKED};
+    case SORVA_FOURCC_YVU9:
+    case SORVA_FOURCC_IF09:
+        return {SURF_YUV410, 0, 0, 1, 1, 4, 4, 1, PLANAR_410};
+    case SORVA_FOURCC_YV12:
+    case SORVA_FOURCC_I420:
+    case SORVA_FOURCC_IYUV:
+        return {SURF_YUV420, 0, 0, 1, 1, 2, 2, 1, PLANAR_420};
+    case SORVA_FOURCC_Y800:
+        return {SURF_YUV420, 0, 0, 1, 1, 2, 2, 1, LUMA_ONLY};
+    case SORVA_FOURCC_UYVY:
+    case SORVA_FOURCC_YVYU:
+        return {SURF_UYVY, 0, 0, 2, 2, 2, 1, 2, PACKED};
+    default:
+        return {SURF_YUY2, 0, 0, 2, 2, 2, 1, 2, PACKED};
+    }
+}
+
+uint32_t min_u32(uint32_t a, uint32_t b)
+{
+    return a < b ? a : b;
+}
+
+/* value rounded down to a multiple of step; the step sizes come from the
+ * increment table, which gives 0 only for an unknown surface code. */
+uint32_t down_to_multiple(uint32_t value, uint32_t step)
+{
+    return step ? value / step * step : value;
+}
+
+uint32_t remainder_of(uint32_t value, uint32_t divisor)
+{
+    return divisor ? value % divisor : 0;
+}
+
+/* Whole 1/32 parts of a start point kept to 1/32: its fraction in 1/32
+ * steps and its whole part. */
+void split_start_point(double start_point, uint32_t *fraction, uint32_t *whole)
+{
+    double kept = trunc(start_point * 32 + 0.5) / 32;
+    *whole = (uint32_t)trunc(kept);
+    *fraction = (uint32_t)trunc((kept - trunc(kept)) * 32);
+}
+
+/* A 16.16 start position as a horizontal accumulator holds it: the top
+ * five bits of the fraction and the whole part. */
+uint32_t direct_h_accum(uint32_t start, reg_field accum, reg_field preshift)
+{
+    return field_put(accum, start >> 11) | field_put(preshift, start >> 16);
+}
+
+/* The client's alignment for one plane, or 0 when it is none the scaler
+ * takes. */
+uint32_t plane_pitch_request(uint32_t pitch)
+{
+    return (pitch == 16 || pitch == 32 || pitch == 64 || pitch == 128 || pitch == 256) ? pitch
+                                                                                        : 0;
+}
+
+const char lb_planar_message[] =
+    "[radeon]################# FATAL:ceil(SourceWidthInMemWords/2)-1) * 2 > OV0LB_Rows-1";
+const char lb_packed_message[] =
+    "[radeon]################# FATAL:(ceil(SourceWidthInMemWords/2)-1) > OV0LB_Rows-1";
+
+} // namespace
+
+int radeon_scaler_sizes_valid(const sorva_playback_s *config)
+{
+    return config->src.w != 0 && config->src.h != 0 && config->dest.w != 0 &&
+           config->dest.h != 0;
+}
+
+uint32_t radeon_query_pitch(uint32_t fourcc, const sorva_yuv_s *spitch)
+{
+    uint32_t spy = plane_pitch_request(spitch->y);
+    uint32_t spu = plane_pitch_request(spitch->u);
+    uint32_t spv = plane_pitch_request(spitch->v);
+
+    switch (fourcc) {
+    case SORVA_FOURCC_YV12:
+    case SORVA_FOURCC_I420:
+    case SORVA_FOURCC_IYUV:
+        return (spy > 16 && spu == spy / 2 && spv == spu) ? spy : 32;
+    case SORVA_FOURCC_YVU9:
+    case SORVA_FOURCC_IF09:
+        return (spy > 63 && spu == spy / 4 && spv == spu) ? spy : 64;
+    default:
+        return spy >= 16 ? spy : 16;
+    }
+}
+
+void radeon_vid_stop_video(void)
+{
+    volatile uint8_t *mmio = radeon.radeon_mmio_base;
+
+    _radeon_engine_idle();
+    mmio_write32(mmio, OV0_SCALE_CNTL, OV0_SCALE_CNTL_STOP);
+    mmio_write32(mmio, OV0_EXCLUSIVE_HORZ, 0);
+    mmio_write32(mmio, OV0_AUTO_FLIP_CNTL, 0);
+    mmio_write32(mmio, OV0_FILTER_CNTL, field_mask(OV0_FILTER_CNTL_MODES));
+    mmio_write32(mmio, OV0_KEY_CNTL, OV0_KEY_CNTL_STOPPED);
+    mmio_write32(mmio, OV0_TEST, 0);
+}
+
+void ComputeXStartEnd(bes_registers_s *besr, int is_400, uint32_t LeftPixel,
+                      uint32_t LeftUVPixel, uint32_t MemWordsInBytes,
+                      uint32_t BytesPerPixel, uint32_t SourceWidthInPixels,
+                      uint32_t P1StepSize, uint32_t BytesPerUVPixel,
+                      uint32_t SourceUVWidthInPixels, uint32_t P23StepSize,
+                      uint32_t *p1_x_start, uint32_t *p2_x_start)
+{
+    uint32_t pixels_per_word = BytesPerPixel ? MemWordsInBytes / BytesPerPixel : 0;
+    uint32_t val_OV0_P1_X_START = remainder_of(LeftPixel, pixels_per_word);
+    uint32_t val_OV0_P1_X_END = down_to_multiple(SourceWidthInPixels + val_OV0_P1_X_START - 1, P1StepSize);
+    uint32_t val_OV0_P2_X_START = 0;
+    uint32_t val_OV0_P2_X_END = 0;
+
+    switch (besr->surf_id) {
+    case SURF_RGB15:
+    case SURF_RGB16:
+        val_OV0_P2_X_START = val_OV0_P1_X_START;
+        break;
+    case SURF_RGB32:
+        val_OV0_P2_X_START = remainder_of(LeftPixel, pixels_per_word);
+        val_OV0_P2_X_END = down_to_multiple(SourceWidthInPixels + val_OV0_P1_X_START - 1, P23StepSize);
+        break;
+    case SURF_YUV410:
+    case SURF_YUV420:
+        val_OV0_P2_X_START = remainder_of(LeftUVPixel,
+                                BytesPerUVPixel ? MemWordsInBytes / BytesPerUVPixel : 0);
+        val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
+        break;
+    case SURF_YUY2:
+    case SURF_UYVY:
+        /* A chroma sample of a packed 4:2:2 line takes two pixels' bytes. */
+        val_OV0_P2_X_START = remainder_of(LeftUVPixel,
+                                BytesPerPixel ? MemWordsInBytes / (2 * BytesPerPixel) : 0);
+        val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
+        break;
+    default:
+        puts("[radeon]################# FATAL:unknown fourcc");
+        break;
+    }
+
+    besr->p1_x_start_end = field_put(OV0_X_START_END_END, val_OV0_P1_X_END) |
+                           field_put(OV0_X_START_END_START, val_OV0_P1_X_START);
+    besr->p2_x_start_end = field_put(OV0_X_START_END_END, val_OV0_P2_X_END) |
+                           field_put(OV0_X_START_END_START, val_OV0_P2_X_START);
+    if (is_400)
+        besr->p2_x_start_end = 0;
+    besr->p3_x_start_end = besr->p2_x_start_end;
+
+    *p1_x_start = val_OV0_P1_X_START;
+    *p2_x_start = val_OV0_P2_X_START;
+}
+
+void ComputeAccumInit(bes_registers_s *besr, uint32_t val_OV0_P1_X_START,
+                      uint32_t val_OV0_P2_X_START, uint32_t val_OV0_P1_H_INC,
+                      uint32_t val_OV0_P23_H_INC, uint32_t val_OV0_P1_H_STEP_BY,
+                      uint32_t val_OV0_P23_H_STEP_BY, uint32_t CRT_V_INC,
+                      uint32_t P1GroupSize, uint32_t P23GroupSize,
+                      uint32_t val_OV0_P1_MAX_LN_IN_PER_LN_OUT,
+                      uint32_t val_OV0_P23_MAX_LN_IN_PER_LN_OUT)
+{
+    double ExtraHalfPixel = besr->horz_pick_nearest ? 0.5 : 0.0;
+    double tempP1HStartPoint = 2.5 + remainder_of(val_OV0_P1_X_START, P1GroupSize) +
+                        ExtraHalfPixel + val_OV0_P1_H_INC / 8192.0;
+    double tempP23HStartPoint = 2.5 + remainder_of(val_OV0_P2_X_START, P23GroupSize) +
+                         ExtraHalfPixel + val_OV0_P23_H_INC / 8192.0;
+    uint32_t val_OV0_P1_H_ACCUM_INIT, val_OV0_PRESHIFT_P1_TO, val_OV0_P23_H_ACCUM_INIT, val_OV0_PRESHIFT_P23_TO;
+    split_start_point(tempP1HStartPoint, &val_OV0_P1_H_ACCUM_INIT, &val_OV0_PRESHIFT_P1_TO);
+    split_start_point(tempP23HStartPoint, &val_OV0_P23_H_ACCUM_INIT, &val_OV0_PRESHIFT_P23_TO);
+
+    /* Without pre-decimation the vertical filter starts a line later. */
+    double ExtraHalfLine = besr->vert_pick_nearest ? 0.5 : 0.0;
+    double ExtraFullLine = val_OV0_P1_H_STEP_BY == 0 ? 1.0 : 0.0;
+    double tempP1VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 8192.0;
+    if (tempP1VStartPoint > 2.5 + 2 * ExtraFullLine)
+        tempP1VStartPoint = 2.5 + 2 * ExtraFullLine;
+    uint32_t val_OV0_P1_V_ACCUM_INIT = (uint32_t)trunc(tempP1VStartPoint * 32 + 0.5);
+
+    ExtraFullLine = val_OV0_P23_H_STEP_BY == 0 ? 1.0 : 0.0;
+    double tempP23VStartPoint = 0.0;
+    if (besr->surf_id == SURF_YUV420)
+        tempP23VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 16384.0;
+    else if (besr->surf_id == SURF_YUV410)
+        tempP23VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 32768.0;
+    if (tempP23VStartPoint > 2.5 + 2 * ExtraFullLine)
+        tempP23VStartPoint = 2.5 + 2 * ExtraFullLine;
+    uint32_t val_OV0_P23_V_ACCUM_INIT = (uint32_t)trunc(tempP23VStartPoint * 32 + 0.5);
+
+    besr->p1_h_accum_init = field_put(OV0_P1_H_ACCUM_INIT_ACCUM, val_OV0_P1_H_ACCUM_INIT) |
+                            field_put(OV0_P1_H_ACCUM_INIT_PRESHIFT, val_OV0_PRESHIFT_P1_TO);
+    besr->p1_v_accum_init =
+        field_put(OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, val_OV0_P1_MAX_LN_IN_PER_LN_OUT) |
+        field_put(OV0_P1_V_ACCUM_INIT_ACCUM, val_OV0_P1_V_ACCUM_INIT);
+    besr->p23_h_accum_init = field_put(OV0_P23_H_ACCUM_INIT_ACCUM, val_OV0_P23_H_ACCUM_INIT) |
+                             field_put(OV0_P23_H_ACCUM_INIT_PRESHIFT, val_OV0_PRESHIFT_P23_TO);
+    besr->p23_v_accum_init =
+        field_put(OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, val_OV0_P23_MAX_LN_IN_PER_LN_OUT) |
+        field_put(OV0_P23_V_ACCUM_INIT_ACCUM, val_OV0_P23_V_ACCUM_INIT);
+}
+
+void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,
+                    uint32_t VertUVSubSample)
+{
+    uint32_t src_y = config->src.y;
+    uint32_t src_h = config->src.h;
+    uint32_t sub = VertUVSubSample ? VertUVSubSample : 1;
+
+    /* The lines from src.y down to the source's last line. */
+    uint32_t TopLine = src_y;
+    uint32_t BottomLine = min_u32(src_y + src_h, src_h) - 1;
+    uint32_t SourceLinesUsed = BottomLine >= TopLine ? BottomLine - TopLine + 1 : 1;
+
+    uint32_t TopUVLine = src_y / sub;
+    uint32_t BottomUVLine = min_u32((src_y + src_h) / sub, src_h / sub) - 1;
+    uint32_t SourceUVLinesUsed =
+        BottomUVLine >= TopUVLine ? BottomUVLine - TopUVLine + 1 : 1;
+
+    /* No blank lines: a count of 0, minus 1, fills the field. */
+    besr->p1_blank_lines_at_top =
+        field_mask(OV0_P1_BLANK_LINES_AT_TOP_BLNK_LN_M1) |
+        field_put(OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, SourceLinesUsed - 1);
+    besr->p23_blank_lines_at_top =
+        field_mask(OV0_P23_BLANK_LINES_AT_TOP_BLNK_LN_M1) |
+        field_put(OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, SourceUVLinesUsed - 1);
+}
+
+int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
+                       sorva_playback_s *config, bes_registers_s *besr,
+                       double *h_scale_ratio)
+{
+    if (!radeon_scaler_sizes_valid(config) || besr->vid_nbufs < 1 ||
+        besr->vid_nbufs > RADEON_MAX_BUFFERS)
+        return EINVAL;
+
+    const sorva_rect_s *src = &config->src;
+    const sorva_rect_s *dest = &config->dest;
+    uint32_t fourcc = config->fourcc;
+    format_class fmt = classify(fourcc);
+    int is_planar = fmt.layout != PACKED;
+
+    /* Source position in 16.16 fixed point. */
+    uint32_t left = src->x << 16;
+    uint32_t top = src->y << 16;
+    uint32_t src_w = src->w;
+    uint32_t src_h = src->h;
+
+    uint32_t best_pitch = radeon_query_pitch(fourcc, &src->pitch);
+    uint32_t pitch = (src_w * fmt.line_bytes_per_pixel + best_pitch - 1) & ~(best_pitch - 1);
+    config->dest.pitch.y = best_pitch;
+    config->dest.pitch.u = best_pitch;
+    config->dest.pitch.v = best_pitch;
+    besr->surf_id = fmt.surf_id;
+    besr->swap_uv = fmt.swap_uv;
+    besr->load_prg_start = fmt.load_prg_start;
+
+    uint32_t LeftPixel = src->x;
+    uint32_t RightPixel = src_w - 1;
+    uint32_t LeftUVPixel = src->x / fmt.horz_uv_subsample;
+    uint32_t RightUVPixel = min_u32((src->x + src_w) / fmt.horz_uv_subsample,
+                                    src_w / fmt.horz_uv_subsample) - 1;
+    /* One pixel more than the source is wide. */
+    uint32_t SourceWidthInPixels = src_w + 1;
+    uint32_t SourceUVWidthInPixels = RightUVPixel - LeftUVPixel + 1;
+    uint32_t SourceWidthInMemWords = (fmt.bytes_per_pixel * RightPixel) / MEM_WORD_BYTES -
+                                     (LeftPixel * fmt.bytes_per_pixel) / MEM_WORD_BYTES + 1;
+    uint32_t SourceUVWidthInMemWords =
+        (fmt.bytes_per_uv_pixel * RightUVPixel) / MEM_WORD_BYTES -
+        (LeftUVPixel * fmt.bytes_per_uv_pixel) / MEM_WORD_BYTES + 1;
+
+    /* The vertical four-tap filter keeps lines of memory words in the line
+     * buffer; a line too wide for it loses the filter.  Tests on the halves
+     * are signed (a half of 0 gives -1, not a huge count). */
+    int DisallowFourTapVertFiltering = 0;
+    int DisallowFourTapUVVertFiltering = 0;
+    const uint32_t OV0LB_last_row = OV0LB_Rows - 1;
+    const uint32_t W = SourceWidthInMemWords;
+    const uint32_t U = SourceUVWidthInMemWords;
+    const double w_half = (double)(W / 2);
+    const double u_half = (double)(U / 2);
+    if (fmt.surf_id == SURF_YUV410 || fmt.surf_id == SURF_YUV420) {
+        if ((w_half - 1) * 2 > OV0LB_last_row)
+            puts(lb_planar_message);
+        else if ((W - 1) * 2 > OV0LB_last_row)
+            DisallowFourTapVertFiltering = 1;
+        if ((u_half - 1) * 4 + 1 <= OV0LB_last_row && (U - 1) * 4 + 1 > OV0LB_last_row)
+            DisallowFourTapUVVertFiltering = 1;
+        if ((u_half - 1) * 4 + 3 <= OV0LB_last_row && (U - 1) * 4 + 3 > OV0LB_last_row)
+            DisallowFourTapUVVertFiltering = 1;
+    } else {
+        if (w_half - 1 > OV0LB_last_row)
+            puts(lb_packed_message);
+        else if (W - 1 > OV0LB_last_row)
+            DisallowFourTapVertFiltering = 1;
+    }
+
+    uint32_t dest_w = dest->w;
+    uint32_t dest_h = screen->double_scan ? dest->h * 2 : dest->h;
+    besr->dest_bpp = screen->dest_bpp;
+    besr->fourcc = fourcc;
+    uint32_t interlace_factor = screen->interlace ? 2 : 1;
+    uint32_t horz_repl_factor = 1u << field_get(VCLK_ECP_CNTL_ECP_DIV, screen->vclk_ecp_cntl);
+
+    double H_scale_ratio = ceil((dest_w + 1.0) / horz_repl_factor) / src_w;
+    double V_scale_ratio = (dest_h + 1.0) / src_h;
+    *h_scale_ratio = H_scale_ratio;
+    uint32_t val_OV0_P1_MAX_LN_IN_PER_LN_OUT = 1;
+    uint32_t val_OV0_P23_MAX_LN_IN_PER_LN_OUT = 1;
+    if (H_scale_ratio < 0.5 && V_scale_ratio < 0.5) {
+        val_OV0_P1_MAX_LN_IN_PER_LN_OUT = 3;
+        val_OV0_P23_MAX_LN_IN_PER_LN_OUT = 2;
+    } else if (H_scale_ratio < 1 && V_scale_ratio < 1) {
+        val_OV0_P1_MAX_LN_IN_PER_LN_OUT = 2;
+        val_OV0_P23_MAX_LN_IN_PER_LN_OUT = 1;
+    }
+
+    /* An interlaced mode shows every other line per field; the
+     * accumulators start from the single-field increment. */
+    uint32_t v_inc = radeon_round_low16(4096.0 / V_scale_ratio * interlace_factor);
+    besr->v_inc = field_put(OV0_V_INC_V_INC, v_inc);
+    uint32_t CRT_V_INC = v_inc / interlace_factor;
+
+    uint32_t val_OV0_P1_H_INC = 0, val_OV0_P1_H_STEP_BY = 0;
+    uint32_t val_OV0_P23_H_INC = 0, val_OV0_P23_H_STEP_BY = 0;
+    int P1GroupSize = 0, P1StepSize = 0, P23StepSize = 0;
+    Calc_H_INC_STEP_BY(besr, (int)besr->surf_id, H_scale_ratio, DisallowFourTapVertFiltering,
+                       DisallowFourTapUVVertFiltering, &val_OV0_P1_H_INC,
+                       &val_OV0_P1_H_STEP_BY, &val_OV0_P23_H_INC, &val_OV0_P23_H_STEP_BY,
+                       &P1GroupSize, &P1StepSize, &P23StepSize);
+
+    /* Above the hard minimum the scaler needs no pre-decimation: the
+     * increments come straight from the sizes.  They stay below 0x4000,
+     * within their fields. */
+    int direct = H_scale_ratio > MinHScaleHard;
+    uint32_t h_inc = 0;
+    if (direct) {
+        h_inc = (src_w * 4096) / dest_w;
+        besr->step_by = field_put(OV0_STEP_BY_P1, 1) | field_put(OV0_STEP_BY_P23, 1);
+        uint32_t uv_inc;
+        if (fmt.surf_id == SURF_RGB15 || fmt.surf_id == SURF_RGB16 || fmt.surf_id == SURF_RGB32)
+            uv_inc = h_inc;
+        else if (fmt.surf_id == SURF_YUV410)
+            uv_inc = h_inc >> 2;
+        else
+            uv_inc = h_inc >> 1;
+        besr->h_inc = field_put(OV0_H_INC_P23, uv_inc) | field_put(OV0_H_INC_P1, h_inc);
+    }
+
+    besr->horz_pick_nearest = 0;
+    besr->vert_pick_nearest = 0;
+
+    uint32_t val_OV0_P1_X_START = 0, val_OV0_P2_X_START = 0;
+    ComputeXStartEnd(besr, fmt.layout == LUMA_ONLY, LeftPixel, LeftUVPixel, MEM_WORD_BYTES,
+                     fmt.bytes_per_pixel, SourceWidthInPixels, (uint32_t)P1StepSize,
+                     fmt.bytes_per_uv_pixel, SourceUVWidthInPixels, (uint32_t)P23StepSize,
+                     &val_OV0_P1_X_START, &val_OV0_P2_X_START);
+
+    if (direct) {
+        /* 16.16 start positions: 2.5 pixels ahead, 1.5 lines down. */
+        uint32_t a = (left & 0x3FFFF) + h_inc * 8 + 0x28000;
+        besr->p1_h_accum_init =
+            direct_h_accum(a, OV0_P1_H_ACCUM_INIT_ACCUM, OV0_P1_H_ACCUM_INIT_PRESHIFT);
+        /* 1.5 lines in 1/32 steps, one line in per line out. */
+        besr->p1_v_accum_init =
+            field_put(OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, 1) |
+            field_put(OV0_P1_V_ACCUM_INIT_ACCUM, 0x18000 >> 11);
+        a = ((left >> 1) & 0x1FFFF) + h_inc * 4 + 0x28000;
+        besr->p23_h_accum_init =
+            direct_h_accum(a, OV0_P23_H_ACCUM_INIT_ACCUM, OV0_P23_H_ACCUM_INIT_PRESHIFT);
+        if (fmt.layout == PLANAR_420 || fmt.layout == PLANAR_410) {
+            a = ((top >> 1) & 0xFFFF) + 0x18000;
+            besr->p23_v_accum_init =
+                field_put(OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, 1) |
+                field_put(OV0_P23_V_ACCUM_INIT_ACCUM, a >> 11);
+        } else {
+            besr->p23_v_accum_init = 0;
+        }
+    } else {
+        ComputeAccumInit(besr, val_OV0_P1_X_START, val_OV0_P2_X_START, val_OV0_P1_H_INC,
+                         val_OV0_P23_H_INC, val_OV0_P1_H_STEP_BY, val_OV0_P23_H_STEP_BY,
+                         CRT_V_INC, (uint32_t)P1GroupSize, 2, val_OV0_P1_MAX_LN_IN_PER_LN_OUT,
+                         val_OV0_P23_MAX_LN_IN_PER_LN_OUT);
+    }
+
+    besr->base_addr = screen->display_base_addr;
+
+    /* Frame buffers lie back to back from overlay_off on. */
+    uint32_t nbufs = besr->vid_nbufs;
+    config->offsets[0] = 0;
+    for (uint32_t i = 1; i < nbufs; i++)
+        config->offsets[i] = config->offsets[i - 1] + config->frame_size;
+
+    uint32_t base = (uint32_t)overlay_off;
+    if (is_planar) {
+        /* Y plane first, then V and U, each from the first shown line. */
+        uint32_t d1line = src->y * pitch;
+        uint32_t d2line = 0, d3line = 0;
+        if (fmt.layout == PLANAR_420) {
+            d2line = src_h * pitch + (d1line >> 2);
+            d3line = d2line + ((src_h * pitch) >> 2);
+        } else if (fmt.layout == PLANAR_410) {
+            d2line = src_h * pitch + (d1line >> 4);
+            d3line = d2line + ((src_h * pitch) >> 4);
+        }
+        d1line += src->x & ~15u;
+        uint32_t uv_x = fmt.layout == PLANAR_420 ? src->x >> 1 : src->x >> 2;
+        d2line += uv_x & ~15u;
+        d3line += uv_x & ~15u;
+
+        config->offset.y = d1line & ADDRESS_MASK;
+        if (fmt.layout == LUMA_ONLY) {
+            config->offset.v = 0;
+            config->offset.u = 0;
+        } else {
+            config->offset.v = d2line & ADDRESS_MASK;
+            config->offset.u = d3line & ADDRESS_MASK;
+        }
+
+        /* I420 and IYUV keep U before V: the plane after Y is theirs. */
+        int u_first = fourcc == SORVA_FOURCC_I420 || fourcc == SORVA_FOURCC_IYUV;
+        const uint32_t chroma = field_put(OV0_VID_BUF_BASE_ADRS_CHROMA, 1);
+        for (uint32_t i = 0; i < nbufs; i++) {
+            uint32_t frame = base + config->offsets[i];
+            besr->vid_buf_base_adrs_y[i] = (frame + config->offset.y) & ADDRESS_MASK;
+            if (fmt.layout == LUMA_ONLY) {
+                besr->vid_buf_base_adrs_u[i] = 0;
+                besr->vid_buf_base_adrs_v[i] = 0;
+                continue;
+            }
+            uint32_t second = ((frame + config->offset.v) & ADDRESS_MASK) | chroma;
+            uint32_t third = ((frame + config->offset.u) & ADDRESS_MASK) | chroma;
+            besr->vid_buf_base_adrs_u[i] = u_first ? second : third;
+            besr->vid_buf_base_adrs_v[i] = u_first ? third : second;
+        }
+
+        config->offset.y = (besr->vid_buf_base_adrs_y[0] & ADDRESS_MASK) - base;
+        if (fmt.layout != LUMA_ONLY) {
+            config->offset.v = (besr->vid_buf_base_adrs_v[0] & ADDRESS_MASK) - base;
+            config->offset.u = (besr->vid_buf_base_adrs_u[0] & ADDRESS_MASK) - base;
+        }
+    } else {
+        /* Packed pictures are read from the first line of the frame. */
+        uint32_t start = ((src->x & ~7u) * 2) & ADDRESS_MASK;
+        config->offset.y = start;
+        config->offset.u = start;
+        config->offset.v = start;
+        for (uint32_t i = 0; i < nbufs; i++) {
+            uint32_t address = base + config->offsets[i] + start;
+            besr->vid_buf_base_adrs_y[i] = address;
+            besr->vid_buf_base_adrs_u[i] = address;
+            besr->vid_buf_base_adrs_v[i] = address;
+        }
+    }
+
+    /* The window's end is one past its last pixel and line. */
+    uint32_t shift = (besr->chip_flags & CHIP_OVL_XSHIFT) ? OVL_XSHIFT_PIXELS : 0;
+    besr->y_x_start = field_put(OV0_Y_X_X, dest->x + shift) | field_put(OV0_Y_X_Y, dest->y);
+    besr->y_x_end = field_put(OV0_Y_X_X, dest->x + dest_w + shift) |
+                    field_put(OV0_Y_X_Y, dest->y + dest_h);
+
+    ComputeBorders(besr, config, fmt.vert_uv_subsample);
+
+    besr->vid_buf_pitch0_value = pitch;
+    if (fmt.layout == PLANAR_410)
+        besr->vid_buf_pitch1_value = pitch >> 2;
+    else if (fmt.layout == PLANAR_420)
+        besr->vid_buf_pitch1_value = pitch >> 1;
+    else
+        besr->vid_buf_pitch1_value = pitch;
+
+    if (direct) {
+        /* Without the table the filter runs in its plain modes; the
+         * coefficients of an earlier setup stay. */
+        besr->filter_cntl |= field_mask(OV0_FILTER_CNTL_MODES);
+    } else {
+        FilterSetup(besr, val_OV0_P1_H_INC);
+        besr->filter_cntl = field_put(OV0_FILTER_CNTL_NO_4TAP_VERT_Y,
+                                      (uint32_t)DisallowFourTapVertFiltering) |
+                            field_put(OV0_FILTER_CNTL_NO_4TAP_VERT_UV,
+                                      (uint32_t)DisallowFourTapUVVertFiltering);
+    }
+    return 0;
+}
+
+int radeon_vid_init_video(sorva_playback_s *config)
+{
+    if (!radeon_scaler_sizes_valid(config) || radeon.besr.vid_nbufs < 1 ||
+        radeon.besr.vid_nbufs > RADEON_MAX_BUFFERS)
+        return EINVAL;
+
+    radeon_vid_stop_video();
+
+    scaler_screen_s screen;
+    screen.double_scan = radeon_is_dbl_scan();
+    screen.dest_bpp = radeon_vid_get_dbpp();
+    screen.interlace = radeon_is_interlace();
+    /* Integrated chips need the overlay clock switched on first. */
+    if (radeon.besr.chip_flags & CHIP_IGP) {
+        uint32_t vclk = radeon_pll_read(VCLK_ECP_CNTL);
+        radeon_pll_write(VCLK_ECP_CNTL, field_set(VCLK_ECP_CNTL_IGP_ECP_ON, vclk, 1));
+    }
+    screen.vclk_ecp_cntl = radeon_pll_read(VCLK_ECP_CNTL);
+    screen.display_base_addr = mmio_read32(radeon.radeon_mmio_base, DISPLAY_BASE_ADDR);
+
+    return radeon_scaler_plan(&screen, radeon.radeon_overlay_off, config, &radeon.besr,
+                              &radeon.H_scale_ratio);
+}
+
+} // namespace radeon_vid

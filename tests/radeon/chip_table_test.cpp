@@ -1,0 +1,127 @@
+// The chip table's lookup and the pixel-format table.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+
+#include <sorva/fourcc.h>
+
+#include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_operations.h"
+
+using namespace radeon_vid;
+
+namespace {
+
+struct Lookup {
+    uint32_t id;
+    int row;          // -1: not listed
+    uint32_t flags;   // of that row
+};
+
+}  // namespace
+
+TEST(RadeonChipTable, LookupGivesTheFirstRowOfAnId)
+{
+    const Lookup cases[] = {
+        {0x5144, 0, 0x01000001},    // first row: R100
+        {0x4C59, 6, 0x01000002},    // Mobility M6
+        {0x4136, 12, 0x03000003},   // IGP 320
+        {0x4E4A, 68, 0x00000008},   // listed twice: the R350 row wins
+        {0x5974, 86, 0x02000008},  // RS482
+        {0x7269, 188, 0x00000200},  // last id of the R520 group
+        {0x1234, -1, 0},
+        {0x0000, -1, 0},
+        {0x15144, -1, 0},           // an id the 16-bit column cannot hold
+    };
+    for (const Lookup &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(find_chip(c.id), c.row);
+        if (c.row >= 0) {
+            EXPECT_EQ(ati_card_ids[c.row].id, c.id);
+            EXPECT_EQ(ati_card_ids[c.row].flags, c.flags);
+        }
+    }
+}
+
+TEST(RadeonChipTable, OnlyTheR350IdRepeatsAndItsLaterRowSaysR300)
+{
+    std::map<uint16_t, int> rows_of;
+    for (const ati_card_ids_s &row : ati_card_ids)
+        rows_of[row.id]++;
+    EXPECT_EQ(rows_of.size(), 189u);
+    for (const auto &[id, rows] : rows_of)
+        EXPECT_EQ(rows, id == 0x4E4A ? 2 : 1) << std::hex << id;
+    EXPECT_EQ(ati_card_ids[ATI_CARD_IDS - 1].id, 0x4E4A);
+    EXPECT_EQ(ati_card_ids[ATI_CARD_IDS - 1].flags, 0x00000007u);
+}
+
+TEST(RadeonChipTable, ClassBitsSelectCrtcAndGammaByMask)
+{
+    // Bit 0: no second CRTC; bits 0-1: the first default colour set.
+    struct Class {
+        uint32_t flags;
+        uint32_t single_crtc;
+        bool r100_gamma;
+    };
+    const Class cases[] = {
+        {CHIP_R100, 1, true},  {CHIP_RV100, 0, true}, {CHIP_RV200, 1, true},
+        {CHIP_R200, 0, false}, {CHIP_RV250, 1, true}, {CHIP_RV280, 0, true},
+        {CHIP_R300, 1, true},  {CHIP_R350, 0, false}, {CHIP_RV370, 0, false},
+        {CHIP_R520, 0, false}, {0x02000008, 0, false},
+    };
+    for (const Class &c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(field_get(CHIP_FLAGS_SINGLE_CRTC, c.flags), c.single_crtc);
+        EXPECT_EQ(field_get(CHIP_FLAGS_R100_GAMMA, c.flags) != 0, c.r100_gamma);
+    }
+}
+
+TEST(RadeonFormats, EveryListedFormatIsAcceptedWithAllDepthsAndFourCapabilities)
+{
+    const uint32_t listed[] = {
+        SORVA_FOURCC_Y800,  SORVA_FOURCC_YVU9,  SORVA_FOURCC_IF09,  SORVA_FOURCC_YV12,
+        SORVA_FOURCC_I420,  SORVA_FOURCC_IYUV,  SORVA_FOURCC_UYVY,  SORVA_FOURCC_YUY2,
+        SORVA_FOURCC_YVYU,  SORVA_FOURCC_RGB15, SORVA_FOURCC_BGR15, SORVA_FOURCC_RGB16,
+        SORVA_FOURCC_BGR16, SORVA_FOURCC_RGB32, SORVA_FOURCC_BGR32,
+    };
+    for (uint32_t fourcc : listed) {
+        SCOPED_TRACE(fourcc);
+        sorva_fourcc_s q{fourcc, VID_DEPTH_NONE, VID_CAP_NONE};
+        EXPECT_EQ(radeon_query_fourcc(&q), 0);
+        EXPECT_EQ(q.fourcc, fourcc);
+        EXPECT_EQ(q.depth, 0x1FF);
+        EXPECT_EQ(q.flags, 0xF);
+    }
+}
+
+TEST(RadeonFormats, OtherCodesAreRefusedWithBothAnswersCleared)
+{
+    // An RGB code in the other byte order, a 24-bit RGB, another YUV code, junk.
+    const uint32_t refused[] = {
+        0x52474210u,  // RGB 16 in the other byte order
+        SORVA_FOURCC('R', 'G', 'B', 24),
+        SORVA_FOURCC('N', 'V', '1', '2'),
+        0,
+        0xFFFFFFFF,
+    };
+    for (uint32_t fourcc : refused) {
+        SCOPED_TRACE(fourcc);
+        sorva_fourcc_s q{fourcc, VID_DEPTH_ALL, VID_CAP_COLORKEY};
+        EXPECT_EQ(radeon_query_fourcc(&q), ENOSYS);
+        EXPECT_EQ(q.depth, 0);
+        EXPECT_EQ(q.flags, 0);
+    }
+}
+
+TEST(RadeonFormats, WidthLimitsAreRecordedPerFormatClass)
+{
+    for (const fourcc_desc_s &row : supported_fourcc) {
+        uint32_t depth = row.fourcc >> 24;
+        bool rgb32 = depth == 32;
+        bool planar = row.fourcc == SORVA_FOURCC_Y800 || row.fourcc == SORVA_FOURCC_YVU9 ||
+                      row.fourcc == SORVA_FOURCC_IF09 || row.fourcc == SORVA_FOURCC_YV12 ||
+                      row.fourcc == SORVA_FOURCC_I420 || row.fourcc == SORVA_FOURCC_IYUV;
+        EXPECT_EQ(row.max_srcw, planar ? 1567u : rgb32 ? 775u : 1551u) << std::hex << row.fourcc;
+    }
+}

@@ -1,0 +1,187 @@
+// radeon_config_playback on the virtual cards: how many frames it places
+// and where, the requests it refuses, and what a refused request leaves.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sorva/fourcc.h>
+
+#include "overlay_drivers/radeon/radeon_drv.h"
+#include "overlay_drivers/radeon/radeon_state.h"
+#include "tests/drivers/driver_fixture.h"
+
+using namespace drivertest;
+using radeon_vid::radeon;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t frames)
+{
+    sorva_playback_s p;
+    std::memset(&p, 0, sizeof p);
+    p.fourcc = fourcc;
+    p.src.w = w;
+    p.src.h = h;
+    p.dest.x = 64;
+    p.dest.y = 32;
+    p.dest.w = 512;
+    p.dest.h = 384;
+    p.num_frames = frames;
+    return p;
+}
+
+int configure(DriverFixture &fx, sorva_playback_s &p)
+{
+    int result = -1;
+    captured_stdout([&] { result = fx.driver().config_playback(&p); });
+    return result;
+}
+
+// The writes among the card accesses: the reads of the desktop mode are the
+// only accesses a refused request may make.
+Lines writes(const DriverFixture &fx)
+{
+    Lines kept;
+    for (const std::string &line : fx.trace())
+        if (line.rfind("W", 0) == 0 || line.rfind("! ", 0) == 0)
+            kept.push_back(line);
+    return kept;
+}
+
+struct Layout {
+    const char *what;
+    std::vector<std::string> machine; // overrides of sim:radeon
+    uint32_t fourcc, w, h, frames;
+    uint32_t frame_size, placed;
+    int32_t overlay_off;
+    // The size the driver works with in place of the card's.  A 4 MiB card
+    // cannot say so: its size lies below the bits the sizing reads.
+    uint32_t ram_size = 0;
+};
+
+TEST(RadeonConfigPlayback, PlacesTheFramesAtTheTopOfVideoMemory)
+{
+    const Layout layouts[] = {
+        {"the test program's request", {}, SORVA_FOURCC_YUY2, 640, 352, 1, 0x6E000, 1, 0x1F90000},
+        {"four YV12 frames above a 1024x768x32 desktop", {"--mode", "1024x768x32"}, SORVA_FOURCC_YV12, 720,
+         576, 4, 0x9C000, 4, 0x1D90000},
+        {"4 MiB: two frames over the desktop", {"--mode", "1024x768x32"}, SORVA_FOURCC_YUY2, 640, 480, 2,
+         0x96000, 2, 0x2D0000, 0x400000},
+        {"4 MiB: six of eight frames over the desktop", {"--mode", "1024x768x32"}, SORVA_FOURCC_YUY2, 640, 480,
+         8, 0x96000, 6, 0x70000, 0x400000},
+        {"100 frames asked for on 64 MiB", {"--vram", "64"}, SORVA_FOURCC_YUY2, 320, 240, 100, 0x26000, 64,
+         0x3680000},
+    };
+    for (const Layout &l : layouts) {
+        SCOPED_TRACE(l.what);
+        DriverFixture fx(radeon_drv, "sim:radeon", l.machine);
+        fx.open();
+        if (l.ram_size != 0)
+            radeon.radeon_ram_size = l.ram_size;
+        sorva_playback_s p = request(l.fourcc, l.w, l.h, l.frames);
+        ASSERT_EQ(configure(fx, p), 0);
+        EXPECT_EQ(p.frame_size, l.frame_size);
+        EXPECT_EQ(p.num_frames, l.placed);
+        EXPECT_EQ(radeon.besr.vid_nbufs, l.placed);
+        EXPECT_EQ(radeon.radeon_overlay_off, l.overlay_off);
+        EXPECT_EQ(radeon.besr.double_buff, l.frames == 1 ? 0 : 1);
+        EXPECT_EQ(p.dga_addr, radeon.radeon_mem_base + l.overlay_off);
+        // The frames lie back to back and the last one ends in video memory.
+        EXPECT_EQ(p.offsets[l.placed - 1], (l.placed - 1) * l.frame_size);
+        EXPECT_LE(uint64_t(l.overlay_off) + uint64_t(l.placed) * l.frame_size, radeon.radeon_ram_size);
+        EXPECT_EQ(fx.marks(), Lines{});
+    }
+}
+
+TEST(RadeonConfigPlayback, RefusesWhatNoFrameBufferHoldsWithEinval)
+{
+    struct Refused {
+        const char *what;
+        uint32_t fourcc, w, h, frames;
+        uint32_t frame_size; // as the request shows it afterwards
+    };
+    const Refused refused[] = {
+        {"no frame", SORVA_FOURCC_YUY2, 640, 352, 0, 0x6E000},
+        {"a frame as large as video memory", SORVA_FOURCC_YUY2, 4096, 4096, 1, 0x2000000},
+        {"a frame larger than 32 bits count", SORVA_FOURCC_RGB32, 65536, 65536, 2, 0xFFFFF000},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.what);
+        DriverFixture fx(radeon_drv, "sim:radeon");
+        fx.open();
+        sorva_playback_s p = request(r.fourcc, r.w, r.h, r.frames);
+        EXPECT_EQ(configure(fx, p), EINVAL);
+        EXPECT_EQ(p.frame_size, r.frame_size);
+        EXPECT_EQ(p.num_frames, r.frames);
+        EXPECT_EQ(p.dga_addr, nullptr);
+        EXPECT_EQ(writes(fx), Lines{});
+    }
+}
+
+TEST(RadeonConfigPlayback, AnUnknownFormatIsRefusedWithEnosysTouchingNothing)
+{
+    DriverFixture fx(radeon_drv, "sim:radeon");
+    fx.open();
+    sorva_playback_s p = request(SORVA_FOURCC('N', 'V', '1', '2'), 640, 480, 100);
+    const sorva_playback_s before = p;
+    EXPECT_EQ(configure(fx, p), ENOSYS);
+    EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+    EXPECT_EQ(fx.trace(), Lines{});
+}
+
+// A size of 0 would divide by zero in the scale ratios: refused before the
+// request, the driver's state or the card is touched.
+TEST(RadeonConfigPlayback, ZeroSizesAreRefusedWithEinvalTouchingNothing)
+{
+    DriverFixture fx(radeon_drv, "sim:radeon");
+    fx.open();
+    sorva_playback_s working = request(SORVA_FOURCC_YV12, 720, 576, 2);
+    ASSERT_EQ(configure(fx, working), 0);
+    const radeon_vid::radeon_state_s state = radeon;
+    fx.clear_trace();
+
+    sorva_playback_s zero[4] = {request(SORVA_FOURCC_YUY2, 0, 480, 100), request(SORVA_FOURCC_YUY2, 640, 0, 100),
+                                request(SORVA_FOURCC_YUY2, 640, 480, 100),
+                                request(SORVA_FOURCC_YUY2, 640, 480, 100)};
+    zero[2].dest.w = 0;
+    zero[3].dest.h = 0;
+    for (sorva_playback_s &p : zero) {
+        const sorva_playback_s before = p;
+        EXPECT_EQ(configure(fx, p), EINVAL);
+        EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+    }
+    EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+    EXPECT_EQ(fx.trace(), Lines{});
+}
+
+// A request refused for want of room leaves the configuration in force as
+// it was: two buffers flipped with the vertical-sync wait.
+TEST(RadeonConfigPlayback, ARefusedRequestKeepsTheConfigurationInForce)
+{
+    DriverFixture fx(radeon_drv, "sim:radeon");
+    fx.open();
+    sorva_playback_s working = request(SORVA_FOURCC_YV12, 720, 576, 2);
+    ASSERT_EQ(configure(fx, working), 0);
+    captured_stdout([&] { ASSERT_EQ(fx.driver().playback_on(), 0); });
+    const radeon_vid::radeon_state_s state = radeon;
+    fx.clear_trace();
+
+    sorva_playback_s too_large = request(SORVA_FOURCC_YUY2, 4096, 4096, 1);
+    EXPECT_EQ(configure(fx, too_large), EINVAL);
+    EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+    EXPECT_EQ(writes(fx), Lines{});
+
+    fx.clear_trace();
+    EXPECT_EQ(fx.driver().frame_sel(1), 0);
+    const Lines trace = fx.register_trace();
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(Lines(trace.end() - 4, trace.end()),
+              (Lines{w32(0x0044, 4), r32(0x0044, 0), r32(0x0044, 0), r32(0x0044, 4)}));
+}
+
+} // namespace
