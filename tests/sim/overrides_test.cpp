@@ -158,8 +158,9 @@ TEST(OverrideFaults, PresetsTakeThemWhereTheyApply)
     Machine radeon{build_preset("sim:radeon", parse_overrides({"--fault", "map-refused"}))};
     const sorva_host_services_s &host = radeon.host_services();
     uintptr_t linear = 0;
+    uint32_t mapped = 0;
     EXPECT_EQ(host.map_open(host.ctx), 0);
-    EXPECT_EQ(host.map_request(host.ctx, 0xFD000000, 0xFFFF, &linear), ENXIO);
+    EXPECT_EQ(host.map_request(host.ctx, 0xFD000000, 0xFFFF, &linear, &mapped), ENXIO);
     try {
         build_preset("sim:none", parse_overrides({"--fault", "engine-hung"}));
         ADD_FAILURE() << "accepted";
