@@ -6,16 +6,7 @@
 #   cmake -DGOLDEN=stdout-file -DSTATUS=n [-DSTDERR=file]
 #         [-DWRITTEN=file -DWRITTEN_GOLDEN=file] -DACTUAL=file
 #         -P compare_golden.cmake -- command args...
-set(command "")
-set(take OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(take)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
 
 if(WRITTEN)
   file(REMOVE "${WRITTEN}")

@@ -123,7 +123,7 @@ std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
 }
 
 sorva_playback_s playback_request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t dw,
-                                  uint32_t dh)
+                                  uint32_t dh, uint32_t frames)
 {
     sorva_playback_s p{};
     p.fourcc = fourcc;
@@ -133,6 +133,7 @@ sorva_playback_s playback_request(uint32_t fourcc, uint32_t w, uint32_t h, int32
     p.dest.y = static_cast<uint32_t>(y);
     p.dest.w = dw;
     p.dest.h = dh;
+    p.num_frames = frames;
     return p;
 }
 

@@ -4,16 +4,7 @@
 #
 #   cmake -DTRACE=file -P unmarked_session.cmake -- command args...
 # The command is given "--trace FILE" at its end.
-set(command "")
-set(take OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(take)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../command_after_dashes.cmake)
 
 file(REMOVE "${TRACE}")
 execute_process(COMMAND ${command} --trace "${TRACE}"

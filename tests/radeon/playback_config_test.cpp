@@ -20,19 +20,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A window of 512x384 at (64, 32).
 sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t frames)
 {
-    sorva_playback_s p;
-    std::memset(&p, 0, sizeof p);
-    p.fourcc = fourcc;
-    p.src.w = w;
-    p.src.h = h;
-    p.dest.x = 64;
-    p.dest.y = 32;
-    p.dest.w = 512;
-    p.dest.h = 384;
-    p.num_frames = frames;
-    return p;
+    return playback_request(fourcc, w, h, 64, 32, 512, 384, frames);
 }
 
 int configure(DriverFixture &fx, sorva_playback_s &p)

@@ -87,24 +87,8 @@ struct OverlayLoad {
     }
 };
 
-sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t dx, uint32_t dy, uint32_t dw,
-                         uint32_t dh, uint32_t frames)
-{
-    sorva_playback_s p;
-    std::memset(&p, 0, sizeof p);
-    p.fourcc = fourcc;
-    p.src.w = w;
-    p.src.h = h;
-    p.dest.x = dx;
-    p.dest.y = dy;
-    p.dest.w = dw;
-    p.dest.h = dh;
-    p.num_frames = frames;
-    return p;
-}
-
 // The test program's request: YUY2 640x352 in 256x128 at (64, 132).
-sorva_playback_s test_program_request() { return request(SORVA_FOURCC_YUY2, 640, 352, 64, 132, 256, 128, 1); }
+sorva_playback_s test_program_request() { return playback_request(SORVA_FOURCC_YUY2, 640, 352, 64, 132, 256, 128, 1); }
 
 // What the start loads for it on sim:radeon (32 MiB, 1280x1024x32): one
 // frame at 0x1F90000, the pre-decimating path with filter row 15; the R100
@@ -176,7 +160,7 @@ TEST(RadeonPlaybackStart, RgbOrderedFormatsSetTheSwapBitLast)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
     fx.open();
-    sorva_playback_s p = request(SORVA_FOURCC_RGB16, 320, 240, 0, 0, 640, 480, 2);
+    sorva_playback_s p = playback_request(SORVA_FOURCC_RGB16, 320, 240, 0, 0, 640, 480, 2);
     configure(fx, p);
     ASSERT_EQ(radeon.besr.swap_uv, 1);
 
@@ -257,7 +241,7 @@ TEST(RadeonFrameSelect, LoadsTheFrameAndItsPredecessorUnderTheLock)
         SCOPED_TRACE(std::to_string(f.frames) + " buffers, frame " + std::to_string(f.frame));
         DriverFixture fx(radeon_drv, "sim:radeon");
         fx.open();
-        sorva_playback_s p = request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, f.frames);
+        sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, f.frames);
         configure(fx, p);
         ASSERT_EQ(p.num_frames, f.frames);
         const radeon_vid::bes_registers_s &b = radeon.besr;
@@ -280,7 +264,7 @@ TEST(RadeonFrameSelect, TwoFramesAtTheirAddresses)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
     fx.open();
-    sorva_playback_s p = request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 2);
+    sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 2);
     configure(fx, p);
     ASSERT_EQ(radeon.radeon_overlay_off, 0x1EC0000);
     fx.driver().frame_sel(1);
@@ -318,7 +302,7 @@ TEST(RadeonFrameSelect, VerboseDumpsTheRegistersAfterTheFlip)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
     fx.open(1);
-    sorva_playback_s p = request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 3);
+    sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 3);
     configure(fx, p);
     const std::string out = captured_stdout([&] { EXPECT_EQ(fx.driver().frame_sel(1), 0); });
     EXPECT_EQ(out.rfind("[radeon]*** Begin of DRIVER variables dump ***\n", 0), 0u);
@@ -329,7 +313,7 @@ TEST(RadeonFrameSelect, ALockNeverGrantedDoesNotHang)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
     fx.open();
-    sorva_playback_s p = request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 3);
+    sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 3);
     configure(fx, p);
     EXPECT_EQ(fx.driver().frame_sel(2), 0);
     EXPECT_EQ(fx.register_trace().back(), w32(0x0410, 0));

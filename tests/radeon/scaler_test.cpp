@@ -39,18 +39,11 @@ scaler_screen_s plain_screen()
     return s;
 }
 
-sorva_playback_s request(uint32_t fourcc, uint32_t sw, uint32_t sh, uint32_t dx, uint32_t dy,
-                         uint32_t dw, uint32_t dh, uint32_t frame_size = 0)
+// A request with the frame size the playback configuration would have set.
+sorva_playback_s request(uint32_t fourcc, uint32_t sw, uint32_t sh, int32_t dx, int32_t dy, uint32_t dw,
+                         uint32_t dh, uint32_t frame_size = 0)
 {
-    sorva_playback_s p;
-    std::memset(&p, 0, sizeof p);
-    p.fourcc = fourcc;
-    p.src.w = sw;
-    p.src.h = sh;
-    p.dest.x = dx;
-    p.dest.y = dy;
-    p.dest.w = dw;
-    p.dest.h = dh;
+    sorva_playback_s p = drivertest::playback_request(fourcc, sw, sh, dx, dy, dw, dh);
     p.frame_size = frame_size;
     return p;
 }
