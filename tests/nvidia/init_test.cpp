@@ -247,6 +247,40 @@ TEST(NvInit, FailedVideoMemoryMappingGivesTheApertureBack)
     EXPECT_EQ(m.machine().live_shared_blocks(), 0u);
 }
 
+// A base address register that puts the aperture or the frame buffer where
+// its region has less left than the driver maps: the host maps only what the
+// region holds, and the driver refuses the shortfall, naming both sizes.
+TEST(NvInit, MappingsShorterThanTheDriverNeedsAreRefused)
+{
+    {
+        SCOPED_TRACE("register aperture");
+        DriverFixture m(nvidia_drv, "sim:nvidia");
+        m.machine().bus().function(sim::PciAddress{1, 0, 0})->set_bar(0, 0xFD800000);
+        InitResult r = probe_and_init(m);
+        EXPECT_EQ(r.result, ENOMEM);
+        EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
+                         "mapping phys: fd800000, size: 12615680\n"
+                         "[nvidia_vid] register aperture mapping covers 8388608 of 12615680 bytes\n");
+        EXPECT_TRUE(m.trace().empty());
+        EXPECT_EQ(m.machine().live_shared_blocks(), 0u);
+    }
+    {
+        SCOPED_TRACE("video memory");
+        DriverFixture m(nvidia_drv, "sim:nvidia");
+        m.machine().bus().function(sim::PciAddress{1, 0, 0})->set_bar(1, 0x81000008);
+        InitResult r = probe_and_init(m);
+        EXPECT_EQ(r.result, ENOMEM);
+        EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
+                         "mapping phys: fd000000, size: 12615680\n"
+                         "[nvidia_vid] arch 10 register base " +
+                             pointer_text(m.aperture()) +
+                             "\n"
+                             "mapping phys: 81000000, size: 33554432\n"
+                             "[nvidia_vid] video memory mapping covers 16777216 of 33554432 bytes\n");
+        EXPECT_EQ(m.machine().live_shared_blocks(), 0u);
+    }
+}
+
 TEST(NvInit, WithoutASuccessfulProbeIsRefused)
 {
     DriverFixture m(nvidia_drv, "sim:none");

@@ -276,9 +276,15 @@ TEST(RadeonInit, VideoMemoryTheMappingDoesNotCoverIsRefused)
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "memory-bar=16"});
     Opened o = probe_and_init(fx);
     EXPECT_EQ(o.init, ENOMEM);
-    const std::string tail = "[radeon] video memory mapping covers 16777216 of 33554432 bytes\n";
-    ASSERT_GE(o.out.size(), tail.size());
-    EXPECT_EQ(o.out.substr(o.out.size() - tail.size()), tail);
+    EXPECT_EQ(o.out, "[radeon] Found chip: R100 [Radeon 7200 / All-In-Wonder Radeon]\n"
+                     "mapping phys: fd000000, size: 65535\n"
+                     "virt mem: " + address_text(fx.aperture()) + "\n"
+                     "radeon ram size: 2000000\n"
+                     "mapping phys: 80000000, size: 33554432\n"
+                     "mapped phys mem: 80000000, to " + address_text(video_memory_linear(fx)) +
+                         " size: 33554432\n"
+                     "[radeon] video memory mapping covers 16777216 of 33554432 bytes\n");
+    EXPECT_EQ(fx.trace(), Lines{r32(0x00F8, 0x02000000)});
     EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
     EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
     EXPECT_EQ(radeon.radeon_mem_base, nullptr);
