@@ -7,6 +7,7 @@
 
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
+#include "hwaccess/log.h"
 
 #define PAGE_MASK 0xFFFu
 #define GPMI_FAILED 3
@@ -41,20 +42,20 @@ static uint32_t map_new_range(_MEMINFO *r, uint32_t phys_page, uint32_t aperture
     const sorva_host_services_s *host = sorva_host_services();
     if (host->map_open(host->ctx) != 0)
         return GPMI_FAILED;
-    printf("mapping phys: %x, size: %i\n", r->ulPhysAddr, (int)r->ulMemLen);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_HOST, "mapping phys: %x, size: %i\n", r->ulPhysAddr, (int)r->ulMemLen);
     uintptr_t linear = 0;
     uint32_t mapped = 0;
     int rc = host->map_request(host->ctx, phys_page, aperture, &linear, &mapped);
     host->map_close(host->ctx);
     if (rc != 0) {
-        printf("error %i getting linear address\n", rc);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "error %i getting linear address\n", rc);
         return GPMI_FAILED;
     }
     r->ulVirtAddr = linear + (r->ulPhysAddr & PAGE_MASK);
 
     _MEMINFO *entry = (_MEMINFO *)host->alloc_shared(host->ctx, sizeof(_MEMINFO));
     if (!entry) {
-        printf("error allocating shared mem\n");
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "error allocating shared mem\n");
         return GPMI_FAILED;
     }
     ++callcount;

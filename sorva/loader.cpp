@@ -10,6 +10,7 @@
 
 #include "hwaccess/physmem.h"
 #include "sorva/registry.h"
+#include "hwaccess/log.h"
 
 /* Every handle svlOpen gave out and svlClose has not yet taken back.  The
  * drivers keep one state each, so a driver with a handle here is not opened
@@ -92,27 +93,27 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
      * handle. */
     if (driver_is_open(ctx->drv)) {
         if (verbose)
-            printf("sorvalib: %s driver is already open: close its handle first\n", ctx->drv->name);
+            sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: %s driver is already open: close its handle first\n", ctx->drv->name);
         free(handle);
         errno = EBUSY;
         return NULL;
     }
     if (verbose)
-        printf("sorvalib: will use %s driver\n", ctx->drv->name);
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: will use %s driver\n", ctx->drv->name);
 
     if (ctx->drv != NULL && ctx->drv->init != NULL) {
         if (verbose)
-            printf("sorvalib: Attempt to initialize driver at: %p\n", function_address(ctx->drv->init));
+            sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Attempt to initialize driver at: %p\n", function_address(ctx->drv->init));
         if (ctx->drv->init() == 0) {
             if (verbose)
-                printf("sorvalib: '%s'successfully loaded\n", ctx->drv->name);
+                sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: '%s'successfully loaded\n", ctx->drv->name);
             handle->next = open_handles;
             open_handles = handle;
             return ctx;
         }
     }
     if (verbose)
-        printf("sorvalib: Can't init driver\n");
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Can't init driver\n");
     free(handle);
     return NULL;
 }

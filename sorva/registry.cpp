@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "sorva/builtin_drivers.h"
+#include "hwaccess/log.h"
 
 SVXDriver *first_driver = NULL;
 
@@ -31,7 +32,7 @@ void sorva_register_all_drivers(void)
 int sorva_probe_driver(SVXContext *ctx, SVXDriver *drv, unsigned cap, int verbose)
 {
     if (verbose)
-        printf("sorvalib: PROBING: %s\n", drv->name);
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: PROBING: %s\n", drv->name);
     if (drv->probe == NULL)
         return 0;
     if (drv->probe(verbose, 0) != 0)
@@ -46,23 +47,23 @@ int sorva_probe_driver(SVXContext *ctx, SVXDriver *drv, unsigned cap, int verbos
 
     if ((cap & (unsigned)caps.type) == cap) {
         if (verbose)
-            printf("sorvalib: %s probed o'k\n", drv->name);
+            sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: %s probed o'k\n", drv->name);
         ctx->drv = drv;
         return 1;
     }
     if (verbose)
-        printf("sorvalib: Found %s but has no required capability\n", drv->name);
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Found %s but has no required capability\n", drv->name);
     return 0;
 }
 
 void sorva_list_drivers(void)
 {
-    printf("Available SORVA drivers:\n");
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_LOADER, "Available SORVA drivers:\n");
     for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next) {
         sorva_capability_s caps;
         memset(&caps, 0, sizeof caps);
         drv->get_caps(&caps);
-        printf(" * %s - %s\n", drv->name, caps.name);
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_LOADER, " * %s - %s\n", drv->name, caps.name);
     }
 }
 
@@ -87,7 +88,7 @@ int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbo
             return 1;
     }
     if (verbose)
-        printf("sorvalib: No suitable driver can be found.\n");
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: No suitable driver can be found.\n");
     ctx->drv = NULL;
     return 0;
 }

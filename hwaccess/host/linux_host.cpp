@@ -15,6 +15,7 @@
 #include <pciaccess.h>
 
 #include "hwaccess/host/host_services.h"
+#include "hwaccess/log.h"
 
 #define SYSFS_PCI_DEVICES "/sys/bus/pci/devices"
 #define PROC_IOMEM "/proc/iomem"
@@ -144,12 +145,12 @@ static void report_refusal(const char *path, int err, const struct pci_device *d
     if (n > 0) {
         target[n] = '\0';
         const char *name = strrchr(target, '/');
-        printf("cannot map %s: %s (kernel driver %s holds the device)\n", path, strerror(err),
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: %s (kernel driver %s holds the device)\n", path, strerror(err),
                name ? name + 1 : target);
     } else if (iomem_holder(&dev->regions[bar], device, holder, sizeof holder)) {
-        printf("cannot map %s: %s (%s)\n", path, strerror(err), holder);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: %s (%s)\n", path, strerror(err), holder);
     } else {
-        printf("cannot map %s: %s\n", path, strerror(err));
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: %s\n", path, strerror(err));
     }
 }
 

@@ -20,6 +20,36 @@
 extern "C" {
 #endif
 
+/*
+ * What the library prints.  Every line the loader, the registry, the drivers
+ * and the host layer write goes to one handler with its level and its source
+ * ("sorvalib", "host", "radeon", "nvidia"); text is the whole line as printed,
+ * with its line end.  The default handler, svlLogToStdout, writes it to
+ * standard output unchanged.  A NULL handler silences the library.
+ *
+ * Lines above the level set are dropped before they are formatted; the
+ * default, SVL_LOG_VERBOSE, lets every line through (svlOpen's verbose
+ * argument still decides whether the verbose ones are written at all).
+ *
+ * Threads: both calls may be made from any thread at any time.  The handler
+ * is called with an internal lock held, one line at a time, from the thread
+ * that made the library call; it must not call back into the library.  Once
+ * svlSetLogHandler returns, the handler it replaced is not called again.
+ */
+#define SVL_LOG_QUIET (-1)
+#define SVL_LOG_ERROR 0
+#define SVL_LOG_WARNING 1
+#define SVL_LOG_INFO 2
+#define SVL_LOG_VERBOSE 3
+
+typedef void (*svlLogHandler)(void *opaque, int level, const char *source, const char *text);
+
+SORVA_API void svlSetLogHandler(svlLogHandler handler, void *opaque);
+SORVA_API void svlLogToStdout(void *opaque, int level, const char *source, const char *text);
+/* EINVAL for a level outside SVL_LOG_QUIET..SVL_LOG_VERBOSE. */
+SORVA_API int svlSetLogLevel(int level);
+SORVA_API int svlGetLogLevel(void);
+
 SORVA_API uint32_t svlGetVersion(void);
 SORVA_API SVXContext *svlOpen(const char *path, const char *name, unsigned cap, int verbose);
 SORVA_API void svlClose(SVXContext *ctx);

@@ -15,6 +15,7 @@
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_screen.h"
 #include "overlay_drivers/nvidia/nv_state.h"
+#include "hwaccess/log.h"
 
 namespace nvidia_vid {
 
@@ -95,7 +96,7 @@ void rivatv_enable_PMEDIA(rivatv_info *card)
     rivatv_chip *chip = &card->chip;
     uint32_t enable = mmio_read32(chip->PMC, PMC_ENABLE);
     if ((enable & PMC_ENABLE_PMEDIA_PFB_PVIDEO) != PMC_ENABLE_PMEDIA_PFB_PVIDEO) {
-        printf("PVIDEO and PFB disabled, enabling...\n");
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "PVIDEO and PFB disabled, enabling...\n");
         mmio_write32(chip->PMC, PMC_ENABLE, enable | PMC_ENABLE_PMEDIA_PFB_PVIDEO);
     }
 
@@ -108,7 +109,7 @@ int nv_init(void)
     /* Only a card accepted by nv_probe can be taken into use. */
     int row = find_chip(nv.pci_info.device);
     if (row < 0) {
-        printf("[nvidia_vid] no probed chip to initialise\n");
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] no probed chip to initialise\n");
         return EINTR;
     }
 
@@ -118,37 +119,37 @@ int nv_init(void)
 
     nv.info->control_base = (volatile uint8_t *)map_phys_mem(nv.pci_info.base0, NV_APERTURE_SIZE);
     if (!nv.info->control_base) {
-        printf("[nvidia_vid] unable to map the register aperture\n");
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to map the register aperture\n");
         return abandon_init(0, ENOMEM);
     }
     const uint32_t registers = phys_mem_mapped_length((const void *)nv.info->control_base);
     if (registers < NV_APERTURE_SIZE) {
-        printf("[nvidia_vid] register aperture mapping covers %u of %u bytes\n", registers, NV_APERTURE_SIZE);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] register aperture mapping covers %u of %u bytes\n", registers, NV_APERTURE_SIZE);
         return abandon_init(1, ENOMEM);
     }
 
     rivatv_chip *chip = &nv.info->chip;
     chip->arch = nvidia_card_ids[row].arch;
-    printf("[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch, (void *)nv.info->control_base);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch, (void *)nv.info->control_base);
 
     set_fixed_windows(chip, nv.info->control_base);
     set_architecture_windows(chip, nv.info->control_base);
 
     if (nv_overlay_area_offset(chip->arch, chip->fbsize, &nv.info->picture_offset) != 0) {
-        printf("[nvidia_vid] %u KB of video memory leave no room for the overlay\n", chip->fbsize >> 10);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] %u KB of video memory leave no room for the overlay\n", chip->fbsize >> 10);
         return abandon_init(1, ENOMEM);
     }
 
     nv.info->video_base = (uint8_t *)map_phys_mem(nv.pci_info.base1, chip->fbsize);
     if (!nv.info->video_base) {
-        printf("[nvidia_vid] unable to map video memory\n");
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to map video memory\n");
         return abandon_init(1, ENOMEM);
     }
     /* A memory BAR smaller than the memory the card reports: the overlay
      * area near the top would lie past what is mapped. */
     const uint32_t covered = phys_mem_mapped_length(nv.info->video_base);
     if (covered < chip->fbsize) {
-        printf("[nvidia_vid] video memory mapping covers %u of %u bytes\n", covered, chip->fbsize);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] video memory mapping covers %u of %u bytes\n", covered, chip->fbsize);
         unmap_phys_mem(nv.info->video_base, chip->fbsize);
         return abandon_init(1, ENOMEM);
     }
@@ -156,19 +157,19 @@ int nv_init(void)
     if (chip->arch == NV_ARCH_03)
         chip->PRAMIN = window32(nv.info->video_base, NV_PRAMIN_NV03_FB_OFFSET);
 
-    printf("[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
 
     int err = mtrr_set_type(nv.pci_info.base1, chip->fbsize, 1);
     /* mtrr_set_type changes nothing and always returns 0, so the line says
      * "MTRR set up" although no memory type was set: the driver reports the
      * service's result, which is its defined behaviour. */
     if (err)
-        printf("[nvidia_vid] unable to setup MTRR: %s\n", strerror(err));
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to setup MTRR: %s\n", strerror(err));
     else
-        printf("[nvidia_vid] MTRR set up\n");
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] MTRR set up\n");
 
     nv_getscreenproperties(nv.info);
-    printf("[nvidia_vid] video mode: %ux%u@%u\n", nv.info->screen_x, nv.info->screen_y, nv.info->depth);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] video mode: %ux%u@%u\n", nv.info->screen_x, nv.info->screen_y, nv.info->depth);
 
     rivatv_enable_PMEDIA(nv.info);
 

@@ -8,6 +8,7 @@
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_state.h"
+#include "hwaccess/log.h"
 
 namespace nvidia_vid {
 
@@ -40,13 +41,13 @@ static int playback_configured(const rivatv_info *info)
 {
     if (window_configured(info))
         return 1;
-    printf("[nvidia_vid] no playback configured\n");
+    sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] no playback configured\n");
     return 0;
 }
 
 int nv_config_playback(sorva_playback_s *vinfo)
 {
-    printf("called %s\n", "nv_config_playback");
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "called %s\n", "nv_config_playback");
 
     if (vinfo->fourcc != SORVA_FOURCC_YUY2 && vinfo->fourcc != SORVA_FOURCC_UYVY)
         return ENOSYS;
@@ -56,14 +57,14 @@ int nv_config_playback(sorva_playback_s *vinfo)
     uint32_t pitch = nv_frame_pitch(vinfo->src.w);
     uint64_t frame_size = (uint64_t)pitch * vinfo->src.h;
     if (pitch == 0 || !window_sizes_usable(vinfo, info->chip.overlay) || frame_size > UINT32_MAX) {
-        printf("[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
                vinfo->dest.w, vinfo->dest.h);
         return EINVAL;
     }
     /* A client given no frame would paint frame 0 past video memory. */
     uint32_t area = info->chip.fbsize - info->picture_offset;
     if (frame_size > area) {
-        printf("[nvidia_vid] a frame of %u bytes does not fit the overlay area of %u bytes\n",
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] a frame of %u bytes does not fit the overlay area of %u bytes\n",
                (unsigned)frame_size, area);
         return EINVAL;
     }
@@ -75,7 +76,7 @@ int nv_config_playback(sorva_playback_s *vinfo)
     info->wx = vinfo->dest.x;
     info->wy = vinfo->dest.y;
     info->format = vinfo->fourcc;
-    printf("[nvidia_vid] setting up a %dx%d-%dx%d video window (src %dx%d), format 0x%X\n",
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] setting up a %dx%d-%dx%d video window (src %dx%d), format 0x%X\n",
            (int)info->d_width, (int)info->d_height, (int)info->wx, (int)info->wy, (int)info->width,
            (int)info->height, info->format);
 
@@ -121,7 +122,7 @@ int nv_frame_sel(unsigned frame)
     /* Frames beyond the 3 offered may be shown, but not beyond video memory. */
     uint64_t end = info->picture_offset + ((uint64_t)frame + 1) * info->buffer_size;
     if (end > info->chip.fbsize) {
-        printf("[nvidia_vid] frame %u lies beyond video memory\n", frame);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] frame %u lies beyond video memory\n", frame);
         return EINVAL;
     }
     rivatv_overlay_start(info, &nv.eq, (int32_t)frame);
@@ -135,12 +136,12 @@ int nv_set_gkeys(sorva_grkey_s *grkey)
     rivatv_info *info = nv.info;
     if (grkey->ckey.op == CKEY_FALSE) {
         info->use_colorkey = 0;
-        printf("[nvidia_vid] colorkeying disabled\n");
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] colorkeying disabled\n");
     } else {
         info->use_colorkey = 1;
         info->sorvacolorkey = ((uint32_t)grkey->ckey.red << 16) | ((uint32_t)grkey->ckey.green << 8) |
                               grkey->ckey.blue;
-        printf("[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
     }
     if (window_configured(info))
         rivatv_overlay_start(info, &nv.eq, 0);

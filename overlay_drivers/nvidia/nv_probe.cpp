@@ -10,6 +10,7 @@
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_state.h"
+#include "hwaccess/log.h"
 
 namespace nvidia_vid {
 
@@ -41,13 +42,13 @@ nv_state_s nv = {
 int nv_probe(int verbose, int force)
 {
     if (force)
-        printf("[nvidia_vid]: warning: forcing not supported yet!\n");
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid]: warning: forcing not supported yet!\n");
 
     pciinfo_s list[PCI_MAX_CARDS];
     unsigned count = 0;
     int err = pci_scan(list, &count);
     if (err) {
-        printf("[nvidia_vid] Error occurred during pci scan: %s\n", strerror(err));
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] Error occurred during pci scan: %s\n", strerror(err));
         return err;
     }
 
@@ -59,9 +60,9 @@ int nv_probe(int verbose, int force)
         if (find_chip(dev->device) < 0)
             continue;
         const char *name = pci_device_name(dev->vendor, dev->device);
-        printf("[nvidia_vid] Found chip: %s\n", name ? name : "Unknown chip");
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] Found chip: %s\n", name ? name : "Unknown chip");
         if (!(dev->command & PCI_COMMAND_IO)) {
-            printf("[nvidia_vid] Device is disabled, ignoring\n");
+            sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid] Device is disabled, ignoring\n");
             continue;
         }
         nv.nvidia_cap.device_id = dev->device;
@@ -71,7 +72,7 @@ int nv_probe(int verbose, int force)
     }
 
     if (result != 0 && verbose)
-        printf("[nvidia_vid] Can't find chip\n");
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_NVIDIA, "[nvidia_vid] Can't find chip\n");
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
+#include "hwaccess/log.h"
 
 namespace radeon_vid {
 
@@ -91,7 +92,7 @@ void radeon_get_moninfo(radeon_info_s *info)
 {
     uint32_t scratch = read_reg(BIOS_4_SCRATCH);
     uint32_t diag = read_reg(MONITOR_DIAG_0288);
-    printf("%x, %x, has crtc2: %i\n", scratch, diag, info->hasCRTC2);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "%x, %x, has crtc2: %i\n", scratch, diag, info->hasCRTC2);
     fflush(stdout);
 
     if (info->hasCRTC2) {

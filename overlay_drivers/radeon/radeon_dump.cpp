@@ -6,6 +6,7 @@
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
+#include "hwaccess/log.h"
 
 namespace radeon_vid {
 
@@ -123,21 +124,21 @@ const video_registers_s vregs[RADEON_DUMP_REGISTERS] = {
 
 void radeon_vid_dump_regs(void)
 {
-    printf("[radeon]*** Begin of DRIVER variables dump ***\n");
-    printf("[radeon]radeon_mmio_base=%p\n", (void *)radeon.radeon_mmio_base);
-    printf("[radeon]radeon_mem_base=%p\n", (void *)radeon.radeon_mem_base);
-    printf("[radeon]radeon_overlay_off=%08X\n", (uint32_t)radeon.radeon_overlay_off);
-    printf("[radeon]radeon_ram_size=%08X\n", radeon.radeon_ram_size);
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]*** Begin of DRIVER variables dump ***\n");
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]radeon_mmio_base=%p\n", (void *)radeon.radeon_mmio_base);
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]radeon_mem_base=%p\n", (void *)radeon.radeon_mem_base);
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]radeon_overlay_off=%08X\n", (uint32_t)radeon.radeon_overlay_off);
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]radeon_ram_size=%08X\n", radeon.radeon_ram_size);
     /* The mode registers are read in the order the line shows them. */
     uint32_t xres = radeon_get_xres();
     uint32_t yres = radeon_get_yres();
     uint32_t bpp = radeon_vid_get_dbpp();
-    printf("[radeon]video mode: %ux%u@%u\n", xres, yres, bpp);
-    printf("[radeon]H_scale_ratio=%8.2f\n", radeon.H_scale_ratio);
-    printf("[radeon]*** Begin of OV0 registers dump ***\n");
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]video mode: %ux%u@%u\n", xres, yres, bpp);
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]H_scale_ratio=%8.2f\n", radeon.H_scale_ratio);
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]*** Begin of OV0 registers dump ***\n");
     for (unsigned i = 0; i < RADEON_DUMP_REGISTERS; i++)
-        printf("[radeon]%s = %08X\n", vregs[i].sname, mmio_read32(radeon.radeon_mmio_base, vregs[i].name));
-    printf("[radeon]*** End of OV0 registers dump ***\n");
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]%s = %08X\n", vregs[i].sname, mmio_read32(radeon.radeon_mmio_base, vregs[i].name));
+    sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]*** End of OV0 registers dump ***\n");
 }
 
 } // namespace radeon_vid

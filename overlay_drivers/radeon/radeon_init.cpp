@@ -14,6 +14,7 @@
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
+#include "hwaccess/log.h"
 
 namespace radeon_vid {
 
@@ -46,17 +47,17 @@ uint32_t radeon_rs482_memory_size(uint32_t config_memsize)
 static uint32_t size_video_memory(void)
 {
     uint32_t raw = mmio_read32(radeon.radeon_mmio_base, CONFIG_MEMSIZE);
-    printf("radeon ram size: %x\n", raw);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "radeon ram size: %x\n", raw);
     fflush(stdout);
 
     uint32_t size = raw & field_mask(CONFIG_MEMSIZE_SIZE);
     switch (radeon_memsize_fix_for(radeon.pci_info.device, size)) {
     case MEMSIZE_M6_8MB:
-        printf("[radeon] Working around buggy Radeon Mobility M6 (0 vs. 8MB ram)\n");
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, "[radeon] Working around buggy Radeon Mobility M6 (0 vs. 8MB ram)\n");
         size = 0x800000;
         break;
     case MEMSIZE_RS482_REREAD:
-        printf("[radeon] Working around buggy RS482 Radeon Xpress 200 Memory Detection\n");
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, "[radeon] Working around buggy RS482 Radeon Xpress 200 Memory Detection\n");
         size = radeon_rs482_memory_size(mmio_read32(radeon.radeon_mmio_base, CONFIG_MEMSIZE));
         break;
     case MEMSIZE_AS_READ:
@@ -72,16 +73,16 @@ static void report_monitors(void)
         radeon.rinfo.hasCRTC2 = 1;
     radeon_get_moninfo(&radeon.rinfo);
     if (radeon.rinfo.hasCRTC2)
-        printf("[radeon] DVI port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.dviDispType));
-    printf("[radeon] CRT port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.crtDispType));
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] DVI port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.dviDispType));
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] CRT port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.crtDispType));
 }
 
 int radeon_init(void)
 {
     if (radeon.verbose > 0)
-        printf("[radeon_vid] version %d\n", RADEON_DRIVER_VERSION);
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon_vid] version %d\n", RADEON_DRIVER_VERSION);
     if (!radeon.probed) {
-        printf("[radeon] Driver was not probed but is being initializing\n");
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, "[radeon] Driver was not probed but is being initializing\n");
         return EINTR;
     }
     /* A new session gives a dead engine one more recovery. */
@@ -90,13 +91,13 @@ int radeon_init(void)
     radeon.radeon_mmio_base =
         (volatile uint8_t *)map_phys_mem(radeon.pci_info.base2, RADEON_REGISTER_WINDOW_SIZE);
     if (radeon.radeon_mmio_base == NULL) {
-        printf("no phys mem: %x\n", radeon.pci_info.base2);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "no phys mem: %x\n", radeon.pci_info.base2);
         return ENOMEM;
     }
-    printf("virt mem: %0*" PRIxPTR "\n", ADDRESS_DIGITS, (uintptr_t)radeon.radeon_mmio_base);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "virt mem: %0*" PRIxPTR "\n", ADDRESS_DIGITS, (uintptr_t)radeon.radeon_mmio_base);
     const uint32_t registers = phys_mem_mapped_length((const void *)radeon.radeon_mmio_base);
     if (registers < RADEON_REGISTERS_END) {
-        printf("[radeon] register window mapping covers %u of the %u bytes the driver uses\n", registers,
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "[radeon] register window mapping covers %u of the %u bytes the driver uses\n", registers,
                RADEON_REGISTERS_END);
         unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
         radeon.radeon_mmio_base = NULL;
@@ -107,13 +108,13 @@ int radeon_init(void)
 
     radeon.radeon_mem_base = (uint8_t *)map_phys_mem(radeon.pci_info.base0, radeon.radeon_ram_size);
     if (radeon.radeon_mem_base == NULL) {
-        printf("cant map phys mem: %x, size: %i\n", radeon.pci_info.base0, (int)radeon.radeon_ram_size);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "cant map phys mem: %x, size: %i\n", radeon.pci_info.base0, (int)radeon.radeon_ram_size);
         /* The loader drops a driver whose init failed without a destroy. */
         unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
         radeon.radeon_mmio_base = NULL;
         return ENOMEM;
     }
-    printf("mapped phys mem: %x, to %0*" PRIxPTR " size: %i\n", radeon.pci_info.base0, ADDRESS_DIGITS,
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "mapped phys mem: %x, to %0*" PRIxPTR " size: %i\n", radeon.pci_info.base0, ADDRESS_DIGITS,
            (uintptr_t)radeon.radeon_mem_base, (int)radeon.radeon_ram_size);
     fflush(stdout);
 
@@ -121,7 +122,7 @@ int radeon_init(void)
      * near the top would lie past what is mapped. */
     const uint32_t covered = phys_mem_mapped_length(radeon.radeon_mem_base);
     if (covered < radeon.radeon_ram_size) {
-        printf("[radeon] video memory mapping covers %u of %u bytes\n", covered, radeon.radeon_ram_size);
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "[radeon] video memory mapping covers %u of %u bytes\n", covered, radeon.radeon_ram_size);
         unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
         unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
         radeon.radeon_mem_base = NULL;
@@ -130,10 +131,10 @@ int radeon_init(void)
     }
 
     radeon_vid_make_default();
-    printf("[radeon] Video memory = %uMb\n", radeon.radeon_ram_size >> 20);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] Video memory = %uMb\n", radeon.radeon_ram_size >> 20);
 
     if (mtrr_set_type(radeon.pci_info.base0, radeon.radeon_ram_size, MTRR_TYPE_WRCOMB) == 0)
-        printf("[radeon] Set write-combining type of video memory\n");
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] Set write-combining type of video memory\n");
 
     report_monitors();
     save_regs();

@@ -13,6 +13,7 @@
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_scaler.h"
+#include "hwaccess/log.h"
 
 namespace radeon_vid {
 
@@ -285,7 +286,7 @@ void radeon_vid_display_video(void)
     release_register_load_lock();
 
     if (radeon.verbose > 0) {
-        printf("[radeon]we wanted: scaler=%08X\n", scaler);
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon]we wanted: scaler=%08X\n", scaler);
         radeon_vid_dump_regs();
     }
 }

@@ -7,6 +7,7 @@
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_state.h"
+#include "hwaccess/log.h"
 
 namespace radeon_vid {
 
@@ -21,7 +22,7 @@ int radeon_probe(int verbose, int force)
     unsigned count = 0;
     int err = pci_scan(list, &count);
     if (err) {
-        printf("[radeon] Error occurred during pci scan: %s\n", strerror(err));
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "[radeon] Error occurred during pci scan: %s\n", strerror(err));
         return err;
     }
 
@@ -35,12 +36,12 @@ int radeon_probe(int verbose, int force)
             continue;
 
         const char *name = pci_device_name(ATI_VENDOR_ID, dev->device);
-        printf("[radeon] Found chip: %s\n", name ? name : "Unknown chip");
+        sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] Found chip: %s\n", name ? name : "Unknown chip");
         memset(&radeon.besr, 0, sizeof(radeon.besr));
         if (force) {
-            printf("[radeon] Driver was forced. Was found %sknown chip\n", row < 0 ? "un" : "");
+            sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, "[radeon] Driver was forced. Was found %sknown chip\n", row < 0 ? "un" : "");
             if (row < 0)
-                printf("[radeon] Assuming it as Radeon1\n");
+                sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, "[radeon] Assuming it as Radeon1\n");
             radeon.besr.chip_flags = CHIP_FORCED_FLAGS;
         }
         if (row >= 0)
@@ -53,7 +54,7 @@ int radeon_probe(int verbose, int force)
     }
 
     if (result != 0 && verbose)
-        printf("[radeon] Can't find chip\n");
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_RADEON, "[radeon] Can't find chip\n");
     return result;
 }
 

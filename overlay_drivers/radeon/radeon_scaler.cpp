@@ -23,6 +23,7 @@
 #include "overlay_drivers/radeon/radeon_engine.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_tables.h"
+#include "hwaccess/log.h"
 
 namespace radeon_vid {
 
@@ -212,7 +213,7 @@ void ComputeXStartEnd(bes_registers_s *besr, int is_400, uint32_t LeftPixel,
         val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
         break;
     default:
-        puts("[radeon]################# FATAL:unknown fourcc");
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "%s\n", "[radeon]################# FATAL:unknown fourcc");
         break;
     }
 
@@ -356,7 +357,7 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
     const double u_half = (double)(U / 2);
     if (fmt.surf_id == SURF_YUV410 || fmt.surf_id == SURF_YUV420) {
         if ((w_half - 1) * 2 > OV0LB_last_row)
-            puts(lb_planar_message);
+            sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "%s\n", lb_planar_message);
         else if ((W - 1) * 2 > OV0LB_last_row)
             DisallowFourTapVertFiltering = 1;
         if ((u_half - 1) * 4 + 1 <= OV0LB_last_row && (U - 1) * 4 + 1 > OV0LB_last_row)
@@ -365,7 +366,7 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
             DisallowFourTapUVVertFiltering = 1;
     } else {
         if (w_half - 1 > OV0LB_last_row)
-            puts(lb_packed_message);
+            sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "%s\n", lb_packed_message);
         else if (W - 1 > OV0LB_last_row)
             DisallowFourTapVertFiltering = 1;
     }
