@@ -101,6 +101,18 @@ int find_chip(uint32_t chip_id)
     return -1;
 }
 
+radeon_chip_traits_s radeon_chip_traits(uint32_t chip_flags)
+{
+    radeon_chip_traits_s traits;
+    const bool class_bit0 = field_get(CHIP_FLAGS_CLASS_BIT0, chip_flags) != 0;
+    traits.has_crtc2 = !class_bit0;
+    traits.packed_key = class_bit0;
+    traits.r100_colour_set = field_get(CHIP_FLAGS_R100_GAMMA, chip_flags) != 0;
+    traits.window_x_shift = (chip_flags & CHIP_OVL_XSHIFT) ? 8u : 0u;
+    traits.integrated = (chip_flags & CHIP_IGP) != 0;
+    return traits;
+}
+
 const fourcc_desc_s supported_fourcc[SUPPORTED_FOURCCS] = {
     {SORVA_FOURCC_Y800, 1567}, {SORVA_FOURCC_YVU9, 1567}, {SORVA_FOURCC_IF09, 1567},
     {SORVA_FOURCC_YV12, 1567}, {SORVA_FOURCC_I420, 1567}, {SORVA_FOURCC_IYUV, 1567},

@@ -46,7 +46,8 @@ int radeon_probe(int verbose, int force)
         }
         if (row >= 0)
             radeon.besr.chip_flags = ati_card_ids[row].flags;
-        def_cap.device_id = dev->device;
+        radeon.traits = radeon_chip_traits(radeon.besr.chip_flags);
+        radeon.def_cap.device_id = dev->device;
         radeon.pci_info = *dev;
         radeon.probed = 1;
         result = 0;
@@ -60,7 +61,7 @@ int radeon_probe(int verbose, int force)
 
 int radeon_get_caps(sorva_capability_s *to)
 {
-    *to = def_cap;
+    *to = radeon.def_cap;
     return 0;
 }
 

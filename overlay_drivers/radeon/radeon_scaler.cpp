@@ -33,8 +33,6 @@ namespace {
 const uint32_t MEM_WORD_BYTES = 16;
 /* Plane addresses are 16-byte aligned and below 256 MiB. */
 const uint32_t ADDRESS_MASK = field_mask(OV0_VID_BUF_BASE_ADRS_ADDRESS);
-/* Window coordinates on chips whose overlay starts 8 pixels early. */
-const uint32_t OVL_XSHIFT_PIXELS = 8;
 
 enum plane_layout {
     PACKED,
@@ -302,7 +300,7 @@ void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,
         field_put(OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1, SourceUVLinesUsed - 1);
 }
 
-int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
+int radeon_scaler_plan(const scaler_screen_s *screen, const radeon_chip_traits_s *traits, int32_t overlay_off,
                        sorva_playback_s *config, bes_registers_s *besr,
                        double *h_scale_ratio)
 {
@@ -530,7 +528,7 @@ int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
     }
 
     /* The window's end is one past its last pixel and line. */
-    uint32_t shift = (besr->chip_flags & CHIP_OVL_XSHIFT) ? OVL_XSHIFT_PIXELS : 0;
+    uint32_t shift = traits->window_x_shift;
     besr->y_x_start = field_put(OV0_Y_X_X, dest->x + shift) | field_put(OV0_Y_X_Y, dest->y);
     besr->y_x_end = field_put(OV0_Y_X_X, dest->x + dest_w + shift) |
                     field_put(OV0_Y_X_Y, dest->y + dest_h);
@@ -572,14 +570,14 @@ int radeon_vid_init_video(sorva_playback_s *config)
     screen.dest_bpp = radeon_vid_get_dbpp();
     screen.interlace = radeon_is_interlace();
     /* Integrated chips need the overlay clock switched on first. */
-    if (radeon.besr.chip_flags & CHIP_IGP) {
+    if (radeon.traits.integrated) {
         uint32_t vclk = radeon_pll_read(VCLK_ECP_CNTL);
         radeon_pll_write(VCLK_ECP_CNTL, field_set(VCLK_ECP_CNTL_IGP_ECP_ON, vclk, 1));
     }
     screen.vclk_ecp_cntl = radeon_pll_read(VCLK_ECP_CNTL);
     screen.display_base_addr = mmio_read32(radeon.radeon_mmio_base, DISPLAY_BASE_ADDR);
 
-    return radeon_scaler_plan(&screen, radeon.radeon_overlay_off, config, &radeon.besr,
+    return radeon_scaler_plan(&screen, &radeon.traits, radeon.radeon_overlay_off, config, &radeon.besr,
                               &radeon.H_scale_ratio);
 }
 

@@ -45,13 +45,14 @@ constexpr uint32_t OV0LB_Rows = 96;
 int radeon_vid_init_video(sorva_playback_s *config);
 
 /*
- * The setup's arithmetic: fills besr (which supplies chip_flags and
- * vid_nbufs) and the answer fields of config for frame buffer 0 at byte
- * overlay_off of video memory; stores the horizontal ratio in
+ * The setup's arithmetic: fills besr (which supplies vid_nbufs) and the
+ * answer fields of config for frame buffer 0 at byte overlay_off of video
+ * memory on a chip with traits; stores the horizontal ratio in
  * *h_scale_ratio.  Prints the line-buffer messages.  Returns 0, or EINVAL
  * with nothing changed for a zero size or vid_nbufs outside 1 to 64.
  */
-int radeon_scaler_plan(const scaler_screen_s *screen, int32_t overlay_off,
+int radeon_scaler_plan(const scaler_screen_s *screen, const radeon_chip_traits_s *traits,
+                       int32_t overlay_off,
                        sorva_playback_s *config, bes_registers_s *besr,
                        double *h_scale_ratio);
 

@@ -16,6 +16,7 @@
 #include <sorva/types.h>
 
 #include "hwaccess/pci.h"
+#include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_init.h"
 
@@ -75,13 +76,25 @@ typedef struct bes_registers_s {
     uint32_t chip_flags;             /* chip class code and attribute bits */
 } bes_registers_s;
 
-/* The driver's module state; zero at program start unless stated. */
+/* The driver's module state, the whole of it: a refused call that changes
+ * nothing leaves every byte of this record as it was.  Zero at program
+ * start except def_cap and equal. */
 typedef struct radeon_state_s {
+    /* The capability record the driver reports; the probe sets device_id. */
+    sorva_capability_s def_cap;
+    /* The equalizer as the client set it (levels clamped), for the whole
+     * process: init neither resets it nor applies it to the card. */
+    sorva_video_eq_s equal;
+    /* The key as the client set it, for the whole process; only ckey
+     * reaches the card, vkey and key_op are kept and returned. */
+    sorva_grkey_s radeon_grkey;
+
     /* The probe's verbose argument; greater than 0 enables extra output.
      * (Spelled without the leading underscores, which C++ reserves.) */
     int32_t verbose;
     int32_t probed;               /* 1 once a probe has taken a card */
     pciinfo_s pci_info;           /* the chosen card's PCI record */
+    radeon_chip_traits_s traits;  /* what besr.chip_flags means, set with it */
     volatile uint8_t *radeon_mmio_base; /* mapped register window */
     uint8_t *radeon_mem_base;     /* mapped video memory */
     uint32_t radeon_ram_size;     /* video memory in bytes */
@@ -99,10 +112,6 @@ typedef struct radeon_state_s {
 } radeon_state_s;
 
 extern radeon_state_s radeon;
-
-/* The capability record the driver reports; the probe sets device_id.
- * Kept beside the state record, which starts all zero. */
-extern sorva_capability_s def_cap;
 
 } // namespace radeon_vid
 

@@ -67,8 +67,9 @@ Planned plan(const sorva_playback_s &config, int32_t overlay_off, uint32_t nbufs
     p.besr.chip_flags = chip_flags;
     p.besr.vid_nbufs = nbufs;
     std::memcpy(&p.config, &config, sizeof p.config); // padding too, for memcmp
+    const radeon_chip_traits_s traits = radeon_chip_traits(chip_flags);
     p.out = captured_stdout([&] {
-        p.result = radeon_scaler_plan(&screen, overlay_off, &p.config, &p.besr, &p.ratio);
+        p.result = radeon_scaler_plan(&screen, &traits, overlay_off, &p.config, &p.besr, &p.ratio);
     });
     return p;
 }
@@ -581,6 +582,7 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         card.pll[0x08] = 0x00000100;    // overlay clock divided by 2
         radeon.besr = bes_registers_s{};
         radeon.besr.chip_flags = c.chip_flags;
+        radeon.traits = radeon_chip_traits(c.chip_flags);
         radeon.besr.vid_nbufs = 1;
         radeon.radeon_overlay_off = 0x1F90000;
         sorva_playback_s r = test_program_request();
