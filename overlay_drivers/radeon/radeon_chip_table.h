@@ -1,6 +1,6 @@
 /*
- * The supported ATI chips with their flag words, and the pixel formats the
- * overlay takes.
+ * The supported ATI chips with their flag words, and what a flag word
+ * means to the driver.
  */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H
@@ -68,17 +68,6 @@ typedef struct radeon_chip_traits_s {
 } radeon_chip_traits_s;
 
 radeon_chip_traits_s radeon_chip_traits(uint32_t chip_flags);
-
-typedef struct fourcc_desc_s {
-    uint32_t fourcc;
-    uint32_t max_srcw; /* widest source in pixels; recorded, not applied */
-} fourcc_desc_s;
-
-#define SUPPORTED_FOURCCS 15
-extern const fourcc_desc_s supported_fourcc[SUPPORTED_FOURCCS];
-
-/* Whether fourcc is one of the supported formats. */
-bool radeon_fourcc_supported(uint32_t fourcc);
 
 } // namespace radeon_vid
 

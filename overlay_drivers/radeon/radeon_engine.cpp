@@ -199,4 +199,16 @@ int radeon_wait_reg_load_lock(void)
     return ETIMEDOUT;
 }
 
+int radeon_take_reg_load_lock(void)
+{
+    write_reg(OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
+    _radeon_engine_idle();
+    return radeon_wait_reg_load_lock();
+}
+
+void radeon_release_reg_load_lock(void)
+{
+    write_reg(OV0_REG_LOAD_CNTL, 0);
+}
+
 } // namespace radeon_vid

@@ -5,6 +5,7 @@
 #include "hwaccess/pci.h"
 #include "hwaccess/pci_names.h"
 #include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_formats.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "hwaccess/log.h"
@@ -67,7 +68,7 @@ int radeon_get_caps(sorva_capability_s *to)
 
 int radeon_query_fourcc(sorva_fourcc_s *to)
 {
-    if (radeon_fourcc_supported(to->fourcc)) {
+    if (radeon_find_format(to->fourcc) != NULL) {
         to->depth = VID_DEPTH_ALL;
         to->flags = (sorva_cap)(VID_CAP_EXPAND | VID_CAP_SHRINK | VID_CAP_BLEND | VID_CAP_COLORKEY);
         return 0;

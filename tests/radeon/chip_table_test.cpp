@@ -1,4 +1,4 @@
-// The chip table's lookup and the pixel-format table.
+// The chip table's lookup and traits, and the pixel-format table.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +8,7 @@
 #include <sorva/fourcc.h>
 
 #include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_formats.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 
 using namespace radeon_vid;

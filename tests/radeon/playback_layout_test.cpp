@@ -7,6 +7,7 @@
 
 #include <sorva/fourcc.h>
 
+#include "overlay_drivers/radeon/radeon_plan.h"
 #include "overlay_drivers/radeon/radeon_playback.h"
 
 using namespace radeon_vid;

@@ -67,9 +67,13 @@ Planned plan(const sorva_playback_s &config, int32_t overlay_off, uint32_t nbufs
     p.besr.chip_flags = chip_flags;
     p.besr.vid_nbufs = nbufs;
     std::memcpy(&p.config, &config, sizeof p.config); // padding too, for memcmp
-    const radeon_chip_traits_s traits = radeon_chip_traits(chip_flags);
+    radeon_setup_inputs_s in;
+    in.screen = screen;
+    in.traits = radeon_chip_traits(chip_flags);
+    in.layout = radeon_plan_layout(p.config.fourcc, &p.config.src);
+    in.overlay_off = overlay_off;
     p.out = captured_stdout([&] {
-        p.result = radeon_scaler_plan(&screen, &traits, overlay_off, &p.config, &p.besr, &p.ratio);
+        p.result = radeon_scaler_plan(&in, &p.config, &p.besr, &p.ratio);
     });
     return p;
 }
@@ -635,14 +639,13 @@ TEST(RadeonScaler, UnknownSurfaceCodeLeavesTheChromaPlanesAtZero)
     bes_registers_s besr{};
     besr.surf_id = 5;
     besr.p2_x_start_end = besr.p3_x_start_end = 0xFFFFFFFF;
-    uint32_t p1_start = 7, p2_start = 7;
-    std::string out = captured_stdout([&] {
-        ComputeXStartEnd(&besr, 0, 21, 10, 16, 2, 641, 1, 2, 310, 2, &p1_start, &p2_start);
-    });
+    const x_span_s span = {0, 21, 10, 2, 2, 641, 310, 1, 2};
+    x_starts_s starts = {7, 7};
+    std::string out = captured_stdout([&] { starts = ComputeXStartEnd(&besr, &span); });
     EXPECT_EQ(out, "[radeon]################# FATAL:unknown fourcc\n");
     EXPECT_EQ(besr.p1_x_start_end, 0x00050285u);
     EXPECT_EQ(besr.p2_x_start_end, 0u);
     EXPECT_EQ(besr.p3_x_start_end, 0u);
-    EXPECT_EQ(p1_start, 5u);
-    EXPECT_EQ(p2_start, 0u);
+    EXPECT_EQ(starts.p1_x_start, 5u);
+    EXPECT_EQ(starts.p2_x_start, 0u);
 }
