@@ -41,7 +41,8 @@ constexpr reg_field CHIP_FLAGS_R100_GAMMA = {0, 2};
 /* Attribute bits */
 #define CHIP_OVL_XSHIFT 0x01000000u /* overlay window x is 8 pixels off */
 #define CHIP_IGP 0x02000000u        /* integrated graphics */
-#define CHIP_PCIE 0x04000000u       /* PCI Express; kept in the table, not tested */
+#define CHIP_PCIE 0x04000000u       /* PCI Express; the overlay is the same on
+                                     * either bus, so nothing tests it */
 
 /* The flag word of an unlisted chip taken by a forced probe. */
 #define CHIP_FORCED_FLAGS (CHIP_R100 | CHIP_OVL_XSHIFT)

@@ -21,8 +21,9 @@
 namespace radeon_vid {
 
 /* Conversion of one colour standard: luma gain and the chroma gains of
- * each output channel.  RefRCb and RefBCr are zero in both standards and
- * not read. */
+ * each output channel.  RefRCb and RefBCr are zero in both standards (red
+ * takes no Cb, blue no Cr); they stay so that a row reads as the whole
+ * matrix, and the transform leaves them out. */
 typedef struct tagREF_TRANSFORM {
     float RefLuma;
     float RefRCb;

@@ -3,21 +3,12 @@
 #include <errno.h>
 
 #include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 
 namespace radeon_vid {
-
-static uint32_t read_reg(uint32_t offset)
-{
-    return mmio_read32(radeon.radeon_mmio_base, offset);
-}
-
-static void write_reg(uint32_t offset, uint32_t value)
-{
-    mmio_write32(radeon.radeon_mmio_base, offset, value);
-}
 
 uint32_t radeon_pll_read(uint8_t index)
 {

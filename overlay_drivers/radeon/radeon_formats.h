@@ -42,7 +42,9 @@ typedef enum radeon_pitch_rule {
 
 typedef struct fourcc_desc_s {
     uint32_t fourcc;
-    uint32_t max_srcw;           /* widest source in pixels; reported, not applied */
+    uint32_t max_srcw;           /* widest source in pixels the format was rated
+                                  * for; sources are limited by the scaler's
+                                  * fields instead (radeon_scaler_sizes_valid) */
     uint32_t surf_id;            /* scaler surface format code */
     int32_t swap_uv;             /* 1 for the RGB-ordered formats (OV0_TEST swap) */
     int32_t load_prg_start;      /* 1 for the RGB formats */

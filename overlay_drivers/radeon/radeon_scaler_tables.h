@@ -17,7 +17,8 @@ namespace radeon_vid {
 /* Filter taps for one band of down-scaling ratios: five sets of four
  * signed taps, each set summing to 32. */
 typedef struct RangeAndCoefSet {
-    double Range; /* the ratio the row serves; not read by the driver */
+    double Range; /* the ratio the row serves, for the reader: the row
+                   * index is computed from the ratio instead */
     int8_t CoefSet[5][4];
 } RangeAndCoefSet;
 

@@ -26,7 +26,7 @@ namespace radeon_vid {
 #define RADEON_MAX_BUFFERS 64
 
 typedef struct bes_registers_s {
-    uint32_t yuv_base;               /* not used */
+    uint32_t yuv_base;               /* stays 0: planes are addressed by the arrays below */
     uint32_t fourcc;                 /* pixel format of the configuration */
     uint32_t surf_id;                /* scaler surface format code, 3 to 12 */
     int32_t load_prg_start;          /* 1 for the RGB formats */
@@ -34,7 +34,7 @@ typedef struct bes_registers_s {
     int32_t vert_pick_nearest;
     int32_t swap_uv;                 /* 1 for the RGB-ordered formats */
     uint32_t dest_bpp;               /* desktop depth at the last setup */
-    uint32_t reg_load_cntl;          /* not used */
+    uint32_t reg_load_cntl;          /* stays 0: the lock is written as it is taken */
     uint32_t h_inc;                  /* OV0_H_INC */
     uint32_t step_by;                /* OV0_STEP_BY */
     uint32_t y_x_start;              /* OV0_Y_X_START */
@@ -56,16 +56,16 @@ typedef struct bes_registers_s {
     uint32_t p1_h_accum_init;        /* OV0_P1_H_ACCUM_INIT */
     uint32_t p23_v_accum_init;       /* OV0_P23_V_ACCUM_INIT */
     uint32_t p23_h_accum_init;       /* OV0_P23_H_ACCUM_INIT */
-    uint32_t scale_cntl;             /* not used */
-    uint32_t exclusive_horz;         /* not used */
-    uint32_t auto_flip_cntl;         /* not used */
+    uint32_t scale_cntl;             /* stays 0: composed at each playback start */
+    uint32_t exclusive_horz;         /* stays 0: the stop writes its constant */
+    uint32_t auto_flip_cntl;         /* stays 0: start and stop write constants */
     uint32_t filter_cntl;            /* OV0_FILTER_CNTL */
     uint32_t four_tap_coeff[5];      /* OV0_FOUR_TAP_COEF_0 to _4 */
-    uint32_t key_cntl;               /* not used */
-    uint32_t test;                   /* not used */
+    uint32_t key_cntl;               /* stays 0: the key control is ckey_cntl */
+    uint32_t test;                   /* stays 0: OV0_TEST is changed in place */
     int32_t double_buff;             /* 0 for exactly one frame buffer */
-    int32_t brightness;              /* not used */
-    int32_t saturation;              /* not used */
+    int32_t brightness;              /* stays 0: the levels live in radeon.equal */
+    int32_t saturation;              /* stays 0: the levels live in radeon.equal */
     int32_t ckey_on;                 /* colour key active */
     uint32_t graphics_key_clr;       /* OV0_GRAPHICS_KEY_CLR */
     uint32_t graphics_key_msk;       /* OV0_GRAPHICS_KEY_MSK */
