@@ -55,15 +55,7 @@ int nv_probe(int verbose, int force)
         sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid]: warning: forcing not supported yet!\n");
 
     static const uint16_t vendors[] = {VENDOR_NVIDIA_SGS, VENDOR_NVIDIA};
-    pci_probe_s probe;
-    probe.prefix = "[nvidia_vid]";
-    probe.log_source = LOG_SOURCE_NVIDIA;
-    probe.vendors = vendors;
-    probe.vendor_count = 2;
-    probe.find_chip = find_chip;
-    probe.take_unlisted = 0;
-    probe.take = take_card;
-    probe.context = NULL;
+    const pci_probe_s probe = {"[nvidia_vid]", LOG_SOURCE_NVIDIA, vendors, 2, find_chip, 0, take_card, NULL};
     return pci_probe(&probe, verbose);
 }
 

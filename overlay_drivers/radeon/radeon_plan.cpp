@@ -216,18 +216,9 @@ int radeon_scaler_sizes_valid(const sorva_playback_s *config)
 
 x_starts_s ComputeXStartEnd(bes_registers_s *besr, const x_span_s *span)
 {
-    const uint32_t MemWordsInBytes = MEM_WORD_BYTES;
-    const uint32_t BytesPerPixel = span->bytes_per_pixel;
-    const uint32_t BytesPerUVPixel = span->bytes_per_uv_pixel;
-    const uint32_t LeftPixel = span->left_pixel;
-    const uint32_t LeftUVPixel = span->left_uv_pixel;
-    const uint32_t SourceWidthInPixels = span->width_in_pixels;
-    const uint32_t SourceUVWidthInPixels = span->uv_width_in_pixels;
-    const uint32_t P1StepSize = span->p1_step_size;
-    const uint32_t P23StepSize = span->p23_step_size;
-    uint32_t pixels_per_word = BytesPerPixel ? MemWordsInBytes / BytesPerPixel : 0;
-    uint32_t val_OV0_P1_X_START = remainder_of(LeftPixel, pixels_per_word);
-    uint32_t val_OV0_P1_X_END = down_to_multiple(SourceWidthInPixels + val_OV0_P1_X_START - 1, P1StepSize);
+    uint32_t pixels_per_word = span->bytes_per_pixel ? MEM_WORD_BYTES / span->bytes_per_pixel : 0;
+    uint32_t val_OV0_P1_X_START = remainder_of(span->left_pixel, pixels_per_word);
+    uint32_t val_OV0_P1_X_END = down_to_multiple(span->width_in_pixels + val_OV0_P1_X_START - 1, span->p1_step_size);
     uint32_t val_OV0_P2_X_START = 0;
     uint32_t val_OV0_P2_X_END = 0;
 
@@ -237,21 +228,21 @@ x_starts_s ComputeXStartEnd(bes_registers_s *besr, const x_span_s *span)
         val_OV0_P2_X_START = val_OV0_P1_X_START;
         break;
     case SURF_RGB32:
-        val_OV0_P2_X_START = remainder_of(LeftPixel, pixels_per_word);
-        val_OV0_P2_X_END = down_to_multiple(SourceWidthInPixels + val_OV0_P1_X_START - 1, P23StepSize);
+        val_OV0_P2_X_START = remainder_of(span->left_pixel, pixels_per_word);
+        val_OV0_P2_X_END = down_to_multiple(span->width_in_pixels + val_OV0_P1_X_START - 1, span->p23_step_size);
         break;
     case SURF_YUV410:
     case SURF_YUV420:
-        val_OV0_P2_X_START = remainder_of(LeftUVPixel,
-                                BytesPerUVPixel ? MemWordsInBytes / BytesPerUVPixel : 0);
-        val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
+        val_OV0_P2_X_START = remainder_of(span->left_uv_pixel,
+                                span->bytes_per_uv_pixel ? MEM_WORD_BYTES / span->bytes_per_uv_pixel : 0);
+        val_OV0_P2_X_END = down_to_multiple(span->uv_width_in_pixels + val_OV0_P2_X_START - 1, span->p23_step_size);
         break;
     case SURF_YUY2:
     case SURF_UYVY:
         /* A chroma sample of a packed 4:2:2 line takes two pixels' bytes. */
-        val_OV0_P2_X_START = remainder_of(LeftUVPixel,
-                                BytesPerPixel ? MemWordsInBytes / (2 * BytesPerPixel) : 0);
-        val_OV0_P2_X_END = down_to_multiple(SourceUVWidthInPixels + val_OV0_P2_X_START - 1, P23StepSize);
+        val_OV0_P2_X_START = remainder_of(span->left_uv_pixel,
+                                span->bytes_per_pixel ? MEM_WORD_BYTES / (2 * span->bytes_per_pixel) : 0);
+        val_OV0_P2_X_END = down_to_multiple(span->uv_width_in_pixels + val_OV0_P2_X_START - 1, span->p23_step_size);
         break;
     default:
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "%s\n", "[radeon]################# FATAL:unknown fourcc");
@@ -273,34 +264,24 @@ x_starts_s ComputeXStartEnd(bes_registers_s *besr, const x_span_s *span)
 void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_inc_choice_s *inc,
                       uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines)
 {
-    const uint32_t val_OV0_P1_X_START = starts->p1_x_start;
-    const uint32_t val_OV0_P2_X_START = starts->p2_x_start;
-    const uint32_t val_OV0_P1_H_INC = inc->p1_h_inc;
-    const uint32_t val_OV0_P23_H_INC = inc->p23_h_inc;
-    const uint32_t val_OV0_P1_H_STEP_BY = inc->p1_h_step_by;
-    const uint32_t val_OV0_P23_H_STEP_BY = inc->p23_h_step_by;
-    const uint32_t P1GroupSize = inc->p1_group_size;
-    const uint32_t P23GroupSize = P23_GROUP_SIZE;
-    const uint32_t val_OV0_P1_MAX_LN_IN_PER_LN_OUT = lines->p1;
-    const uint32_t val_OV0_P23_MAX_LN_IN_PER_LN_OUT = lines->p23;
     double ExtraHalfPixel = besr->horz_pick_nearest ? 0.5 : 0.0;
-    double tempP1HStartPoint = 2.5 + remainder_of(val_OV0_P1_X_START, P1GroupSize) +
-                        ExtraHalfPixel + val_OV0_P1_H_INC / 8192.0;
-    double tempP23HStartPoint = 2.5 + remainder_of(val_OV0_P2_X_START, P23GroupSize) +
-                         ExtraHalfPixel + val_OV0_P23_H_INC / 8192.0;
+    double tempP1HStartPoint = 2.5 + remainder_of(starts->p1_x_start, inc->p1_group_size) +
+                        ExtraHalfPixel + inc->p1_h_inc / 8192.0;
+    double tempP23HStartPoint = 2.5 + remainder_of(starts->p2_x_start, P23_GROUP_SIZE) +
+                         ExtraHalfPixel + inc->p23_h_inc / 8192.0;
     uint32_t val_OV0_P1_H_ACCUM_INIT, val_OV0_PRESHIFT_P1_TO, val_OV0_P23_H_ACCUM_INIT, val_OV0_PRESHIFT_P23_TO;
     split_start_point(tempP1HStartPoint, &val_OV0_P1_H_ACCUM_INIT, &val_OV0_PRESHIFT_P1_TO);
     split_start_point(tempP23HStartPoint, &val_OV0_P23_H_ACCUM_INIT, &val_OV0_PRESHIFT_P23_TO);
 
     /* Without pre-decimation the vertical filter starts a line later. */
     double ExtraHalfLine = besr->vert_pick_nearest ? 0.5 : 0.0;
-    double ExtraFullLine = val_OV0_P1_H_STEP_BY == 0 ? 1.0 : 0.0;
+    double ExtraFullLine = inc->p1_h_step_by == 0 ? 1.0 : 0.0;
     double tempP1VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 8192.0;
     if (tempP1VStartPoint > 2.5 + 2 * ExtraFullLine)
         tempP1VStartPoint = 2.5 + 2 * ExtraFullLine;
     uint32_t val_OV0_P1_V_ACCUM_INIT = (uint32_t)trunc(tempP1VStartPoint * 32 + 0.5);
 
-    ExtraFullLine = val_OV0_P23_H_STEP_BY == 0 ? 1.0 : 0.0;
+    ExtraFullLine = inc->p23_h_step_by == 0 ? 1.0 : 0.0;
     double tempP23VStartPoint = 0.0;
     if (besr->surf_id == SURF_YUV420)
         tempP23VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 16384.0;
@@ -313,12 +294,12 @@ void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_i
     besr->p1_h_accum_init = field_put(OV0_P1_H_ACCUM_INIT_ACCUM, val_OV0_P1_H_ACCUM_INIT) |
                             field_put(OV0_P1_H_ACCUM_INIT_PRESHIFT, val_OV0_PRESHIFT_P1_TO);
     besr->p1_v_accum_init =
-        field_put(OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, val_OV0_P1_MAX_LN_IN_PER_LN_OUT) |
+        field_put(OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, lines->p1) |
         field_put(OV0_P1_V_ACCUM_INIT_ACCUM, val_OV0_P1_V_ACCUM_INIT);
     besr->p23_h_accum_init = field_put(OV0_P23_H_ACCUM_INIT_ACCUM, val_OV0_P23_H_ACCUM_INIT) |
                              field_put(OV0_P23_H_ACCUM_INIT_PRESHIFT, val_OV0_PRESHIFT_P23_TO);
     besr->p23_v_accum_init =
-        field_put(OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, val_OV0_P23_MAX_LN_IN_PER_LN_OUT) |
+        field_put(OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, lines->p23) |
         field_put(OV0_P23_V_ACCUM_INIT_ACCUM, val_OV0_P23_V_ACCUM_INIT);
 }
 

@@ -39,15 +39,7 @@ int radeon_probe(int verbose, int force)
     radeon.verbose = verbose;
 
     static const uint16_t vendors[] = {ATI_VENDOR_ID};
-    pci_probe_s probe;
-    probe.prefix = "[radeon]";
-    probe.log_source = LOG_SOURCE_RADEON;
-    probe.vendors = vendors;
-    probe.vendor_count = 1;
-    probe.find_chip = find_chip;
-    probe.take_unlisted = force != 0;
-    probe.take = take_card;
-    probe.context = &force;
+    const pci_probe_s probe = {"[radeon]", LOG_SOURCE_RADEON, vendors, 1, find_chip, force != 0, take_card, &force};
     return pci_probe(&probe, verbose);
 }
 
