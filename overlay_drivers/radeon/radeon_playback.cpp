@@ -1,7 +1,6 @@
 #include "overlay_drivers/radeon/radeon_playback.h"
 
 #include <errno.h>
-#include <stdio.h>
 
 #include "hwaccess/mmio.h"
 #include "hwaccess/reg_field.h"
