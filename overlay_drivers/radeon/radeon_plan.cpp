@@ -166,6 +166,11 @@ void radeon_compute_framesize(sorva_playback_s *info)
     info->frame_size = radeon_plan_layout(info->fourcc, &info->src).frame_size;
 }
 
+uint64_t radeon_desktop_bytes(const radeon_desktop_s *desktop)
+{
+    return (uint64_t)desktop->xres * desktop->yres * ((desktop->bpp + 7u) / 8u);
+}
+
 /* Offset of frame buffer 0 when frames frames end at the top of video
  * memory, aligned down to 64 KiB.  Signed and in 64 bits: an offset below
  * 0 stays below 0 instead of wrapping to a high address. */

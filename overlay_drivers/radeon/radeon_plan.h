@@ -69,6 +69,17 @@ uint64_t radeon_frame_bytes(uint32_t fourcc, const sorva_rect_s *src, uint32_t p
 /* info->frame_size for the request's format, source size and pitch. */
 void radeon_compute_framesize(sorva_playback_s *info);
 
+/* The visible desktop as the display controller describes it. */
+typedef struct radeon_desktop_s {
+    uint32_t xres;
+    uint32_t yres;
+    uint32_t bpp;
+} radeon_desktop_s;
+
+/* Bytes the desktop covers from the start of video memory: whole bytes
+ * per pixel, in 64 bits. */
+uint64_t radeon_desktop_bytes(const radeon_desktop_s *desktop);
+
 /* Where the frames go: frame buffer 0 at overlay_off, the others back to
  * back after it; num_frames 0 when not one frame fits. */
 typedef struct radeon_frame_placement_s {

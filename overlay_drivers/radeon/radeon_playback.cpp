@@ -45,15 +45,15 @@ int radeon_config_playback(sorva_playback_s *info)
     const radeon_layout_s layout = radeon_plan_layout(info->fourcc, &info->src);
     info->frame_size = layout.frame_size;
 
-    /* Read left to right, as the product is written. */
-    uint64_t xres = radeon_get_xres();
-    uint64_t yres = radeon_get_yres();
-    uint64_t bytes_per_pixel = (radeon_vid_get_dbpp() + 7u) / 8u;
-    uint64_t desktop_bytes = xres * yres * bytes_per_pixel;
+    /* Read in this order: width, height, depth. */
+    radeon_desktop_s desktop;
+    desktop.xres = radeon_get_xres();
+    desktop.yres = radeon_get_yres();
+    desktop.bpp = radeon_vid_get_dbpp();
 
     /* The configuration in force stays as it is until the new one fits. */
-    radeon_frame_placement_s place =
-        radeon_place_frames(radeon.radeon_ram_size, desktop_bytes, info->num_frames, info->frame_size);
+    radeon_frame_placement_s place = radeon_place_frames(
+        radeon.radeon_ram_size, radeon_desktop_bytes(&desktop), info->num_frames, info->frame_size);
     if (place.num_frames == 0)
         return EINVAL;
 

@@ -129,6 +129,23 @@ TEST(RadeonFramePlacement, AboveTheDesktopOrOverItWhenFewFit)
     }
 }
 
+// Whole bytes per pixel (15 bits take two), counted past 32 bits.
+TEST(RadeonDesktopBytes, WidthTimesHeightTimesWholeBytesPerPixel)
+{
+    struct Case {
+        radeon_desktop_s desktop;
+        uint64_t bytes;
+    };
+    const Case cases[] = {
+        {{1024, 768, 32}, 0x300000},      {{1024, 768, 24}, 0x240000}, {{800, 600, 15}, 960000},
+        {{800, 600, 16}, 960000},         {{640, 480, 8}, 307200},     {{0, 768, 32}, 0},
+        {{65536, 65536, 32}, uint64_t{1} << 34},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(radeon_desktop_bytes(&c.desktop), c.bytes)
+            << c.desktop.xres << "x" << c.desktop.yres << "x" << c.desktop.bpp;
+}
+
 struct ControlWordCase {
     const char *what;
     bes_registers_s besr;
