@@ -129,6 +129,23 @@ TEST(RadeonFramePlacement, AboveTheDesktopOrOverItWhenFewFit)
     }
 }
 
+// From the first shown line (of subsampled lines) to the source's last,
+// at least one: the count behind both the active-line fields and the
+// frame size.
+TEST(RadeonSourceLines, FromTheFirstShownLineToTheLast)
+{
+    struct Case {
+        uint32_t src_y, src_h, subsample, lines;
+    };
+    const Case cases[] = {
+        {0, 352, 1, 352}, {0, 352, 2, 176}, {0, 352, 4, 88}, {10, 100, 1, 90},
+        {10, 100, 2, 45}, {11, 100, 4, 23}, {99, 100, 1, 1}, {200, 100, 1, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(radeon_source_lines_used(c.src_y, c.src_h, c.subsample), c.lines)
+            << c.src_y << " " << c.src_h << " " << c.subsample;
+}
+
 // Whole bytes per pixel (15 bits take two), counted past 32 bits.
 TEST(RadeonDesktopBytes, WidthTimesHeightTimesWholeBytesPerPixel)
 {
