@@ -58,10 +58,15 @@ struct Family {
 
 class PlayClip : public testing::TestWithParam<Family> {
 protected:
+    static const testing::TestInfo *test_info() { return testing::UnitTest::GetInstance()->current_test_info(); }
+
     // Plays the clip with extra arguments; the exit status.
     int play(const std::string &dir, const Arguments &extra)
     {
-        const std::string clip = write_clip(std::string("grey_") + GetParam().fourcc + ".y4m", GetParam().c422);
+        // CTest runs the cases in parallel: each writes its own clip.
+        std::string name = test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string clip = write_clip(name + ".y4m", GetParam().c422);
         std::filesystem::remove_all(dir);
         Arguments args = {"play",    "--machine", GetParam().preset, "--fourcc", GetParam().fourcc, "--src",
                           "32x16",   "--dest",    "64x32+100+50",    "--frames", "3",               "--input",
