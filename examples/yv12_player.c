@@ -28,13 +28,17 @@ static int fail(const char *what, const char *why)
 static int read_header(FILE *clip, unsigned *width, unsigned *height)
 {
     char line[256];
-    const char *colour;
+    const char *colour, *w, *h;
     if (fgets(line, sizeof line, clip) == NULL || strncmp(line, "YUV4MPEG2 ", 10) != 0)
         return 0;
     colour = strstr(line, " C");
-    if (colour != NULL && strncmp(colour, " C420jpeg", 9) != 0 && strncmp(colour, " C420 ", 6) != 0)
+    /* No C is 4:2:0; C420p10 and the like have samples of more than 8 bits. */
+    if (colour != NULL && (strncmp(colour, " C420", 5) != 0 || strncmp(colour + 5, "p1", 2) == 0))
         return 0;
-    return sscanf(strstr(line, " W"), " W%u", width) == 1 && sscanf(strstr(line, " H"), " H%u", height) == 1;
+    w = strstr(line, " W");
+    h = strstr(line, " H");
+    return w != NULL && h != NULL && sscanf(w, " W%u", width) == 1 && sscanf(h, " H%u", height) == 1 &&
+           *width > 0 && *height > 0;
 }
 
 /*
