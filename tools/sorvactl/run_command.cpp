@@ -11,6 +11,15 @@
 
 namespace sorvactl {
 
+const OptionRows &run_option_rows()
+{
+    static const OptionRows rows = {
+        {"--screenshot", "FILE.png",
+         "write what the screen shows while the test program waits for its key (needs --machine)"},
+    };
+    return rows;
+}
+
 int run_command(const Arguments &args)
 {
     const Command &self = command_named("run");
