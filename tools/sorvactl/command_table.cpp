@@ -13,6 +13,7 @@ int pci_command(const Arguments &args);
 int machines_command(const Arguments &args);
 int run_command(const Arguments &args);
 int play_command(const Arguments &args);
+int trace_command(const Arguments &args);
 
 const std::vector<Command> &commands()
 {
@@ -27,6 +28,10 @@ const std::vector<Command> &commands()
          "         [--select N | --colorkey RRGGBB|off | --alphakey | --eq B,C,S,H[,R,G,B][:601|:709]\n"
          "          | --deint FLAGS[:PATTERN] | --get]...",
          play_command},
+        {"trace",
+         "trace show FILE (--machine M | --family radeon|nvidia) [--raw]\n"
+         "         trace diff A B (--machine M | --family radeon|nvidia) [--first N]",
+         trace_command},
     };
     return table;
 }

@@ -1,0 +1,124 @@
+// sorvactl trace: access traces read by a person.
+//   trace show FILE (--machine M | --family F) [--raw]
+//     every access with its register's name and fields, polls folded;
+//     --raw prints the lines as written (no family needed).
+//   trace diff A B (--machine M | --family F) [--first N]
+//     the accesses that differ, fields named; exit 0 when the traces are
+//     the same, 1 when they differ, 2 for trouble, as diff(1) does.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "sim/decode/trace_difference.h"
+#include "tools/sorvactl/command.h"
+#include "tools/sorvactl/trace_family.h"
+
+namespace sorvactl {
+
+namespace {
+
+using namespace sorva::sim::decode;
+
+// The file's records, or false after saying why it cannot be read.
+bool read_trace(const std::string &path, std::vector<TraceRecord> &records)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "sorvactl: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    ParsedTrace parsed = parse_trace(file);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sorvactl: %s: %s\n", path.c_str(), parsed.error.c_str());
+        return false;
+    }
+    records = std::move(parsed.records);
+    return true;
+}
+
+int show(const Command &self, const FamilyTable *table, const Arguments &args)
+{
+    bool raw = false;
+    std::vector<std::string> files;
+    for (const std::string &arg : args) {
+        if (arg == "--raw")
+            raw = true;
+        else if (arg.compare(0, 2, "--") == 0)
+            return usage_error(self, "unknown option \"" + arg + "\"");
+        else
+            files.push_back(arg);
+    }
+    if (files.size() != 1)
+        return usage_error(self, "trace show takes one trace file");
+    if (!raw && !table)
+        return usage_error(self, "trace show needs --machine or --family (or --raw)");
+    std::vector<TraceRecord> records;
+    if (!read_trace(files[0], records))
+        return exit_failure;
+    if (raw) {
+        for (const TraceRecord &record : records)
+            std::printf("%s\n", record.is_event ? ("! " + record.event).c_str()
+                                                : sorva::sim::format_access(record.kind, record.width, record.offset,
+                                                                            record.value)
+                                                      .c_str());
+        return 0;
+    }
+    for (const DecodedEntry &entry : decode_trace(*table, records))
+        std::printf("%s\n", entry_text(entry).c_str());
+    return 0;
+}
+
+constexpr int diff_trouble = 2;
+
+int diff(const Command &self, const FamilyTable *table, const Arguments &args)
+{
+    std::vector<std::string> files;
+    long first = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--first") {
+            char *end = nullptr;
+            if (i + 1 == args.size() || (first = std::strtol(args[i + 1].c_str(), &end, 10)) <= 0 || *end != '\0')
+                return usage_error(self, "--first needs a count above 0");
+            ++i;
+        } else if (args[i].compare(0, 2, "--") == 0) {
+            return usage_error(self, "unknown option \"" + args[i] + "\"");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2)
+        return usage_error(self, "trace diff takes two trace files");
+    if (!table)
+        return usage_error(self, "trace diff needs --machine or --family");
+    std::vector<TraceRecord> a, b;
+    if (!read_trace(files[0], a) || !read_trace(files[1], b))
+        return diff_trouble;
+    const std::vector<std::string> differences = trace_differences(decode_trace(*table, a), decode_trace(*table, b));
+    size_t shown = 0;
+    for (const std::string &line : differences) {
+        if (first >= 0 && shown == static_cast<size_t>(first))
+            break;
+        std::printf("%s\n", line.c_str());
+        ++shown;
+    }
+    if (first >= 0 && !differences.empty())
+        std::printf("%zu difference%s in all\n", differences.size(), differences.size() == 1 ? "" : "s");
+    return differences.empty() ? 0 : exit_failure;
+}
+
+}  // namespace
+
+int trace_command(const Arguments &args)
+{
+    const Command &self = command_named("trace");
+    if (args.empty() || (args[0] != "show" && args[0] != "diff"))
+        return usage_error(self, "trace needs show or diff");
+    Arguments rest(args.begin() + 1, args.end());
+    const TraceFamilyChoice family = take_trace_family(rest);
+    if (!family.error.empty())
+        return usage_error(self, family.error);
+    return args[0] == "show" ? show(self, family.table, rest) : diff(self, family.table, rest);
+}
+
+}  // namespace sorvactl
