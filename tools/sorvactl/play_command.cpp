@@ -8,6 +8,7 @@
 
 #include "sorvatst/overlay_test.h"
 #include "tools/sorvactl/frame_filler.h"
+#include "tools/sorvactl/memory_map_output.h"
 #include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/play_options.h"
 #include "tools/sorvactl/screenshot_output.h"
@@ -94,6 +95,8 @@ struct Screenshots {
     std::string machine_name;
     const PlayOptions *options = nullptr;
     const void *frame = nullptr;  // a frame buffer of the session: its card is shown
+    const sorva_playback_s *layout = nullptr;
+    std::optional<std::string> memory_map;  // drawn with the last screenshot
 
     // One file of --screenshot-each: "DIR/NN-name.png".
     bool step(unsigned number, const char *name) const
@@ -106,7 +109,8 @@ struct Screenshots {
     }
     bool last() const
     {
-        return !machine || !options->screenshot || write_screenshot(*machine, machine_name, *options->screenshot, frame);
+        return !machine || ((!options->screenshot || write_screenshot(*machine, machine_name, *options->screenshot, frame)) &&
+                            (!memory_map || write_memory_map(*machine, machine_name, *memory_map, layout)));
     }
 };
 
@@ -147,6 +151,7 @@ bool play_session(const PlayOptions &options, Screenshots screenshots)
             ok = false;
         }
         screenshots.frame = play.dga_addr;
+        screenshots.layout = &play;
     }
     if (ok) {
         ok = succeeded("svlPlaybackOn", svlPlaybackOn(ctx));
@@ -173,7 +178,12 @@ int play_command(const Arguments &args)
     const Command &self = command_named("play");
     SessionSetup setup;
     PlayOptions options;
-    std::string error = take_session_options(args, play_option_takes_value, setup);
+    std::optional<std::string> memory_map;
+    std::string error = take_session_options(
+        args, [](const std::string &option) { return play_option_takes_value(option) || option == "--memory-map"; },
+        setup);
+    if (error.empty())
+        error = take_memory_map_option(setup.rest, setup.machine.preset.has_value(), memory_map);
     if (error.empty())
         error = parse_play_options(setup.rest, options);
     if (error.empty() && !setup.machine.preset && (options.screenshot || options.screenshot_dir))
@@ -193,6 +203,7 @@ int play_command(const Arguments &args)
         screenshots.machine = machine;
         screenshots.machine_name = setup.machine.preset.value_or("");
         screenshots.options = &options;
+        screenshots.memory_map = memory_map;
         return play_session(options, screenshots) ? 0 : exit_failure;
     });
 }
