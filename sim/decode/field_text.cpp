@@ -32,17 +32,17 @@ int32_t sign_extended(uint32_t raw, unsigned width)
     return static_cast<int32_t>((raw ^ sign)) - static_cast<int32_t>(sign);
 }
 
-// 1.5620 -> "1.562", 2.0 -> "2".
-std::string fraction_text(uint32_t raw, unsigned fraction_bits)
+// 1.56201 -> "1.562", 2.0 -> "2".
+std::string fraction_text(double number, unsigned fraction_bits)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(raw) / static_cast<double>(uint64_t{1} << fraction_bits));
+    std::snprintf(text, sizeof text, "%.4f", number / static_cast<double>(uint64_t{1} << fraction_bits));
     std::string out = text;
     while (out.back() == '0')
         out.pop_back();
     if (out.back() == '.')
         out.pop_back();
-    return out;
+    return out == "-0" ? "0" : out;
 }
 
 std::vector<std::string_view> words(std::string_view text)
@@ -86,7 +86,12 @@ std::optional<uint32_t> parse_field_value(const FieldInfo &field, std::string_vi
     for (const EnumName &name : field.names)
         if (name.name == text)
             return name.value;
-    return parse_number(text, field.bits.width);
+    if (field.format != FieldFormat::address)
+        return parse_number(text, field.bits.width);
+    const auto address = parse_number(text, 32);
+    if (!address || (*address & ~field_mask(field.bits)))
+        return std::nullopt;
+    return *address >> field.bits.shift;
 }
 
 }  // namespace
@@ -106,8 +111,11 @@ std::string field_value_text(const FieldInfo &field, uint32_t raw)
         return hex_text(raw, field.bits.width);
     case FieldFormat::fixed_point:
         return hex_text(raw, field.bits.width) + " (" + fraction_text(raw, field.fraction_bits) + ")";
+    case FieldFormat::signed_fixed_point:
+        return hex_text(raw, field.bits.width) + " (" +
+               fraction_text(sign_extended(raw, field.bits.width), field.fraction_bits) + ")";
     case FieldFormat::address:
-        return format("0x%08X", raw);
+        return format("0x%08X", raw << field.bits.shift);
     case FieldFormat::hex:
         break;
     }

@@ -68,6 +68,13 @@ FieldInfo fixed_field(std::string name, reg_field bits, unsigned fraction_bits)
     return info;
 }
 
+FieldInfo signed_fixed_field(std::string name, reg_field bits, unsigned fraction_bits)
+{
+    FieldInfo info = field(std::move(name), bits, FieldFormat::signed_fixed_point);
+    info.fraction_bits = fraction_bits;
+    return info;
+}
+
 FieldInfo address_field(std::string name, reg_field bits)
 {
     return field(std::move(name), bits, FieldFormat::address);

@@ -22,7 +22,8 @@ enum class FieldFormat {
     flag,           // one bit: its name when set, nothing when clear
     enumerated,     // a name for each known value
     fixed_point,    // unsigned, fraction_bits below the point: 0x18FE (1.562)
-    address,        // a byte address: 0x01F90000
+    signed_fixed_point,  // the same in two's complement: 0x7F00 (-0.125)
+    address,        // a byte address, the field's bits in place: 0x01F90000
 };
 
 struct EnumName {
@@ -88,6 +89,7 @@ FieldInfo signed_field(std::string name, reg_field bits);
 FieldInfo flag_field(std::string name, reg_field bits);
 FieldInfo enum_field(std::string name, reg_field bits, std::vector<EnumName> names);
 FieldInfo fixed_field(std::string name, reg_field bits, unsigned fraction_bits);
+FieldInfo signed_fixed_field(std::string name, reg_field bits, unsigned fraction_bits);
 FieldInfo address_field(std::string name, reg_field bits);
 
 // The index field of a register file's index port: its values named by the
