@@ -1,7 +1,6 @@
 #include "sim/decode/trace_decoder.h"
 
 #include <cstdio>
-#include <map>
 
 #include "sim/decode/field_text.h"
 
@@ -16,74 +15,78 @@ std::string hex_digits(uint32_t value, int digits)
     return text;
 }
 
-// Names each access, following the index stores of every port pair.
-class Namer {
-public:
-    explicit Namer(const FamilyTable &table) : table_(table) {}
-
-    void name(DecodedEntry &entry)
-    {
-        const TraceRecord &access = entry.record;
-        for (const RegisterFile &file : table_.files) {
-            for (const PortPair &pair : file.ports) {
-                if (access.offset == pair.data_port) {
-                    name_data(entry, file, pair);
-                    return;
-                }
-                if (access.offset == pair.index_port && access.kind == AccessKind::write)
-                    index_[pair.index_port] = field_get(file.index_bits, access.value);
-            }
-        }
-        entry.info = table_.register_at(access.offset);
-        entry.name = entry.info ? entry.info->name : hex_digits(access.offset, 6);
-    }
-
-private:
-    void name_data(DecodedEntry &entry, const RegisterFile &file, const PortPair &pair)
-    {
-        const auto selected = index_.find(pair.index_port);
-        if (selected == index_.end()) {
-            entry.name = file.name + "[?]";
-            return;
-        }
-        for (const RegisterInfo &info : file.registers) {
-            if (info.offset == selected->second) {
-                entry.info = &info;
-                entry.name = file.name + "." + info.name;
-                return;
-            }
-        }
-        entry.name = file.name + "[" + hex_digits(selected->second, 2) + "]";
-    }
-
-    const FamilyTable &table_;
-    std::map<uint32_t, uint32_t> index_;  // by index port
-};
-
-bool folds_into(const DecodedEntry &previous, const DecodedEntry &next)
+// Reads change no index, so a read equal to the one before reaches the same
+// register.
+bool folds_into(const DecodedEntry &previous, const TraceRecord &next)
 {
-    return !previous.record.is_event && previous.record.kind == AccessKind::read && previous.record == next.record &&
-           previous.name == next.name;
+    return !previous.record.is_event && previous.record.kind == AccessKind::read && previous.record == next;
 }
 
 }  // namespace
 
+TraceDecoder::TraceDecoder(const FamilyTable &table) : table_(table)
+{
+    for (const RegisterInfo &info : table.registers)
+        by_offset_.emplace(info.offset, &info);
+    for (const RegisterFile &file : table.files) {
+        for (const PortPair &pair : file.ports) {
+            ports_[pair.index_port] = {&file, pair.index_port, false};
+            ports_[pair.data_port] = {&file, pair.index_port, true};
+        }
+    }
+}
+
+void TraceDecoder::add(const TraceRecord &record)
+{
+    if (!entries_.empty() && folds_into(entries_.back(), record)) {
+        ++entries_.back().count;
+        return;
+    }
+    DecodedEntry entry;
+    entry.record = record;
+    if (!record.is_event)
+        name(entry);
+    entries_.push_back(std::move(entry));
+}
+
+void TraceDecoder::name(DecodedEntry &entry)
+{
+    const TraceRecord &access = entry.record;
+    const auto port = ports_.find(access.offset);
+    if (port != ports_.end() && port->second.is_data) {
+        name_data(entry, *port->second.file, port->second.index_port);
+        return;
+    }
+    if (port != ports_.end() && access.kind == AccessKind::write)
+        index_[access.offset] = field_get(port->second.file->index_bits, access.value);
+    const auto info = by_offset_.find(access.offset);
+    entry.info = info == by_offset_.end() ? nullptr : info->second;
+    entry.name = entry.info ? entry.info->name : hex_digits(access.offset, 6);
+}
+
+void TraceDecoder::name_data(DecodedEntry &entry, const RegisterFile &file, uint32_t index_port)
+{
+    const auto selected = index_.find(index_port);
+    if (selected == index_.end()) {
+        entry.name = file.name + "[?]";
+        return;
+    }
+    for (const RegisterInfo &info : file.registers) {
+        if (info.offset == selected->second) {
+            entry.info = &info;
+            entry.name = file.name + "." + info.name;
+            return;
+        }
+    }
+    entry.name = file.name + "[" + hex_digits(selected->second, 2) + "]";
+}
+
 std::vector<DecodedEntry> decode_trace(const FamilyTable &table, const std::vector<TraceRecord> &records)
 {
-    Namer namer(table);
-    std::vector<DecodedEntry> entries;
-    for (const TraceRecord &record : records) {
-        DecodedEntry entry;
-        entry.record = record;
-        if (!record.is_event)
-            namer.name(entry);
-        if (!entries.empty() && folds_into(entries.back(), entry)) {
-            ++entries.back().count;
-            continue;
-        }
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    TraceDecoder decoder(table);
+    for (const TraceRecord &record : records)
+        decoder.add(record);
+    return decoder.take_entries();
 }
 
 std::string operation_text(const TraceRecord &record)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sim/decode/register_table.h"
@@ -21,6 +22,32 @@ struct DecodedEntry {
     size_t count = 1;    // identical consecutive reads it stands for
     std::string name;    // register name, or the raw offset when unknown
     const RegisterInfo *info = nullptr;  // nullptr: an unknown register (or an event)
+};
+
+// Decodes a trace record by record, so that a long one need not be held:
+// polls fold as they come.
+class TraceDecoder {
+public:
+    explicit TraceDecoder(const FamilyTable &table);
+    void add(const TraceRecord &record);
+    // The entries so far; the last may still grow by a folded read.
+    const std::vector<DecodedEntry> &entries() const { return entries_; }
+    std::vector<DecodedEntry> take_entries() { return std::move(entries_); }
+
+private:
+    void name(DecodedEntry &entry);
+    void name_data(DecodedEntry &entry, const RegisterFile &file, uint32_t index_port);
+
+    const FamilyTable &table_;
+    std::unordered_map<uint32_t, const RegisterInfo *> by_offset_;
+    struct Port {
+        const RegisterFile *file;
+        uint32_t index_port;
+        bool is_data;
+    };
+    std::unordered_map<uint32_t, Port> ports_;       // by aperture offset
+    std::unordered_map<uint32_t, uint32_t> index_;  // the last index stored, by index port
+    std::vector<DecodedEntry> entries_;
 };
 
 std::vector<DecodedEntry> decode_trace(const FamilyTable &table, const std::vector<TraceRecord> &records);

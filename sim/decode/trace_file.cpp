@@ -1,45 +1,77 @@
 #include "sim/decode/trace_file.h"
 
-#include <cctype>
 #include <sstream>
 
 namespace sorva::sim::decode {
 
 namespace {
 
-bool parse_hex(const std::string &text, size_t digits_min, size_t digits_max, uint32_t &value)
+int hex_digit(char c)
 {
-    if (text.size() < digits_min || text.size() > digits_max)
-        return false;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// digits_min to digits_max hex digits from at up to the next space or the
+// end; at is left after them.
+bool parse_hex(const std::string &line, size_t &at, size_t digits_min, size_t digits_max, uint32_t &value)
+{
     value = 0;
-    for (const char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
+    size_t digits = 0;
+    for (; at < line.size() && line[at] != ' '; ++at, ++digits) {
+        const int digit = hex_digit(line[at]);
+        if (digit < 0 || digits == digits_max)
             return false;
-        value = value << 4 | static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                           : std::toupper(c) - 'A' + 10);
+        value = value << 4 | static_cast<uint32_t>(digit);
     }
+    return digits >= digits_min;
+}
+
+bool skip_space(const std::string &line, size_t &at)
+{
+    if (at >= line.size() || line[at] != ' ')
+        return false;
+    ++at;
     return true;
 }
 
-// "W32 000420 40008B03": false when the line is not one.
-bool parse_access(const std::string &line, TraceRecord &record)
+}  // namespace
+
+bool parse_trace_line(const std::string &line, TraceRecord &record)
 {
-    std::istringstream words(line);
-    std::string operation, offset, value, extra;
-    if (!(words >> operation >> offset >> value) || (words >> extra) || operation.size() < 2)
+    if (line.compare(0, 2, "! ") == 0) {
+        record.is_event = true;
+        record.event = line.substr(2);
+        return true;
+    }
+    if (line.size() < 2 || (line[0] != 'R' && line[0] != 'W'))
         return false;
-    if (operation[0] != 'R' && operation[0] != 'W')
+    record.is_event = false;
+    record.kind = line[0] == 'W' ? AccessKind::write : AccessKind::read;
+    size_t at = 1;
+    if (line.compare(1, 2, "8 ") == 0)
+        record.width = 8;
+    else if (line.compare(1, 3, "16 ") == 0)
+        record.width = 16;
+    else if (line.compare(1, 3, "32 ") == 0)
+        record.width = 32;
+    else
         return false;
-    record.kind = operation[0] == 'W' ? AccessKind::write : AccessKind::read;
-    const std::string width = operation.substr(1);
-    if (width != "8" && width != "16" && width != "32")
-        return false;
-    record.width = static_cast<unsigned>(std::stoul(width));
+    at += record.width == 8 ? 1 : 2;
     const size_t digits = record.width / 4;
-    return parse_hex(offset, 6, 8, record.offset) && parse_hex(value, digits, digits, record.value);
+    return skip_space(line, at) && parse_hex(line, at, 6, 8, record.offset) && skip_space(line, at) &&
+           parse_hex(line, at, digits, digits, record.value) && at == line.size();
 }
 
-}  // namespace
+std::string not_a_trace_line(size_t number, const std::string &line)
+{
+    return "line " + std::to_string(number) + " is not a trace line: \"" + line + "\"";
+}
 
 bool TraceRecord::operator==(const TraceRecord &other) const
 {
@@ -50,8 +82,9 @@ bool TraceRecord::operator==(const TraceRecord &other) const
     return kind == other.kind && width == other.width && offset == other.offset && value == other.value;
 }
 
-ParsedTrace parse_trace(std::istream &in)
+ParsedTrace parse_trace_text(const std::string &text)
 {
+    std::istringstream in(text);
     ParsedTrace parsed;
     std::string line;
     size_t number = 0;
@@ -59,11 +92,8 @@ ParsedTrace parse_trace(std::istream &in)
         ++number;
         TraceRecord record;
         record.line = number;
-        if (line.compare(0, 2, "! ") == 0) {
-            record.is_event = true;
-            record.event = line.substr(2);
-        } else if (!parse_access(line, record)) {
-            parsed.error = "line " + std::to_string(number) + " is not a trace line: \"" + line + "\"";
+        if (!parse_trace_line(line, record)) {
+            parsed.error = not_a_trace_line(number, line);
             return parsed;
         }
         parsed.records.push_back(std::move(record));
@@ -71,10 +101,5 @@ ParsedTrace parse_trace(std::istream &in)
     return parsed;
 }
 
-ParsedTrace parse_trace_text(const std::string &text)
-{
-    std::istringstream in(text);
-    return parse_trace(in);
-}
 
 }  // namespace sorva::sim::decode

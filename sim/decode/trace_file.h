@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,12 @@ struct ParsedTrace {
     std::string error;  // "line 12: ..." for the first line that is not a trace line
 };
 
-ParsedTrace parse_trace(std::istream &in);
+// One line of a trace file as a record; false when it is not a trace line.
+bool parse_trace_line(const std::string &line, TraceRecord &record);
+// The error text of parse_trace for a line that is not a trace line.
+std::string not_a_trace_line(size_t number, const std::string &line);
+
+// A whole trace held in memory (the text of Trace::text()).
 ParsedTrace parse_trace_text(const std::string &text);
 
 }  // namespace sorva::sim::decode

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "sim/decode/trace_difference.h"
 #include "tools/sorvactl/command.h"
@@ -20,20 +21,35 @@ namespace {
 
 using namespace sorva::sim::decode;
 
-// The file's records, or false after saying why it cannot be read.
-bool read_trace(const std::string &path, std::vector<TraceRecord> &records)
+// Reads the file line by line, handing each record to take; false after
+// saying why the file cannot be read.
+bool read_trace(const std::string &path, const std::function<void(const std::string &, const TraceRecord &)> &take)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::fprintf(stderr, "sorvactl: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    ParsedTrace parsed = parse_trace(file);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "sorvactl: %s: %s\n", path.c_str(), parsed.error.c_str());
-        return false;
+    std::string line;
+    TraceRecord record;
+    for (size_t number = 1; std::getline(file, line); ++number) {
+        record.line = number;
+        if (!parse_trace_line(line, record)) {
+            std::fprintf(stderr, "sorvactl: %s: %s\n", path.c_str(), not_a_trace_line(number, line).c_str());
+            return false;
+        }
+        take(line, record);
     }
-    records = std::move(parsed.records);
+    return true;
+}
+
+// The file decoded, or false after saying why it cannot be read.
+bool decode_file(const std::string &path, const FamilyTable &table, std::vector<DecodedEntry> &entries)
+{
+    TraceDecoder decoder(table);
+    if (!read_trace(path, [&](const std::string &, const TraceRecord &record) { decoder.add(record); }))
+        return false;
+    entries = decoder.take_entries();
     return true;
 }
 
@@ -53,19 +69,23 @@ int show(const Command &self, const FamilyTable *table, const Arguments &args)
         return usage_error(self, "trace show takes one trace file");
     if (!raw && !table)
         return usage_error(self, "trace show needs --machine or --family (or --raw)");
-    std::vector<TraceRecord> records;
-    if (!read_trace(files[0], records))
+    // Lines go out as they are read, so that a long trace is not held.
+    if (raw)
+        return read_trace(files[0], [](const std::string &line, const TraceRecord &) { std::printf("%s\n", line.c_str()); })
+                   ? 0
+                   : exit_failure;
+    TraceDecoder decoder(*table);
+    size_t printed = 0;
+    const bool read = read_trace(files[0], [&](const std::string &, const TraceRecord &record) {
+        decoder.add(record);
+        // Every entry but the last is complete: no later read folds into it.
+        for (; printed + 1 < decoder.entries().size(); ++printed)
+            std::printf("%s\n", entry_text(decoder.entries()[printed]).c_str());
+    });
+    if (!read)
         return exit_failure;
-    if (raw) {
-        for (const TraceRecord &record : records)
-            std::printf("%s\n", record.is_event ? ("! " + record.event).c_str()
-                                                : sorva::sim::format_access(record.kind, record.width, record.offset,
-                                                                            record.value)
-                                                      .c_str());
-        return 0;
-    }
-    for (const DecodedEntry &entry : decode_trace(*table, records))
-        std::printf("%s\n", entry_text(entry).c_str());
+    for (; printed < decoder.entries().size(); ++printed)
+        std::printf("%s\n", entry_text(decoder.entries()[printed]).c_str());
     return 0;
 }
 
@@ -91,10 +111,10 @@ int diff(const Command &self, const FamilyTable *table, const Arguments &args)
         return usage_error(self, "trace diff takes two trace files");
     if (!table)
         return usage_error(self, "trace diff needs --machine or --family");
-    std::vector<TraceRecord> a, b;
-    if (!read_trace(files[0], a) || !read_trace(files[1], b))
+    std::vector<DecodedEntry> a, b;
+    if (!decode_file(files[0], *table, a) || !decode_file(files[1], *table, b))
         return diff_trouble;
-    const std::vector<std::string> differences = trace_differences(decode_trace(*table, a), decode_trace(*table, b));
+    const std::vector<std::string> differences = trace_differences(a, b);
     size_t shown = 0;
     for (const std::string &line : differences) {
         if (first >= 0 && shown == static_cast<size_t>(first))
