@@ -2,6 +2,9 @@
 // folded, unknown registers marked, events kept, malformed lines refused.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "sim/decode/trace_decoder.h"
 
 namespace sorva::sim::decode {
@@ -74,6 +77,32 @@ TEST(TraceFile, ReadsEveryLineFormAndRefusesOthers)
     for (const char *line : malformed)
         EXPECT_EQ(parse_trace_text(std::string("R8 6013D5 7F\n") + line + "\n").error,
                   std::string("line 2 is not a trace line: \"") + line + "\"");
+}
+
+// The committed golden traces of both families: every register the drivers
+// write has a name (only reads may stay raw).
+TEST(TraceDecoder, NamesEveryRegisterTheDriversWriteInTheGoldenTraces)
+{
+    const std::pair<const char *, const char *> traces[] = {
+        {"run_radeon", "radeon"},  {"run_radeon9800", "radeon"},  {"run_igp", "radeon"},
+        {"run_mobility-m6", "radeon"}, {"run_xpress200", "radeon"}, {"play_radeon_two_frames_keyed", "radeon"},
+        {"run_nvidia", "nvidia"},  {"run_geforce6", "nvidia"},    {"run_tnt", "nvidia"},
+        {"run_riva128", "nvidia"}, {"play_nvidia_three_frames", "nvidia"}, {"play_tnt_clipped_keyed", "nvidia"},
+    };
+    for (const auto &[name, family] : traces) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(SORVA_E2E_GOLDEN) + "/" + name + ".trace");
+        std::stringstream text;
+        text << file.rdbuf();
+        const ParsedTrace parsed = parse_trace_text(text.str());
+        ASSERT_EQ(parsed.error, "");
+        ASSERT_FALSE(parsed.records.empty());
+        for (const DecodedEntry &entry : decode_trace(*family_table(family), parsed.records)) {
+            if (!entry.record.is_event && entry.record.kind == AccessKind::write) {
+                EXPECT_NE(entry.info, nullptr) << entry_text(entry);
+            }
+        }
+    }
 }
 
 }  // namespace
