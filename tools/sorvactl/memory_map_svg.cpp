@@ -135,6 +135,11 @@ double draw_section(const MemoryMap &map, const View &view, double y, std::strin
             if (region.pitch)
                 svg += " data-pitch=\"" + std::to_string(region.pitch) + "\"";
             svg += "><title>" + escaped(title_of(region)) + "</title></rect>\n";
+            // A label where it fits (about 7 pixels a character).
+            if (w > 7.0 * static_cast<double>(region.label.size()) + 8)
+                svg += "<text x=\"" + number(x + w / 2) + "\" y=\"" + number(y + row_height * 0.65) +
+                       "\" text-anchor=\"middle\" font-size=\"11\" pointer-events=\"none\">" + escaped(region.label) +
+                       "</text>\n";
         }
         y += row_height + row_gap;
     }
