@@ -1,35 +1,27 @@
 #include "sim/decode/trace_file.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 namespace sorva::sim::decode {
 
 namespace {
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // digits_min to digits_max hex digits from at up to the next space or the
 // end; at is left after them.
 bool parse_hex(const std::string &line, size_t &at, size_t digits_min, size_t digits_max, uint32_t &value)
 {
-    value = 0;
-    size_t digits = 0;
-    for (; at < line.size() && line[at] != ' '; ++at, ++digits) {
-        const int digit = hex_digit(line[at]);
-        if (digit < 0 || digits == digits_max)
+    const size_t end = std::min(line.find(' ', at), line.size());
+    if (end - at < digits_min || end - at > digits_max)
+        return false;
+    for (size_t i = at; i < end; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(line[i])))
             return false;
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
-    return digits >= digits_min;
+    value = static_cast<uint32_t>(std::strtoul(line.c_str() + at, nullptr, 16));
+    at = end;
+    return true;
 }
 
 bool skip_space(const std::string &line, size_t &at)
