@@ -24,12 +24,10 @@ std::string hex_text(uint32_t raw, unsigned width)
     return text;
 }
 
+// A field's value read as two's complement in the field's width.
 int32_t sign_extended(uint32_t raw, unsigned width)
 {
-    if (width >= 32)
-        return static_cast<int32_t>(raw);
-    const uint32_t sign = uint32_t{1} << (width - 1);
-    return static_cast<int32_t>((raw ^ sign)) - static_cast<int32_t>(sign);
+    return field_get_signed({0, static_cast<uint8_t>(width)}, raw);
 }
 
 // 1.56201 -> "1.562", 2.0 -> "2".
