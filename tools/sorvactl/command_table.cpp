@@ -18,6 +18,8 @@ int run_command(const Arguments &args);
 const OptionRows &run_option_rows();
 int play_command(const Arguments &args);
 int formats_command(const Arguments &args);
+int trace_command(const Arguments &args);
+const OptionRows &trace_option_rows();
 
 namespace {
 
@@ -43,7 +45,7 @@ const std::vector<Command> &commands()
         {"formats", SORVACTL_MACHINE_SYNOPSIS,
          "List the pixel formats the driver takes on the card, and the largest source it shows.",
          machine_option_rows(), formats_command},
-        {"run", SORVACTL_MACHINE_SYNOPSIS " [--trace FILE] [--screenshot FILE.png]",
+        {"run", SORVACTL_MACHINE_SYNOPSIS " [--trace FILE] [--screenshot FILE.png] [--memory-map FILE.svg]",
          "Run the overlay test program's road, with exactly its output and exit status.",
          joined({&machine_option_rows(), &session_option_rows(), &run_option_rows()}), run_command},
         {"play",
@@ -52,6 +54,11 @@ const std::vector<Command> &commands()
          "operations in order, switch it off.",
          joined({&machine_option_rows(), &session_option_rows(), &play_option_rows()}), play_command,
          play_operation_rows()},
+        {"trace",
+         "show FILE (--machine M | --family radeon|nvidia) [--raw] | diff A B (--machine M | --family "
+         "radeon|nvidia) [--first N]",
+         "Show an access trace with register names and fields, or the accesses two traces differ in (exit as diff).",
+         trace_option_rows(), trace_command},
     };
     return table;
 }

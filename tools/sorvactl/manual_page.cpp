@@ -16,10 +16,12 @@ void replace(std::string &text, const std::string &marker, const std::string &by
         text.replace(at, marker.size(), by);
 }
 
+// A machine option itself, not another command's option of the same name
+// (trace's --machine names the preset a trace was taken on).
 bool is_machine_row(const Option &option)
 {
     for (const Option &row : machine_option_rows())
-        if (std::string(row.name) == option.name)
+        if (std::string(row.name) == option.name && std::string(row.help) == option.help)
             return true;
     return false;
 }

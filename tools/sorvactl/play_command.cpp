@@ -221,7 +221,7 @@ bool play_session(const PlayOptions &options, PlayScreenshots &shots)
             report("warning: the driver granted " + std::to_string(play.num_frames) + " of the " +
                    std::to_string(options.frames) + " frame buffers asked for");
         std::fflush(stdout);
-        shots.buffers_at(play.dga_addr);
+        shots.buffers_at(play);
         ok = fill_buffers(options, play, clip);
     }
     if (ok) {
@@ -264,10 +264,12 @@ int play_command(const Arguments &args)
     std::string error = take_session_options(args, play_option_takes_value, setup);
     if (error.empty())
         error = parse_play_options(setup.rest, options);
-    if (error.empty() && !setup.machine.preset && (options.screenshot || options.screenshot_dir))
-        error = "--screenshot and --screenshot-each need --machine";
+    if (error.empty() && !setup.machine.preset && (options.screenshot || options.screenshot_dir || options.memory_map))
+        error = "--screenshot, --screenshot-each and --memory-map need --machine";
     if (error.empty() && options.screenshot)
         error = check_output_path("--screenshot", *options.screenshot);
+    if (error.empty() && options.memory_map)
+        error = check_output_path("--memory-map", *options.memory_map);
     if (error.empty() && options.input)
         error = check_input_path("--input", *options.input);
     if (error.empty() && options.input)

@@ -215,6 +215,9 @@ const OptionRows &play_option_rows()
         {"--screenshot-each", "DIR",
          "write the screen into DIR (created) after each step: NN-OPERATION.png, and with --play "
          "frame-NNNNNN.png per frame shown (needs --machine)"},
+        {"--memory-map", "FILE.svg",
+         "draw the card's video memory to scale after the last operation: desktop, frames and planes, the "
+         "overlay's fetch, overlaps in red (needs --machine)"},
     };
     return rows;
 }
@@ -322,10 +325,12 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
             if (!parse_equalizer(value, set))
                 return bad + " (B,C,S,H[,R,G,B][:601|:709])";
             options.operations.emplace_back(set);
-        } else if (option == "--input" || option == "--screenshot" || option == "--screenshot-each") {
-            std::optional<std::string> &path = option == "--input"        ? options.input
-                                               : option == "--screenshot" ? options.screenshot
-                                                                          : options.screenshot_dir;
+        } else if (option == "--input" || option == "--screenshot" || option == "--screenshot-each" ||
+                   option == "--memory-map") {
+            std::optional<std::string> &path = option == "--input"             ? options.input
+                                               : option == "--screenshot"      ? options.screenshot
+                                               : option == "--screenshot-each" ? options.screenshot_dir
+                                                                               : options.memory_map;
             if (path)
                 return option + " is given twice";
             path = value;

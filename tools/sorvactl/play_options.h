@@ -51,6 +51,7 @@ struct PlayOptions {
     bool play = false;                          // the clip through the buffers, flip by flip
     std::optional<std::string> screenshot;      // after the last operation
     std::optional<std::string> screenshot_dir;  // one file after every operation
+    std::optional<std::string> memory_map;      // SVG of video memory after the last operation
 };
 
 // play's own options and its operations, for the parser and the help texts.

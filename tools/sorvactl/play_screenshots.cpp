@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/sorvactl/memory_map_output.h"
 #include "tools/sorvactl/screenshot_output.h"
 
 namespace sorvactl {
@@ -15,7 +16,7 @@ bool PlayScreenshots::write_into_directory(const char *file) const
 {
     if (!machine_ || !options_.screenshot_dir)
         return true;
-    return write_screenshot(*machine_, machine_name_, *options_.screenshot_dir + "/" + file, frame_);
+    return write_screenshot(*machine_, machine_name_, *options_.screenshot_dir + "/" + file, frame());
 }
 
 bool PlayScreenshots::step(unsigned number, const char *name) const
@@ -34,7 +35,10 @@ bool PlayScreenshots::shown_frame(unsigned clip_frame) const
 
 bool PlayScreenshots::last() const
 {
-    return !machine_ || !options_.screenshot || write_screenshot(*machine_, machine_name_, *options_.screenshot, frame_);
+    if (!machine_)
+        return true;
+    return (!options_.screenshot || write_screenshot(*machine_, machine_name_, *options_.screenshot, frame())) &&
+           (!options_.memory_map || write_memory_map(*machine_, machine_name_, *options_.memory_map, layout_));
 }
 
 }  // namespace sorvactl
