@@ -423,8 +423,10 @@ TEST(RadeonVirtualCard, ScreenFromTheCrtcAndTheLatchedOverlay)
     EXPECT_EQ(o.planes[0].v_inc, 0x2BA90u);
     EXPECT_EQ(o.planes[0].step_by, 0u);
     EXPECT_EQ(o.planes[1].step_by, 1u);
-    EXPECT_EQ(o.planes[0].h_accum, 0x3C000u);  // 3.75
-    EXPECT_EQ(o.planes[0].v_accum, 0x28000u);
+    // 3.75 pixels, 2.5 lines: all pre-roll (no source offset); the first
+    // window pixel's centre half an increment in, less half a pixel.
+    EXPECT_EQ(o.planes[0].h_accum, 0xC000);
+    EXPECT_EQ(o.planes[0].v_accum, 0xDD48);
     EXPECT_EQ(o.planes[0].last_pixel, 639u);  // the end field is one past the line
     EXPECT_EQ(o.planes[0].lines, 352u);
     EXPECT_EQ(o.planes[1].lines, 352u);
