@@ -76,6 +76,9 @@ const Geometry up_1_5 = {"up1_5", 64, 48, 0, 0, 16, 16, 96, 72};
 const Geometry up_2 = {"up2", 64, 48, 0, 0, 16, 16, 128, 96};
 const Geometry down_0_75 = {"down0_75", 64, 48, 0, 0, 16, 16, 48, 36};
 const Geometry down_0_5 = {"down0_5", 64, 48, 0, 0, 16, 16, 32, 24};
+// 0.75 itself takes the Radeon's linear path; below it, its four taps with
+// negative outer taps.
+const Geometry down_0_7 = {"down0_7", 64, 48, 0, 0, 16, 16, 44, 33};
 // Odd window sizes at uneven ratios (the source stays even: libswscale
 // stretches the chroma of an odd width to its own rounded-up width).
 const Geometry odd = {"odd", 44, 36, 0, 0, 16, 16, 71, 53};
@@ -286,6 +289,7 @@ const RadeonFloors radeon_floors[] = {
     {up_2, {43.5, 34.5, 44.0, 44.0, 62.5, 62.5}},
     {down_0_75, {24.5, 22.5, 24.5, 24.0, 22.5, 22.5}},
     {down_0_5, {27.5, 19.5, 18.0, 18.0, 25.5, 22.5}},
+    {down_0_7, {28.0, 21.0, 20.0, 19.0, 26.5, 20.0}},
     {odd, {36.5, 35.5, 35.5, 34.5, 36.0, 36.0}},
     {offset_planar, {39.5, 35.0, 39.0, 38.5, 37.0, 0 /* no case, below */}},
     {clip_right, {44.5, 32.0, 44.5, 44.5, 62.5, 64.0}},
@@ -297,9 +301,10 @@ struct NvidiaFloors {
     double nv10, nv04;
 };
 const NvidiaFloors nvidia_floors[] = {
-    {one_to_one, 68.5, 68.5},  {up_1_5, 54.5, 18.0},      {up_2, 62.0, 17.0},       {down_0_75, 23.5, 17.5},
-    {down_0_5, 19.5, 14.5},    {odd, 58.0, 16.5},         {clip_right, 64.5, 20.0}, {clip_bottom, 64.5, 17.5},
-    {clip_left, 30.5, 18.5},   {clip_top, 21.5, 21.0},
+    {one_to_one, 68.5, 68.5}, {up_1_5, 54.5, 18.0},     {up_2, 62.0, 17.0},
+    {down_0_75, 23.5, 17.5},  {down_0_5, 19.5, 14.5},   {down_0_7, 21.5, 18.5},
+    {odd, 58.0, 16.5},        {clip_right, 64.5, 20.0}, {clip_bottom, 64.5, 17.5},
+    {clip_left, 30.5, 18.5},  {clip_top, 21.5, 21.0},
 };
 
 // The cases: every format a family takes in each geometry.
