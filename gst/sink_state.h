@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 
 #include <gst/video/video.h>
 
@@ -21,6 +22,7 @@ struct SinkState {
     GstVideoInfo video{};
     GstBuffer *last_shown = nullptr;  // held, so that its address stays its own
     GList *channels = nullptr;        // GstColorBalanceChannel, one per control
+    std::optional<gint64> saved_lateness;  // max-lateness while screenshots keep every frame
 };
 
 SinkState &state_of(GstSorvaSink *sink);

@@ -164,29 +164,56 @@ void finalize(GObject *object)
     G_OBJECT_CLASS(gst_sorva_sink_parent_class)->finalize(object);
 }
 
-gboolean start(GstBaseSink *base)
+// With screenshots on, every frame is shown and shot however late it is,
+// so that a run gives the same files on a slow machine as on a fast one.
+void keep_late_frames(GstBaseSink *base, SinkState &state)
 {
-    GstSorvaSink *sink = GST_SORVA_SINK(base);
+    state.saved_lateness = gst_base_sink_get_max_lateness(base);
+    gst_base_sink_set_max_lateness(base, -1);
+    GST_INFO_OBJECT(base, "screenshots on: late frames are shown, not dropped");
+}
+
+// The overlay is held from READY on, so that caps queries see the
+// driver's formats.
+bool open_overlay(GstSorvaSink *sink)
+{
     SinkState &state = sorva_gst::state_of(sink);
     const std::lock_guard<std::mutex> hold(state.lock);
     Failure failure;
     if (!state.session.open(state.settings, failure)) {
         sorva_gst::post_error(sink, failure);
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    if (!state.settings.screenshot_location.empty())
+        keep_late_frames(GST_BASE_SINK(sink), state);
+    return true;
 }
 
-gboolean stop(GstBaseSink *base)
+void close_overlay(GstSorvaSink *sink)
 {
-    GstSorvaSink *sink = GST_SORVA_SINK(base);
     SinkState &state = sorva_gst::state_of(sink);
     const std::lock_guard<std::mutex> hold(state.lock);
     gst_clear_buffer(&state.last_shown);
+    if (state.saved_lateness) {
+        gst_base_sink_set_max_lateness(GST_BASE_SINK(sink), *state.saved_lateness);
+        state.saved_lateness.reset();
+    }
     Failure failure;
     if (!state.session.close(failure))
         sorva_gst::post_error(sink, failure);
-    return TRUE;
+}
+
+GstStateChangeReturn change_state(GstElement *element, GstStateChange transition)
+{
+    GstSorvaSink *sink = GST_SORVA_SINK(element);
+    if (transition == GST_STATE_CHANGE_NULL_TO_READY && !open_overlay(sink))
+        return GST_STATE_CHANGE_FAILURE;
+    const GstStateChangeReturn result =
+        GST_ELEMENT_CLASS(gst_sorva_sink_parent_class)->change_state(element, transition);
+    if (transition == GST_STATE_CHANGE_READY_TO_NULL ||
+        (transition == GST_STATE_CHANGE_NULL_TO_READY && result == GST_STATE_CHANGE_FAILURE))
+        close_overlay(sink);
+    return result;
 }
 
 GstCaps *get_caps(GstBaseSink *base, GstCaps *filter)
@@ -329,7 +356,8 @@ void install_properties(GObjectClass *object_class)
         object_class, PROP_SCREENSHOT_LOCATION,
         g_param_spec_string("screenshot-location", "Screenshot location",
                             "On a virtual machine: a PNG of what the card shows after each shown frame, the "
-                            "frame's number in a %d conversion, as multifilesink (\"shot-%05d.png\")",
+                            "frame's number in a %d conversion, as multifilesink (\"shot-%05d.png\"); late frames are "
+                            "then shown, not dropped",
                             nullptr, flags));
     g_object_class_install_property(
         object_class, PROP_TRACE_LOCATION,
@@ -356,23 +384,37 @@ std::string message_of(const Failure &failure)
 
 }  // namespace
 
+namespace {
+
+GstResourceError resource_error(Failure::Kind kind)
+{
+    switch (kind) {
+    case Failure::busy: return GST_RESOURCE_ERROR_BUSY;
+    case Failure::not_found: return GST_RESOURCE_ERROR_NOT_FOUND;
+    case Failure::settings: return GST_RESOURCE_ERROR_SETTINGS;
+    case Failure::write: return GST_RESOURCE_ERROR_OPEN_WRITE;
+    case Failure::failed: break;
+    }
+    return GST_RESOURCE_ERROR_FAILED;
+}
+
+void post(GstSorvaSink *sink, GstMessageType type, GstResourceError code, const Failure &failure)
+{
+    gchar *debug = failure.driver_lines.empty() ? nullptr : g_strdup(failure.driver_lines.c_str());
+    gst_element_message_full(GST_ELEMENT(sink), type, GST_RESOURCE_ERROR, code, g_strdup(message_of(failure).c_str()),
+                             debug, __FILE__, GST_FUNCTION, __LINE__);
+}
+
+}  // namespace
+
 void post_error(GstSorvaSink *sink, const Failure &failure)
 {
-    const std::string text = message_of(failure);
-    const char *debug = failure.driver_lines.empty() ? nullptr : failure.driver_lines.c_str();
-    switch (failure.kind) {
-    case Failure::busy: GST_ELEMENT_ERROR(sink, RESOURCE, BUSY, ("%s", text.c_str()), ("%s", debug)); break;
-    case Failure::not_found: GST_ELEMENT_ERROR(sink, RESOURCE, NOT_FOUND, ("%s", text.c_str()), ("%s", debug)); break;
-    case Failure::settings: GST_ELEMENT_ERROR(sink, RESOURCE, SETTINGS, ("%s", text.c_str()), ("%s", debug)); break;
-    case Failure::write: GST_ELEMENT_ERROR(sink, RESOURCE, OPEN_WRITE, ("%s", text.c_str()), ("%s", debug)); break;
-    case Failure::failed: GST_ELEMENT_ERROR(sink, RESOURCE, FAILED, ("%s", text.c_str()), ("%s", debug)); break;
-    }
+    post(sink, GST_MESSAGE_ERROR, resource_error(failure.kind), failure);
 }
 
 void post_warning(GstSorvaSink *sink, const Failure &failure)
 {
-    const std::string text = message_of(failure);
-    GST_ELEMENT_WARNING(sink, RESOURCE, SETTINGS, ("%s", text.c_str()), (nullptr));
+    post(sink, GST_MESSAGE_WARNING, GST_RESOURCE_ERROR_SETTINGS, failure);
 }
 
 int &picture_value(PictureControls &picture, PictureControl control)
@@ -414,6 +456,7 @@ static void gst_sorva_sink_class_init(GstSorvaSinkClass *klass)
     install_properties(object_class);
 
     GstElementClass *element_class = GST_ELEMENT_CLASS(klass);
+    element_class->change_state = change_state;
     gst_element_class_set_static_metadata(element_class, "Sorva overlay video sink", "Sink/Video",
                                           "Shows video in the hardware overlay of a Radeon or NVIDIA card, "
                                           "real or virtual, through the sorva library",
@@ -423,8 +466,6 @@ static void gst_sorva_sink_class_init(GstSorvaSinkClass *klass)
     gst_caps_unref(caps);
 
     GstBaseSinkClass *base_class = GST_BASE_SINK_CLASS(klass);
-    base_class->start = start;
-    base_class->stop = stop;
     base_class->get_caps = get_caps;
     base_class->set_caps = set_caps;
     base_class->propose_allocation = propose_allocation;
