@@ -228,7 +228,7 @@ GstCaps *get_caps(GstBaseSink *base, GstCaps *filter)
         caps = gst_pad_get_pad_template_caps(GST_BASE_SINK_PAD(base));
     if (filter == nullptr)
         return caps;
-    GstCaps *both = gst_caps_intersect_full(filter, caps, GST_CAPS_INTERSECT_FIRST);
+    GstCaps *both = gst_caps_intersect_full(caps, filter, GST_CAPS_INTERSECT_FIRST);
     gst_caps_unref(caps);
     return both;
 }
