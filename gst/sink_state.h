@@ -15,6 +15,12 @@ namespace sorva_gst {
 
 enum class PictureControl { brightness, contrast, saturation, hue };
 
+// The base sink's settings that drop late frames.
+struct FrameTiming {
+    gint64 max_lateness;
+    bool qos;
+};
+
 struct SinkState {
     std::mutex lock;  // settings and session: properties come from any thread
     SinkSettings settings;
@@ -22,7 +28,7 @@ struct SinkState {
     GstVideoInfo video{};
     GstBuffer *last_shown = nullptr;  // held, so that its address stays its own
     GList *channels = nullptr;        // GstColorBalanceChannel, one per control
-    std::optional<gint64> saved_lateness;  // max-lateness while screenshots keep every frame
+    std::optional<FrameTiming> saved_timing;  // the user's, while screenshots keep every frame
 };
 
 SinkState &state_of(GstSorvaSink *sink);

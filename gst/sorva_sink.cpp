@@ -164,12 +164,14 @@ void finalize(GObject *object)
     G_OBJECT_CLASS(gst_sorva_sink_parent_class)->finalize(object);
 }
 
-// With screenshots on, every frame is shown and shot however late it is,
-// so that a run gives the same files on a slow machine as on a fast one.
+// With screenshots on, every frame is shown and shot however late it is
+// (and upstream is not told to skip any), so that a run gives the same
+// files on a slow machine as on a fast one.
 void keep_late_frames(GstBaseSink *base, SinkState &state)
 {
-    state.saved_lateness = gst_base_sink_get_max_lateness(base);
+    state.saved_timing = {gst_base_sink_get_max_lateness(base), gst_base_sink_is_qos_enabled(base) != FALSE};
     gst_base_sink_set_max_lateness(base, -1);
+    gst_base_sink_set_qos_enabled(base, FALSE);
     GST_INFO_OBJECT(base, "screenshots on: late frames are shown, not dropped");
 }
 
@@ -194,9 +196,10 @@ void close_overlay(GstSorvaSink *sink)
     SinkState &state = sorva_gst::state_of(sink);
     const std::lock_guard<std::mutex> hold(state.lock);
     gst_clear_buffer(&state.last_shown);
-    if (state.saved_lateness) {
-        gst_base_sink_set_max_lateness(GST_BASE_SINK(sink), *state.saved_lateness);
-        state.saved_lateness.reset();
+    if (state.saved_timing) {
+        gst_base_sink_set_max_lateness(GST_BASE_SINK(sink), state.saved_timing->max_lateness);
+        gst_base_sink_set_qos_enabled(GST_BASE_SINK(sink), state.saved_timing->qos);
+        state.saved_timing.reset();
     }
     Failure failure;
     if (!state.session.close(failure))
@@ -357,7 +360,7 @@ void install_properties(GObjectClass *object_class)
         g_param_spec_string("screenshot-location", "Screenshot location",
                             "On a virtual machine: a PNG of what the card shows after each shown frame, the "
                             "frame's number in a %d conversion, as multifilesink (\"shot-%05d.png\"); late frames are "
-                            "then shown, not dropped",
+                            "then shown, not dropped, and upstream is not asked to skip any",
                             nullptr, flags));
     g_object_class_install_property(
         object_class, PROP_TRACE_LOCATION,
