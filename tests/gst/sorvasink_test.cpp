@@ -310,6 +310,23 @@ TEST(SorvaSink, SecondSinkOfTheProcessPostsEbusy)
     expect_clean_end(run_pipeline("videotestsrc num-buffers=1 ! sorvasink machine=sim:radeon"));
 }
 
+// A control the driver lacks is a warning once asked for, and nothing
+// at its default.
+TEST(SorvaSink, DeinterlaceTheDriverLacksIsAWarning)
+{
+    const std::string frame = "videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! sorvasink ";
+    const RunResult radeon = run_pipeline(frame + "machine=sim:radeon deinterlace=interlaced+unique "
+                                                  "deinterlace-pattern=0x55555");
+    expect_clean_end(radeon);
+    EXPECT_TRUE(radeon.warnings.empty());
+    const RunResult plain = run_pipeline(frame + "machine=sim:nvidia");
+    expect_clean_end(plain);
+    EXPECT_TRUE(plain.warnings.empty());
+    const RunResult nvidia = run_pipeline(frame + "machine=sim:nvidia deinterlace=interlaced");
+    expect_clean_end(nvidia);
+    EXPECT_EQ(nvidia.warnings, std::vector<std::string>{"svlPlaybackSetDeint: Function not implemented (38)"});
+}
+
 struct StartRefusal {
     const char *properties;
     GstResourceError code;
