@@ -384,6 +384,12 @@ TEST(SorvaSink, TraceLocationHoldsTheRegisterTraceAtStop)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The plugin of this build, and a registry of the build tree's own,
+    // scanned in this process (the scanner helper cannot load a sanitized
+    // plugin).
+    g_setenv("GST_PLUGIN_PATH", SORVA_GST_PLUGIN_PATH, TRUE);
+    g_setenv("GST_REGISTRY", SORVA_GST_REGISTRY, TRUE);
+    g_setenv("GST_REGISTRY_FORK", "no", TRUE);
     gst_init(&argc, &argv);
     return RUN_ALL_TESTS();
 }
