@@ -170,10 +170,7 @@ GstCaps *OverlaySession::caps() const
 bool OverlaySession::configure(const GstVideoInfo &video, const SinkSettings &settings, Failure &failure)
 {
     LogCapture log;
-    if (on_screen_ >= 0)
-        svlPlaybackOff(ctx_);
-    on_screen_ = -1;
-    frames_ = 0;
+    stop();
     const uint32_t fourcc = fourcc_for(GST_VIDEO_INFO_FORMAT(&video), accepted_);
     if (fourcc == 0)
         return fail(Failure::settings, "the driver does not take " + format_name(video), failure);
@@ -301,16 +298,20 @@ bool OverlaySession::close(Failure &failure)
     return written;
 }
 
-void OverlaySession::close_library()
+void OverlaySession::stop()
 {
-    if (ctx_ != nullptr) {
-        if (on_screen_ >= 0)
-            svlPlaybackOff(ctx_);
-        svlClose(ctx_);
-        ctx_ = nullptr;
-    }
+    if (ctx_ != nullptr && on_screen_ >= 0)
+        svlPlaybackOff(ctx_);
     on_screen_ = -1;
     frames_ = 0;
+}
+
+void OverlaySession::close_library()
+{
+    stop();
+    if (ctx_ != nullptr)
+        svlClose(ctx_);
+    ctx_ = nullptr;
 }
 
 void OverlaySession::release()

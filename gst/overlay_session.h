@@ -51,6 +51,8 @@ public:
     // Copies the frame into the buffer not on screen and shows it, then
     // writes the screenshot.
     bool show(const GstVideoFrame &frame, Failure &failure);
+    // Playback off, the configuration dropped (the next caps make a new one).
+    void stop();
 
     // Controls, taken by the driver at once; false with the driver's error
     // in failure (ENOSYS for a control it lacks).

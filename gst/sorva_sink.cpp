@@ -206,6 +206,15 @@ void close_overlay(GstSorvaSink *sink)
         sorva_gst::post_error(sink, failure);
 }
 
+// Playback goes off when the stream stops (PAUSED to READY).
+void stop_playback(GstSorvaSink *sink)
+{
+    SinkState &state = sorva_gst::state_of(sink);
+    const std::lock_guard<std::mutex> hold(state.lock);
+    gst_clear_buffer(&state.last_shown);
+    state.session.stop();
+}
+
 GstStateChangeReturn change_state(GstElement *element, GstStateChange transition)
 {
     GstSorvaSink *sink = GST_SORVA_SINK(element);
@@ -213,6 +222,8 @@ GstStateChangeReturn change_state(GstElement *element, GstStateChange transition
         return GST_STATE_CHANGE_FAILURE;
     const GstStateChangeReturn result =
         GST_ELEMENT_CLASS(gst_sorva_sink_parent_class)->change_state(element, transition);
+    if (transition == GST_STATE_CHANGE_PAUSED_TO_READY)
+        stop_playback(sink);
     if (transition == GST_STATE_CHANGE_READY_TO_NULL ||
         (transition == GST_STATE_CHANGE_NULL_TO_READY && result == GST_STATE_CHANGE_FAILURE))
         close_overlay(sink);

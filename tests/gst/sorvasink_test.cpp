@@ -3,6 +3,7 @@
 // a file played back, the controls, and the failures the bus must carry.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -365,17 +366,23 @@ INSTANTIATE_TEST_SUITE_P(
         StartRefusal{"machine=sim:radeon trace-location=/nonexistent/trace.txt", GST_RESOURCE_ERROR_OPEN_WRITE,
                      "trace-location \"/nonexistent/trace.txt\": No such file or directory"}));
 
+// The Radeon's overlay control register (OV0_SCALE_CNTL, 0x420) in the
+// trace: the overlay went on for the frames and off at the end.
 TEST(SorvaSink, TraceLocationHoldsTheRegisterTraceAtStop)
 {
     const fs::path trace = output_dir() / "trace.txt";
     expect_clean_end(run_pipeline("videotestsrc num-buffers=2 ! video/x-raw,format=YUY2,width=64,height=48 ! "
                                   "sorvasink machine=sim:radeon trace-location=" + trace.string()));
+    std::vector<std::string> control_writes;
     std::FILE *file = std::fopen(trace.c_str(), "r");
     ASSERT_NE(file, nullptr);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+    for (char line[256]; std::fgets(line, sizeof line, file) != nullptr;)
+        if (std::strncmp(line, "W32 000420 ", 11) == 0)
+            control_writes.emplace_back(line + 11, 8);
     std::fclose(file);
-    EXPECT_GT(fs::file_size(trace), 1000u);
+    ASSERT_GE(control_writes.size(), 2u);
+    EXPECT_NE(control_writes[control_writes.size() - 2], "80000000");
+    EXPECT_EQ(control_writes.back(), "80000000");
 }
 
 }  // namespace
