@@ -18,6 +18,7 @@ namespace {
 // GStreamer's types (buffers, frames) are there once it is initialised.
 class GstreamerReady : public testing::Environment {
     void SetUp() override { gst_init(nullptr, nullptr); }
+    void TearDown() override { gst_deinit(); }
 };
 testing::Environment *const gstreamer_ready = testing::AddGlobalTestEnvironment(new GstreamerReady);
 

@@ -398,5 +398,7 @@ int main(int argc, char **argv)
     g_setenv("GST_REGISTRY", SORVA_GST_REGISTRY, TRUE);
     g_setenv("GST_REGISTRY_FORK", "no", TRUE);
     gst_init(&argc, &argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    gst_deinit();
+    return result;
 }
