@@ -20,6 +20,21 @@ SourceFrame luma_only(const std::vector<uint8_t> &y, unsigned width, unsigned he
     return f;
 }
 
+// A one-plane frame of two equal lines, in bytes.
+SourceFrame two_lines(std::vector<uint8_t> &bytes, const std::vector<uint8_t> &line, uint32_t fourcc,
+                      unsigned width)
+{
+    bytes = line;
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    SourceFrame f;
+    f.fourcc = fourcc;
+    f.width = width;
+    f.height = 2;
+    f.plane[0] = bytes.data();
+    f.stride[0] = line.size();
+    return f;
+}
+
 ScaleRequest window(unsigned width, unsigned height, Filter filter)
 {
     ScaleRequest r;
@@ -71,16 +86,8 @@ TEST(ReferenceScaler, MapsPixelCentresToPixelCentres)
 TEST(ReferenceScaler, ConvertsPackedYuvWithTheColourStandard)
 {
     // Y Cb Y Cr: a red pair, then a blue pair.
-    const std::vector<uint8_t> line = {81, 90, 81, 240, 41, 240, 41, 110};
     std::vector<uint8_t> frame;
-    for (int row = 0; row < 2; ++row)
-        frame.insert(frame.end(), line.begin(), line.end());
-    SourceFrame f;
-    f.fourcc = SORVA_FOURCC_YUY2;
-    f.width = 4;
-    f.height = 2;
-    f.plane[0] = frame.data();
-    f.stride[0] = 8;
+    const SourceFrame f = two_lines(frame, {81, 90, 81, 240, 41, 240, 41, 110}, SORVA_FOURCC_YUY2, 4);
     ScaleRequest r = window(4, 2, Filter::bicubic);
     r.horizontal_siting = ChromaSiting::co_sited;
     const RgbImage bt601 = scale_to_rgb(f, r);
@@ -97,18 +104,11 @@ TEST(ReferenceScaler, ConvertsPackedYuvWithTheColourStandard)
 // chroma blends the sample before it in.
 TEST(ReferenceScaler, PlacesChromaAsSited)
 {
+    std::vector<uint8_t> line;
+    for (int pair = 0; pair < 4; ++pair)
+        line.insert(line.end(), {126, 128, 126, uint8_t(pair < 2 ? 128 : 170)});
     std::vector<uint8_t> frame;
-    for (int row = 0; row < 2; ++row)
-        for (int pair = 0; pair < 4; ++pair) {
-            const uint8_t cr = pair < 2 ? 128 : 170;
-            frame.insert(frame.end(), {126, 128, 126, cr});
-        }
-    SourceFrame f;
-    f.fourcc = SORVA_FOURCC_YUY2;
-    f.width = 8;
-    f.height = 2;
-    f.plane[0] = frame.data();
-    f.stride[0] = 16;
+    const SourceFrame f = two_lines(frame, line, SORVA_FOURCC_YUY2, 8);
     ScaleRequest r = window(8, 2, Filter::bilinear);
     r.horizontal_siting = ChromaSiting::co_sited;
     const RgbImage co_sited = scale_to_rgb(f, r);
@@ -124,17 +124,11 @@ TEST(ReferenceScaler, PlacesChromaAsSited)
 TEST(ReferenceScaler, ShowsRgbSourcesChannelByChannel)
 {
     // BGR16: red in the top five bits; pure red, green and blue, and white.
-    const std::vector<uint16_t> words = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    std::vector<uint8_t> line;
+    for (const unsigned w : {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu})
+        line.insert(line.end(), {uint8_t(w), uint8_t(w >> 8)});
     std::vector<uint8_t> frame;
-    for (int row = 0; row < 2; ++row)
-        for (const uint16_t w : words)
-            frame.insert(frame.end(), {uint8_t(w), uint8_t(w >> 8)});
-    SourceFrame f;
-    f.fourcc = SORVA_FOURCC_BGR16;
-    f.width = 4;
-    f.height = 2;
-    f.plane[0] = frame.data();
-    f.stride[0] = 8;
+    const SourceFrame f = two_lines(frame, line, SORVA_FOURCC_BGR16, 4);
     const RgbImage picture = scale_to_rgb(f, window(4, 2, Filter::bicubic));
     EXPECT_EQ(picture.at(0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(picture.at(1, 0), (Rgb{0, 255, 0}));

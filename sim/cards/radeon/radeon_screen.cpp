@@ -5,6 +5,8 @@
 // helper says.
 #include "sim/cards/radeon/radeon_card.h"
 
+#include <algorithm>
+
 #include <sorva/fourcc.h>
 
 #include "sim/cards/radeon/radeon_register_map.h"
@@ -55,9 +57,9 @@ uint32_t v_accum_16_16(uint32_t word, reg_field accum)
     return field_get(accum, word) << 11;
 }
 
-// The end field of an X_START_END register read as the end of the source
-// line, one past its last pixel: the driver writes the source width there
-// (640 for a 640-pixel line), and the pixel beyond belongs to the next line.
+// The Y plane's X_START_END read as the end of the source line, one past
+// its last pixel: the driver writes the source width there (640 for a
+// 640-pixel line).
 unsigned x_end_to_last(uint32_t start_end)
 {
     const unsigned first = field_get(ov0_x_start_end_start, start_end);
@@ -69,6 +71,70 @@ unsigned x_end_to_last(uint32_t start_end)
 uint32_t increment_16_16(reg_field field, uint32_t word)
 {
     return field_get(field, word) << 4;
+}
+
+// Where the scaler starts, from its accumulator start values (16.16).
+//
+// The driver composes each start value as the scaler's pipeline pre-roll
+// and the source offset:
+//   horizontally, every plane: 2.5 pixels and half the plane's increment,
+//     then the first pixel's place in its fetch group (X_START mod 2 or 4;
+//     on the path above a 0.75 ratio the chroma planes add half a pixel
+//     for an odd left edge);
+//   vertically, while the scaler filters linearly across (OV0_FILTER_CNTL
+//     bit 0, the path above 0.75): 1.5 lines, and half a chroma line for an
+//     odd top;
+//   vertically, with the four-tap filter: 1.5 lines and half the plane's
+//     (single-field) increment, a line more for a plane without pre-
+//     decimation (step code 0); at most 2.5 lines, or 4.5 for such a plane.
+// The pre-roll is consumed before the first window pixel, whose centre
+// then samples the source offset plus half an increment less half a pixel:
+// pixel centres map to pixel centres, as libswscale maps them.  Chroma
+// samples sit on the first luma pixel they serve across (co-sited, as 4:2:2
+// and MPEG-2's 4:2:0 have them) and between the lines they serve down.  At
+// 1:1 the driver's starts (3.0 and 2.75 pixels, 1.5 lines) show source
+// pixel (0, 0) and chroma pair 0 at window pixel (0, 0).
+//
+// The whole pixels of a horizontal offset step through the fetch group to
+// the first pixel that X_START names, so the model starts at X_START and
+// keeps only the offset's fraction.  The driver keeps its start values to
+// 1/32: a start less than 1/32 short of a whole pixel counts as that pixel.
+constexpr int32_t one_pixel = 0x10000;
+constexpr int32_t start_precision = one_pixel / 32;
+
+// Whole pixels in a signed 16.16 position, rounded down.
+int32_t whole_pixels(int32_t position)
+{
+    return position >= 0 ? position / one_pixel : -((one_pixel - 1 - position) / one_pixel);
+}
+
+int32_t horizontal_phase(uint32_t start, uint32_t inc)
+{
+    const int32_t pre_roll = 5 * one_pixel / 2 + static_cast<int32_t>(inc / 2);
+    const int32_t offset = static_cast<int32_t>(start) - pre_roll;
+    return offset - whole_pixels(offset + start_precision) * one_pixel + centred_phase(inc);
+}
+
+// How far a co-sited chroma sample lies right of a centred one, for chroma
+// subsampled by n across: (n - 1) / 2n of a chroma pixel.
+int32_t co_siting(uint32_t n)
+{
+    return static_cast<int32_t>((n - 1) * one_pixel / (2 * n));
+}
+
+int32_t vertical_pre_roll(bool four_tap, uint32_t field_inc, uint32_t step_code)
+{
+    const int32_t one_and_a_half = 3 * one_pixel / 2;
+    if (!four_tap)
+        return one_and_a_half;
+    const int32_t extra_line = step_code == 0 ? one_pixel : 0;
+    return std::min(one_and_a_half + extra_line + static_cast<int32_t>(field_inc / 2),
+                    5 * one_pixel / 2 + 2 * extra_line);
+}
+
+int32_t vertical_phase(uint32_t start, int32_t pre_roll, uint32_t inc)
+{
+    return static_cast<int32_t>(start) - pre_roll + centred_phase(inc);
 }
 
 }  // namespace
@@ -138,21 +204,35 @@ ScreenState RadeonCard::screen() const
     const uint32_t h_inc = latched(ov0_h_inc);
     const uint32_t step_by = latched(ov0_step_by);
     const uint32_t v_inc = increment_16_16(ov0_v_inc_v_inc, latched(ov0_v_inc));
-    const uint32_t chroma_rows = surface == surface_yuv410 ? 4 : surface == surface_yuv420 ? 2 : 1;
+    const uint32_t field_v_inc = desktop.interlace ? v_inc / 2 : v_inc;
+    const bool four_tap = !field_get(ov0_filter_cntl_hard_scale_horz_y, latched(ov0_filter_cntl));
     const uint32_t p1_x = latched(ov0_p1_x_start_end);
+    const uint32_t p1_step = field_get(ov0_step_by_p1, step_by);
     OverlayPlane &luma = overlay.planes[0];
     luma.address = vram_offset_of(latched(ov0_vid_buf0_base_adrs));
     luma.pitch = latched(ov0_vid_buf_pitch0_value);
     luma.h_inc = increment_16_16(ov0_h_inc_p1, h_inc);
     luma.v_inc = v_inc;
-    luma.h_accum =
-        h_accum_16_16(latched(ov0_p1_h_accum_init), ov0_p1_h_accum_init_preshift, ov0_p1_h_accum_init_accum);
-    luma.v_accum = v_accum_16_16(latched(ov0_p1_v_accum_init), ov0_p1_v_accum_init_accum);
-    luma.step_by = step_shift(field_get(ov0_step_by_p1, step_by));
+    luma.h_accum = horizontal_phase(
+        h_accum_16_16(latched(ov0_p1_h_accum_init), ov0_p1_h_accum_init_preshift, ov0_p1_h_accum_init_accum),
+        luma.h_inc);
+    luma.v_accum = vertical_phase(v_accum_16_16(latched(ov0_p1_v_accum_init), ov0_p1_v_accum_init_accum),
+                                  vertical_pre_roll(four_tap, field_v_inc, p1_step), v_inc);
+    luma.step_by = step_shift(p1_step);
     luma.first_pixel = field_get(ov0_x_start_end_start, p1_x);
+    // The scaler fetches the Y line one pixel past the source, for its
+    // filter's last tap; what lies there in memory is not picture, and the
+    // model repeats the line's last pixel instead, as the reference scaler
+    // does.  The chroma lines end at their last pixel.
     luma.last_pixel = x_end_to_last(p1_x);
     luma.lines = luma_lines();
-    // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).
+    // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).  A
+    // packed source steps its chroma pairs with these planes' horizontal
+    // registers, line by line with the Y plane.
+    const bool planar = surface == surface_yuv410 || surface == surface_yuv420;
+    const uint32_t chroma_rows = surface == surface_yuv410 ? 4 : planar ? 2 : 1;
+    const uint32_t chroma_columns = surface == surface_yuv410 ? 4 : 2;
+    const uint32_t p23_step = field_get(ov0_step_by_p23, step_by);
     const uint32_t chroma_x[] = {latched(ov0_p3_x_start_end), latched(ov0_p2_x_start_end)};
     const uint32_t chroma_buffer[] = {ov0_vid_buf2_base_adrs, ov0_vid_buf1_base_adrs};
     for (unsigned i = 0; i < 2; ++i) {
@@ -160,21 +240,31 @@ ScreenState RadeonCard::screen() const
         plane.address = vram_offset_of(latched(chroma_buffer[i]));
         plane.pitch = latched(ov0_vid_buf_pitch1_value);
         plane.h_inc = increment_16_16(ov0_h_inc_p23, h_inc);
-        plane.v_inc = v_inc / chroma_rows;
-        plane.h_accum = h_accum_16_16(latched(ov0_p23_h_accum_init), ov0_p23_h_accum_init_preshift,
-                                      ov0_p23_h_accum_init_accum);
-        plane.v_accum = v_accum_16_16(latched(ov0_p23_v_accum_init), ov0_p23_v_accum_init_accum);
-        plane.step_by = step_shift(field_get(ov0_step_by_p23, step_by));
+        plane.h_accum = horizontal_phase(h_accum_16_16(latched(ov0_p23_h_accum_init), ov0_p23_h_accum_init_preshift,
+                                                       ov0_p23_h_accum_init_accum),
+                                         plane.h_inc) +
+                        co_siting(chroma_columns);
+        plane.step_by = step_shift(p23_step);
         plane.first_pixel = field_get(ov0_x_start_end_start, chroma_x[i]);
-        plane.last_pixel = x_end_to_last(chroma_x[i]);
-        plane.lines = chroma_plane_lines();
+        plane.last_pixel = std::max(plane.first_pixel, field_get(ov0_x_start_end_end, chroma_x[i]));
+        if (planar) {
+            plane.v_inc = v_inc / chroma_rows;
+            plane.v_accum =
+                vertical_phase(v_accum_16_16(latched(ov0_p23_v_accum_init), ov0_p23_v_accum_init_accum),
+                               vertical_pre_roll(four_tap, field_v_inc / chroma_rows, p23_step), plane.v_inc);
+            plane.lines = chroma_plane_lines();
+        } else {
+            plane.v_inc = luma.v_inc;
+            plane.v_accum = luma.v_accum;
+            plane.lines = luma.lines;
+        }
     }
 
     // The four-tap filter, unless the filter control forces linear
     // interpolation: five coefficient words for the phases 0, 1/8 ... 1/2,
     // each four signed taps (x-1 to x+2) in 1/32; the phases above 1/2 use
     // the words of their mirror image, taps reversed.
-    if (!field_get(ov0_filter_cntl_hard_scale_horz_y, latched(ov0_filter_cntl))) {
+    if (four_tap) {
         std::array<std::array<float, 4>, four_tap_coef_words> phase{};
         for (unsigned i = 0; i < four_tap_coef_words; ++i)
             phase[i] = four_tap_weights(latched(ov0_four_tap_coef_0 + 4 * i));
