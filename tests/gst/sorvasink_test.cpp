@@ -19,13 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Window floors, worst channel, of what the virtual cards show against
-// libswscale's bicubic scaling of the same frame, a little below what the
-// models give now: the Radeon's scaler filters (scaled YV12 gives 32.9 dB,
-// a packed frame shown 1:1 26.7 dB), the NVIDIA model's 1:1 packed frames
-// come within a level (80 dB and more).
-constexpr double radeon_scaled_floor = 32.0;
-constexpr double radeon_unscaled_floor = 26.0;
-constexpr double nvidia_floor = 60.0;
+// libswscale's bicubic scaling of the same frame: the first correct run
+// less half a dB.  The moving ball scaled 640x480 to 800x600 on the Radeon
+// gives 42.8 dB, a Theora file's frames shown 1:1 37.8 dB; the NVIDIA
+// model's 1:1 packed frames 80 dB and more.
+constexpr double radeon_scaled_floor = 42.0;
+constexpr double radeon_unscaled_floor = 37.0;
+constexpr double nvidia_floor = 79.5;
 
 fs::path output_dir()
 {
@@ -142,10 +142,11 @@ TEST(SorvaSink, FilePlaysBackThroughDecodebinInOrder)
 // Every format the Radeon takes at an odd width, scaled: each plane copied
 // with its own stride into the driver's layout, chroma by the layout rule
 // (the copy itself is checked byte for byte in sink_parts_test).  The
-// floors are what the virtual Radeon gives now on sharp colour bars, its
-// scaler placing edges a few pixels off libswscale's; they rise with the
-// model.  YVYU comes out with luma and chroma bytes exchanged, as it does
-// through sorvactl play.
+// floors are the first correct run less half a dB: on the sharp edges of
+// colour bars scaled by 1.25 the card's four taps and libswscale's
+// bicubic part at 23 to 24 dB.  YVYU comes out with luma and chroma
+// exchanged, as it does through sorvactl play: the driver gives it the
+// UYVY surface code.
 struct FormatCase {
     const char *format;
     double floor;
@@ -166,11 +167,11 @@ TEST_P(EveryFormat, ShowsAnOddWidthFrameAsTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheRadeon, EveryFormat,
-                         testing::Values(FormatCase{"YUY2", 16}, FormatCase{"UYVY", 16}, FormatCase{"YVYU", 0.5},
-                                         FormatCase{"YV12", 13.5}, FormatCase{"I420", 13.5}, FormatCase{"YVU9", 11},
-                                         FormatCase{"GRAY8", 19}, FormatCase{"RGB16", 15}, FormatCase{"BGR16", 15},
-                                         FormatCase{"RGB15", 15}, FormatCase{"BGR15", 15}, FormatCase{"BGRx", 15},
-                                         FormatCase{"RGBx", 15}),
+                         testing::Values(FormatCase{"YUY2", 23}, FormatCase{"UYVY", 23}, FormatCase{"YVYU", 0.5},
+                                         FormatCase{"YV12", 23}, FormatCase{"I420", 23}, FormatCase{"YVU9", 22.5},
+                                         FormatCase{"GRAY8", 23.5}, FormatCase{"RGB16", 23}, FormatCase{"BGR16", 23},
+                                         FormatCase{"RGB15", 23}, FormatCase{"BGR15", 23}, FormatCase{"BGRx", 23},
+                                         FormatCase{"RGBx", 23}),
                          [](const testing::TestParamInfo<FormatCase> &p) { return std::string(p.param.format); });
 
 // The driver sizes a YVU9 frame as height + height / 8 lines, short of
