@@ -12,6 +12,11 @@ namespace {
 
 thread_local LogCapture *capturing = nullptr;
 
+// The application's handler, put back when the element lets the library go
+// (one element holds the library at a time).
+svlLogHandler application_handler = svlLogToStdout;
+void *application_opaque = nullptr;
+
 GstDebugLevel debug_level(int level)
 {
     switch (level) {
@@ -36,12 +41,13 @@ void handle_line(void *, int level, const char *source, const char *text)
 
 void route_library_log()
 {
+    svlGetLogHandler(&application_handler, &application_opaque);
     svlSetLogHandler(handle_line, nullptr);
 }
 
 void release_library_log()
 {
-    svlSetLogHandler(svlLogToStdout, nullptr);
+    svlSetLogHandler(application_handler, application_opaque);
 }
 
 int library_verbose()

@@ -10,7 +10,7 @@
 namespace sorva_gst {
 
 // Routes the library's lines here while the element drives it; release
-// puts the library's default handler back.
+// puts back the handler the application had installed.
 void route_library_log();
 void release_library_log();
 

@@ -111,7 +111,7 @@ bool OverlaySession::open(const SinkSettings &settings, Failure &failure)
         ctx_ = svlOpen(".", nullptr, 0, library_verbose());
         const int error = errno;
         if (ctx_ == nullptr) {
-            called("svlOpen", error != 0 ? error : ENXIO, log, error == EBUSY ? Failure::busy : Failure::not_found,
+            called("svlOpen", error, log, error == EBUSY ? Failure::busy : Failure::not_found,
                    failure, virtual_machine ? "on " + settings.machine : "on this machine's hardware");
             release();
             return false;

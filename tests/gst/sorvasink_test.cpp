@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartRefusal{"machine=\"sim:radeon --vram x\"", GST_RESOURCE_ERROR_SETTINGS,
                      "machine \"sim:radeon --vram x\": --vram: \"x\" is not a size in MiB from 1 to 1024"},
         StartRefusal{"machine=sim:none", GST_RESOURCE_ERROR_NOT_FOUND,
-                     "svlOpen on sim:none: No such device or address (6)"},
+                     "svlOpen on sim:none: No such device (19)"},
         StartRefusal{"machine=sim:radeon screenshot-location=shot-%s.png", GST_RESOURCE_ERROR_SETTINGS,
                      "screenshot-location: \"shot-%s.png\" holds a conversion other than %d (with an optional 0 and "
                      "width) or %%"},
