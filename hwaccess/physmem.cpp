@@ -51,6 +51,13 @@ static uint32_t map_new_range(_MEMINFO *r, uint32_t phys_page, uint32_t aperture
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "error %i getting linear address\n", rc);
         return GPMI_FAILED;
     }
+    /* Success without an address or a length made no mapping: listing it
+     * would hold the services for good with an entry no caller can release. */
+    if (linear == 0 || mapped == 0) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "no linear address for phys: %x, size: %i\n", r->ulPhysAddr,
+                  (int)r->ulMemLen);
+        return GPMI_FAILED;
+    }
     r->ulVirtAddr = linear + (r->ulPhysAddr & PAGE_MASK);
 
     _MEMINFO *entry = (_MEMINFO *)host->alloc_shared(host->ctx, sizeof(_MEMINFO));
