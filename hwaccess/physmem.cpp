@@ -5,6 +5,8 @@
  */
 #include <stdio.h>
 
+#include <atomic>
+
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
 #include "hwaccess/log.h"
@@ -14,6 +16,8 @@
 
 static _MEMINFO *pMIHead = NULL;
 static _MEMINFO *pMILast = NULL;
+/* The entries of the list, readable from any thread (sorva_host_use). */
+static std::atomic<unsigned> listed_entries{0};
 /* New mappings made minus unmap calls; unmap calls answered from the list
  * also lower it, so it may go below 0. */
 static int32_t callcount = 0;
@@ -34,6 +38,7 @@ static void append_entry(_MEMINFO *entry)
     if (pMILast)
         pMILast->pNextMI = entry;
     pMILast = entry;
+    listed_entries.fetch_add(1);
 }
 
 /* Asks the host for one new mapping and records it in the list. */
@@ -103,10 +108,7 @@ uint32_t GPMIPhysToVirt(_MEMINFO *pMI)
 
 unsigned live_mapping_count(void)
 {
-    unsigned count = 0;
-    for (const _MEMINFO *m = pMIHead; m; m = m->pNextMI)
-        count++;
-    return count;
+    return listed_entries.load();
 }
 
 void *map_phys_mem(uint32_t base, uint32_t size)
@@ -135,6 +137,7 @@ void unmap_phys_mem(void *, uint32_t)
     }
     pMIHead = NULL;
     pMILast = NULL;
+    listed_entries.store(0);
 }
 
 uint32_t phys_mem_mapped_length(const void *linear)

@@ -8,7 +8,7 @@
 #include <sorva/host.h>
 #include <sorva/sorva.h>
 
-#include "hwaccess/physmem.h"
+#include "hwaccess/host/host_services.h"
 #include "sorva/registry.h"
 #include "hwaccess/log.h"
 
@@ -41,16 +41,6 @@ static open_handle_s *take_back(SVXContext *ctx)
         }
     }
     return NULL;
-}
-
-extern "C" sorva_host_use_s sorva_host_use(void)
-{
-    sorva_host_use_s use;
-    use.open_handles = 0;
-    for (const open_handle_s *h = open_handles; h; h = h->next)
-        use.open_handles++;
-    use.live_mappings = live_mapping_count();
-    return use;
 }
 
 extern "C" uint32_t svlGetVersion(void)
@@ -109,6 +99,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
                 sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: '%s'successfully loaded\n", ctx->drv->name);
             handle->next = open_handles;
             open_handles = handle;
+            host_services_hold();
             return ctx;
         }
     }
@@ -129,6 +120,7 @@ extern "C" void svlClose(SVXContext *ctx)
         ctx->drv->destroy();
     ctx->drv = NULL;
     free(handle);
+    host_services_let_go();
 }
 
 /* Every call below answers EINVAL for a NULL handle or record, before
