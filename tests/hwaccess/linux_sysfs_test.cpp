@@ -14,12 +14,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "hwaccess/pci.h"
+#include "tests/hwaccess/private_mounts.h"
 #include <sorva/host.h>
 
 namespace {
@@ -78,24 +78,11 @@ std::string resource_lines(const std::vector<std::array<uint64_t, 3>> &regions)
     return out;
 }
 
-// The mount namespace is the test process's own (every case runs in its own
-// process), so the real sysfs is untouched and comes back at exit.
+// A tmpfs over the devices folder in the test's own mount namespace.
 std::string enter_private_sysfs()
 {
-    if (unshare(CLONE_NEWNS) != 0) {
-        const uid_t uid = getuid();
-        const gid_t gid = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return std::string("no private mount namespace: ") + std::strerror(errno);
-        write_file("/proc/self/setgroups", "deny");
-        write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-        write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-    }
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return std::string("cannot make the mounts private: ") + std::strerror(errno);
-    if (mount("fake-pci", kDevices, "tmpfs", 0, "size=4m") != 0)
-        return std::string("cannot mount a tmpfs on ") + kDevices + ": " + std::strerror(errno);
-    return "";
+    const std::string failure = test_mounts::enter_private_namespace();
+    return failure.empty() ? test_mounts::mount_tmpfs(kDevices, "fake-pci", 4 << 20) : failure;
 }
 
 class LinuxSysfs : public ::testing::Test {

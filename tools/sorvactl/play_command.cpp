@@ -154,7 +154,7 @@ bool play_session(const PlayOptions &options, Screenshots screenshots)
             ok = screenshots.step(0, "on");
             unsigned number = 0;
             for (const PlayOperation &operation : options.operations) {
-                if (!(ok = perform(ctx, operation) && screenshots.step(++number, operation_name(operation))))
+                if (!(ok = ok && perform(ctx, operation) && screenshots.step(++number, operation_name(operation))))
                     break;
             }
             ok = ok && screenshots.last();
