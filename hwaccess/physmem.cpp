@@ -18,6 +18,7 @@ static _MEMINFO *pMIHead = NULL;
 static _MEMINFO *pMILast = NULL;
 /* The entries of the list, readable from any thread (sorva_host_use). */
 static std::atomic<unsigned> listed_entries{0};
+static int last_refusal = 0;
 /* New mappings made minus unmap calls; unmap calls answered from the list
  * also lower it, so it may go below 0. */
 static int32_t callcount = 0;
@@ -54,6 +55,7 @@ static uint32_t map_new_range(_MEMINFO *r, uint32_t phys_page, uint32_t aperture
     host->map_close(host->ctx);
     if (rc != 0) {
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "error %i getting linear address\n", rc);
+        last_refusal = rc;
         return GPMI_FAILED;
     }
     /* Success without an address or a length made no mapping: listing it
@@ -138,6 +140,16 @@ void unmap_phys_mem(void *, uint32_t)
     pMIHead = NULL;
     pMILast = NULL;
     listed_entries.store(0);
+}
+
+int phys_mem_refusal(void)
+{
+    return last_refusal;
+}
+
+void phys_mem_clear_refusal(void)
+{
+    last_refusal = 0;
 }
 
 uint32_t phys_mem_mapped_length(const void *linear)

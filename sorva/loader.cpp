@@ -9,6 +9,7 @@
 #include <sorva/sorva.h>
 
 #include "hwaccess/host/host_services.h"
+#include "hwaccess/physmem.h"
 #include "sorva/registry.h"
 #include "hwaccess/log.h"
 
@@ -91,6 +92,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     if (verbose)
         sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: will use %s driver\n", ctx->drv->name);
 
+    phys_mem_clear_refusal();
     if (ctx->drv != NULL && ctx->drv->init != NULL) {
         if (verbose)
             sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Attempt to initialize driver at: %p\n", function_address(ctx->drv->init));
@@ -106,6 +108,9 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     if (verbose)
         sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Can't init driver\n");
     free(handle);
+    /* A card another process holds: the caller may try again later. */
+    if (phys_mem_refusal() == EBUSY)
+        errno = EBUSY;
     return NULL;
 }
 

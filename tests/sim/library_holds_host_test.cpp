@@ -70,5 +70,17 @@ TEST(LibraryHoldsHost, AMachineGoneUnderAnOpenHandleLeavesServicesThatAnswerWith
     EXPECT_EQ(sorva_host_services(), installed);
 }
 
+// A host that refuses the card's mapping as busy (on Linux: another process
+// holds the card) makes svlOpen fail with EBUSY.
+TEST(LibraryHoldsHost, ACardHeldElsewhereFailsTheOpenWithEbusy)
+{
+    Machine machine{build_preset("sim:radeon", parse_overrides({"--fault", "map-refused=16"}))};
+    machine.attach(Road::direct);
+    errno = 0;
+    EXPECT_EQ(quiet_open(), nullptr);
+    EXPECT_EQ(errno, EBUSY);
+    machine.detach();
+}
+
 }  // namespace
 }  // namespace sorva::sim
