@@ -11,6 +11,7 @@
 #include <sorva/sorva.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr int thread_count = 16;
+// Sessions each thread runs, attaching anew for each.
+constexpr int rounds = 4;
+// Busy answers a thread waits through for its turn (at least 10 s).
+constexpr int max_tries = 100000;
 
 void run_threads(const std::function<void(int)> &body)
 {
@@ -99,29 +104,32 @@ TEST_P(RacingAttach, OneMachineAtATimeRunsItsSession)
             ++failures;
             return;
         }
-        for (;;) {
-            const sorva_sim_status status = sorva_sim_attach(machine, c.road, &error);
-            if (status == SORVA_SIM_OK)
-                break;
-            if (status != SORVA_SIM_BUSY) {
+        for (int round = 0; round < rounds; ++round) {
+            // Each winner detaches after its session; a machine that never
+            // gets its turn is a failure, not a hang.
+            sorva_sim_status status;
+            int tries = 0;
+            while ((status = sorva_sim_attach(machine, c.road, &error)) == SORVA_SIM_BUSY && ++tries < max_tries)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            if (status != SORVA_SIM_OK) {
                 ++failures;
-                sorva_sim_destroy(machine, &error);
-                return;
+                break;
             }
-            std::this_thread::yield();
+            if (attached.fetch_add(1) != 0)
+                ++overlaps;
+            if (!one_session())
+                ++failures;
+            ++sessions;
+            attached.fetch_sub(1);
+            if (sorva_sim_detach(machine, &error) != SORVA_SIM_OK)
+                ++failures;
         }
-        if (attached.fetch_add(1) != 0)
-            ++overlaps;
-        if (!one_session())
-            ++failures;
-        ++sessions;
-        attached.fetch_sub(1);
-        if (sorva_sim_detach(machine, &error) != SORVA_SIM_OK || sorva_sim_destroy(machine, &error) != SORVA_SIM_OK)
+        if (sorva_sim_destroy(machine, &error) != SORVA_SIM_OK)
             ++failures;
     });
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(sessions.load(), thread_count);
+    EXPECT_EQ(sessions.load(), thread_count * rounds);
     EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
     const sorva_host_use_s use = sorva_host_use();
     EXPECT_EQ(use.open_handles + use.live_mappings, 0u);
