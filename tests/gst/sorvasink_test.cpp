@@ -392,6 +392,10 @@ TEST(SorvaSink, TraceLocationHoldsTheRegisterTraceAtStop)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest's discovery, at build time) needs no
+    // GStreamer, and must not be the process that scans a new registry.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     // The plugin of this build, and a registry of the build tree's own,
     // scanned in this process (the scanner helper cannot load a sanitized
     // plugin).
