@@ -9,6 +9,18 @@
  * handle of the driver it chooses is still open gives NULL with errno EBUSY.
  * A handle is invalid once svlClose has taken it: using it afterwards is the
  * caller's fault.
+ *
+ * What a card that misbehaves gives: ETIMEDOUT from an operation that
+ * programs the overlay (playback on and off, frame selection, keys,
+ * deinterlacing) while the Radeon's engine takes no register writes, and
+ * svlOpen fails when it takes none at initialisation; each wait on a dead
+ * card ends after one bounded poll and later ones at once, with one warning
+ * in the log.  svlConfigPlayback gives ENODEV when the display shows no
+ * graphics desktop the overlay can be keyed into (a text mode, a pixel
+ * format without a depth, a mode smaller than one 8x8 character cell), with
+ * a line naming what the display controller describes.  A Radeon
+ * register-load lock the card never grants (QEMU's card) is no error: the
+ * registers load without it, with a warning in the log.
  */
 #ifndef SORVA_SORVA_H
 #define SORVA_SORVA_H
