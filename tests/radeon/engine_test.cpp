@@ -321,11 +321,13 @@ TEST(RadeonRegisterLoadLock, RefusedLockIsWithdrawnAndThenReadOnce)
     const Lines idle = cat({{times(room, 2)}, flush});
     EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_take_reg_load_lock(), ETIMEDOUT); }).empty(),
               false);
+    const std::string withdrawn = "~ load lock request withdrawn before it was granted: overlay registers load as written";
     EXPECT_EQ(collapsed(fx.trace()),
-              cat({{w32(0x0410, 1)}, idle, {times(r32(0x0410, 0x00000001), poll), w32(0x0410, 0)}}));
+              cat({{w32(0x0410, 1)}, idle, {times(r32(0x0410, 0x00000001), poll), w32(0x0410, 0), withdrawn}}));
     EXPECT_FALSE(card(fx).lock_requested());
     fx.clear_trace();
     EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_take_reg_load_lock(), ETIMEDOUT); }), "");
-    EXPECT_EQ(collapsed(fx.trace()), cat({{w32(0x0410, 1)}, idle, {r32(0x0410, 0x00000001), w32(0x0410, 0)}}));
+    EXPECT_EQ(collapsed(fx.trace()),
+              cat({{w32(0x0410, 1)}, idle, {r32(0x0410, 0x00000001), w32(0x0410, 0), withdrawn}}));
     EXPECT_EQ(radeon_engine_result(), 0);
 }
