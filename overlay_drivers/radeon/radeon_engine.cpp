@@ -51,9 +51,16 @@ static int poll_ran_out(int32_t *gave_up, const char *message)
     return ETIMEDOUT;
 }
 
-static int poll_verdict(bool reached, int32_t *gave_up, const char *message)
+/* Reads reg until its field reads want, as often as poll_reads allows;
+ * notes the verdict in *gave_up. */
+static int poll_register_field(uint32_t reg, reg_field field, uint32_t want, int32_t *gave_up,
+                               const char *message)
 {
-    return reached ? poll_reached(gave_up) : poll_ran_out(gave_up, message);
+    const uint32_t reads = poll_reads(*gave_up);
+    for (uint32_t i = 0; i < reads; i++)
+        if (field_get(field, read_reg(reg)) == want)
+            return poll_reached(gave_up);
+    return poll_ran_out(gave_up, message);
 }
 
 /* What a wait on the engine waits for: room in the FIFO, or the engine idle. */
@@ -81,12 +88,9 @@ static void flush_dst_cache(void)
 {
     uint32_t ctlstat = read_reg(RB2D_DSTCACHE_CTLSTAT);
     write_reg(RB2D_DSTCACHE_CTLSTAT, ctlstat | field_mask(RB2D_DSTCACHE_CTLSTAT_FLUSH));
-    const uint32_t reads = poll_reads(radeon.flush_stuck);
-    bool finished = false;
-    for (uint32_t i = 0; i < reads && !finished; i++)
-        finished = !field_get(RB2D_DSTCACHE_CTLSTAT_BUSY, read_reg(RB2D_DSTCACHE_CTLSTAT));
-    (void)poll_verdict(finished, &radeon.flush_stuck,
-                       "[radeon] the 2D cache flush did not finish within %u reads: later flushes are not waited for\n");
+    (void)poll_register_field(RB2D_DSTCACHE_CTLSTAT, RB2D_DSTCACHE_CTLSTAT_BUSY, 0, &radeon.flush_stuck,
+                              "[radeon] the 2D cache flush did not finish within %u reads: later flushes are "
+                              "not waited for\n");
 }
 
 /* One reset and re-initialisation; the waits inside it start none. */
@@ -220,23 +224,15 @@ int radeon_engine_restore(void)
 int radeon_wait_vsync(void)
 {
     write_reg(GEN_INT_STATUS, field_put(GEN_INT_STATUS_VSYNC, 1));
-    const uint32_t reads = poll_reads(radeon.vsync_missing);
-    bool synced = false;
-    for (uint32_t i = 0; i < reads && !synced; i++)
-        synced = field_get(GEN_INT_STATUS_VSYNC, read_reg(GEN_INT_STATUS)) != 0;
-    return poll_verdict(synced, &radeon.vsync_missing,
-                        "[radeon] no vertical sync came within %u reads: later waits for one read once\n");
+    return poll_register_field(GEN_INT_STATUS, GEN_INT_STATUS_VSYNC, 1, &radeon.vsync_missing,
+                               "[radeon] no vertical sync came within %u reads: later waits for one read once\n");
 }
 
 int radeon_wait_reg_load_lock(void)
 {
-    const uint32_t reads = poll_reads(radeon.lock_refused);
-    bool granted = false;
-    for (uint32_t i = 0; i < reads && !granted; i++)
-        granted = field_get(OV0_REG_LOAD_CNTL_LOCK_READBACK, read_reg(OV0_REG_LOAD_CNTL)) != 0;
-    return poll_verdict(granted, &radeon.lock_refused,
-                        "[radeon] the card did not grant the register-load lock within %u reads: "
-                        "the overlay registers load without it\n");
+    return poll_register_field(OV0_REG_LOAD_CNTL, OV0_REG_LOAD_CNTL_LOCK_READBACK, 1, &radeon.lock_refused,
+                               "[radeon] the card did not grant the register-load lock within %u reads: "
+                               "the overlay registers load without it\n");
 }
 
 int radeon_take_reg_load_lock(void)
