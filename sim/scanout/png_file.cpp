@@ -1,27 +1,47 @@
 #include "sim/scanout/png_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include <png.h>
 
+#include "sim/replacement_file.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+// Where the encoder's bytes go, and why it stopped when it did.
+struct PngOutput {
+    ReplacementFile *file;
+    char failure[256];
 };
+
+// The file keeps the system's reason for a failed write.
+void write_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *out = static_cast<PngOutput *>(png_get_io_ptr(png));
+    if (!out->file->stream().write(reinterpret_cast<const char *>(data), std::streamsize(length)))
+        png_error(png, "write failed");
+}
+
+void flush_bytes(png_structp) {}
+
+// Kept for the caller instead of printed; libpng then jumps back to encode.
+void keep_failure(png_structp png, png_const_charp message)
+{
+    auto *out = static_cast<PngOutput *>(png_get_error_ptr(png));
+    std::snprintf(out->failure, sizeof out->failure, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
 
 // libpng reports errors through longjmp: this frame holds no C++ object
 // with a destructor, only what the caller prepared.
-bool encode(std::FILE *file, const RgbImage &image, png_bytep *rows, png_text *chunks, int chunk_count)
+bool encode(PngOutput *out, const RgbImage &image, png_bytep *rows, png_text *chunks, int chunk_count)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, out, keep_failure, ignore_warning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -33,7 +53,7 @@ bool encode(std::FILE *file, const RgbImage &image, png_bytep *rows, png_text *c
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, out, write_bytes, flush_bytes);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (chunk_count > 0)
@@ -44,7 +64,7 @@ bool encode(std::FILE *file, const RgbImage &image, png_bytep *rows, png_text *c
     return true;
 }
 
-bool write_rows(std::FILE *file, const RgbImage &image, const PngText &text)
+bool write_rows(PngOutput *out, const RgbImage &image, const PngText &text)
 {
     std::vector<png_text> chunks(text.size());
     std::vector<png_bytep> rows(image.height);
@@ -56,20 +76,23 @@ bool write_rows(std::FILE *file, const RgbImage &image, const PngText &text)
     }
     for (unsigned y = 0; y < image.height; ++y)
         rows[y] = const_cast<png_bytep>(&image.pixels[size_t{y} * image.width * 3]);
-    return encode(file, image, rows.data(), chunks.data(), int(chunks.size()));
+    return encode(out, image, rows.data(), chunks.data(), int(chunks.size()));
 }
 
 }  // namespace
 
 void write_png(const std::string &path, const RgbImage &image, const PngText &text)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + std::strerror(errno));
-    if (image.width == 0 || image.height == 0 || !write_rows(file.get(), image, text))
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed");
-    if (std::fflush(file.get()) != 0)
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + std::strerror(errno));
+    if (image.width == 0 || image.height == 0)
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed: no pixels");
+    ReplacementFile file(path);
+    PngOutput out{&file, "no reason given"};
+    if (!write_rows(&out, image, text)) {
+        const std::string why = file.error_text();
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " +
+                                                       (why.empty() ? "PNG encoding failed: " + std::string(out.failure) : why));
+    }
+    file.commit();
 }
 
 }  // namespace sorva::sim

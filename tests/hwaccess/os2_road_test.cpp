@@ -183,6 +183,7 @@ TEST(Os2Road, MappingFailuresPrintTheSameLines)
         [](FakeHost &h) { h.map_open_error = ENOENT; },
         [](FakeHost &h) { h.map_request_error = 87; },
         [](FakeHost &h) { h.alloc_fails = true; },
+        [](FakeHost &h) { h.answers_address_zero = true; },
     };
     for (size_t i = 0; i < faults.size(); i++) {
         FakeHost direct_host, road_host;
