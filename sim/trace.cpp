@@ -52,8 +52,16 @@ void Trace::end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_
 
 void Trace::event(std::string_view text)
 {
-    std::string line = "! ";
-    line += text;
+    report("! " + std::string(text));
+}
+
+void Trace::warning(std::string_view text)
+{
+    report("~ " + std::string(text));
+}
+
+void Trace::report(std::string line)
+{
     if (in_access_) {
         held_events_.push_back(std::move(line));
         return;

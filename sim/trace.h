@@ -2,8 +2,11 @@
 //   W32 000420 40008B03      R8 6013D5 7F      W16 000E00 1234
 // (operation and width, offset in the card's register aperture as 6
 // upper-case hex digits, value as 8, 4 or 2 upper-case hex digits), and one
-// line per event a card model reports:
+// line per event a card model reports, a "!" mark for what a real card
+// would not accept and a "~" line for what it accepts but a reader should
+// know of:
 //   ! locked W8 6013D5 57
+//   ~ load lock request withdrawn before it was granted
 // An event raised while an access is being answered is written right after
 // that access's line.
 //
@@ -33,6 +36,10 @@ public:
 
     // A card model's report; text comes after the "! " marker.
     void event(std::string_view text);
+    // A card model's note; text comes after the "~ " marker.
+    void warning(std::string_view text);
+    // The event and warning lines, in order.
+    const std::vector<std::string> &events() const { return events_; }
 
     size_t size() const { return entries_.size(); }
     std::string line(size_t index) const;
@@ -53,6 +60,7 @@ private:
     };
 
     void append_line(const Entry &entry, std::string &out) const;
+    void report(std::string line);
 
     std::vector<Entry> entries_;
     std::vector<std::string> events_;

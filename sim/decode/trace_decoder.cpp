@@ -102,7 +102,7 @@ std::string value_text(const TraceRecord &record)
 std::string entry_text(const DecodedEntry &entry)
 {
     if (entry.record.is_event)
-        return "! " + entry.record.event;
+        return std::string(1, entry.record.mark) + " " + entry.record.event;
     std::string line = operation_text(entry.record) + " " + entry.name + " " + value_text(entry.record);
     if (!entry.info) {
         line += "  (unknown register)";
