@@ -24,7 +24,7 @@ bool folds_into(const DecodedEntry &previous, const TraceRecord &next)
 
 }  // namespace
 
-TraceDecoder::TraceDecoder(const FamilyTable &table) : table_(table)
+TraceDecoder::TraceDecoder(const FamilyTable &table)
 {
     for (const RegisterInfo &info : table.registers)
         by_offset_.emplace(info.offset, &info);
