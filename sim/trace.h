@@ -7,11 +7,15 @@
 // An event raised while an access is being answered is written right after
 // that access's line.
 //
-// Accesses are kept as small records and turned into text only when asked
-// for: a driver polling a dead card makes millions of them.
+// Accesses are kept as small fixed-size records in chunks that never move,
+// and turned into text only when asked for: a driver polling a dead card
+// makes millions of them.  A run of identical consecutive reads (the same
+// width, offset and value, nothing between them) is one record with a
+// count; it prints as that many lines unless the format folds it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,6 +28,12 @@ enum class AccessKind { read, write };
 // The trace line of one access.
 std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
 
+// How a trace prints.  fold_repeats writes a run of identical reads as its
+// line once, followed by " x" and the count: "R32 000E40 80000040 x2000000".
+struct TraceFormat {
+    bool fold_repeats = false;
+};
+
 class Trace {
 public:
     // Events reported from here on are held back until end_access writes
@@ -34,27 +44,38 @@ public:
     // A card model's report; text comes after the "! " marker.
     void event(std::string_view text);
 
-    size_t size() const { return entries_.size(); }
+    // Lines, a run of reads counting as many as it has reads.
+    size_t size() const { return lines_; }
     std::string line(size_t index) const;
     std::vector<std::string> lines() const;
     // Every line followed by a line break.
-    std::string text() const;
-    void write(std::ostream &out) const;
+    std::string text(TraceFormat format = {}) const;
+    void write(std::ostream &out, TraceFormat format = {}) const;
     void clear();
 
 private:
-    // An access (width 8, 16 or 32) or, with width 0, the event whose text
-    // is events_[value].
-    struct Entry {
+    // An access (width 8, 16 or 32) made `repeats` times in a row or, with
+    // width 0, the event whose text is events_[value].
+    struct Record {
         uint32_t offset;
         uint32_t value;
+        uint32_t repeats;
         uint8_t width;
         bool write;
     };
+    static constexpr size_t records_per_chunk = 4096;
 
-    void append_line(const Entry &entry, std::string &out) const;
+    void append(const Record &record);
+    void append_event(std::string line);
+    const Record &record(size_t index) const;
+    void append_line(const Record &record, std::string &out) const;
+    // Appends each line to out (a folded run once), handing out over to
+    // flush whenever it has grown past a chunk of text, and at the end.
+    template <typename Flush> void format(TraceFormat format, std::string &out, Flush flush) const;
 
-    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Record[]>> chunks_;
+    size_t records_ = 0;
+    size_t lines_ = 0;
     std::vector<std::string> events_;
     std::vector<std::string> held_events_;
     bool in_access_ = false;
