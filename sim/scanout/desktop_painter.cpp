@@ -34,19 +34,37 @@ struct RowKind {
     }
 };
 
-void build_row(const DesktopView &d, const KeyPanel &panel, const RowKind &kind, std::vector<uint8_t> &row)
+// The red of each column: a ramp across the desktop.
+std::vector<uint8_t> column_reds(const DesktopView &d)
+{
+    std::vector<uint8_t> reds(d.width);
+    for (unsigned x = 0; x < d.width; ++x)
+        reds[x] = ramp(x, d.width);
+    return reds;
+}
+
+void build_row(const DesktopView &d, const KeyPanel &panel, const std::vector<uint8_t> &reds, const RowKind &kind,
+               std::vector<uint8_t> &row)
 {
     const unsigned bytes = bytes_per_desktop_pixel(d.bits_per_pixel);
     const uint32_t grey = desktop_value(d.bits_per_pixel, {224, 224, 224});
     const uint32_t key = desktop_value(d.bits_per_pixel, key_panel_colour);
+    // Neighbouring columns share a red: its value is worked out once.
+    int ramp_red = -1;
+    uint32_t ramp_raw = 0;
     for (unsigned x = 0; x < d.width; ++x) {
         uint32_t raw;
-        if (kind.in_panel && x >= panel.left && x < panel.right)
+        if (kind.in_panel && x >= panel.left && x < panel.right) {
             raw = key;
-        else if (kind.grid_line || x % grid == 0)
+        } else if (kind.grid_line || x % grid == 0) {
             raw = grey;
-        else
-            raw = desktop_value(d.bits_per_pixel, {ramp(x, d.width), kind.green, 96});
+        } else {
+            if (reds[x] != ramp_red) {
+                ramp_red = reds[x];
+                ramp_raw = desktop_value(d.bits_per_pixel, {reds[x], kind.green, 96});
+            }
+            raw = ramp_raw;
+        }
         for (unsigned i = 0; i < bytes; ++i)
             row[size_t{x} * bytes + i] = static_cast<uint8_t>(raw >> (8 * i));
     }
@@ -81,6 +99,7 @@ void paint_desktop(const DesktopView &desktop, MemorySpan vram)
 {
     const KeyPanel panel = key_panel(desktop);
     const unsigned bytes = bytes_per_desktop_pixel(desktop.bits_per_pixel);
+    const std::vector<uint8_t> reds = column_reds(desktop);
     std::vector<uint8_t> row(size_t{desktop.width} * bytes);
     RowKind built{};
     bool have_row = false;
@@ -90,7 +109,7 @@ void paint_desktop(const DesktopView &desktop, MemorySpan vram)
             break;
         const RowKind kind{y % grid == 0, y >= panel.top && y < panel.bottom, ramp(y, desktop.height)};
         if (!have_row || !(kind == built)) {
-            build_row(desktop, panel, kind, row);
+            build_row(desktop, panel, reds, kind, row);
             built = kind;
             have_row = true;
         }
