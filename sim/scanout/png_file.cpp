@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "sim/sim_error.h"
 
@@ -17,9 +18,17 @@ struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 
+void append_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *out = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void no_flush(png_structp) {}
+
 // libpng reports errors through longjmp: this frame holds no C++ object
 // with a destructor, only what the caller prepared.
-bool encode(std::FILE *file, const RgbImage &image, png_bytep *rows, png_text *chunks, int chunk_count)
+bool encode(std::vector<uint8_t> &out, const RgbImage &image, png_bytep *rows, png_text *chunks, int chunk_count)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -33,7 +42,12 @@ bool encode(std::FILE *file, const RgbImage &image, png_bytep *rows, png_text *c
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, append_bytes, no_flush);
+    // A screen is flat colour, gradients and repeated lines: the up filter
+    // with run-length deflate takes a fifth of the time of trying every
+    // filter at zlib's default, for a few percent more bytes.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (chunk_count > 0)
@@ -44,7 +58,7 @@ bool encode(std::FILE *file, const RgbImage &image, png_bytep *rows, png_text *c
     return true;
 }
 
-bool write_rows(std::FILE *file, const RgbImage &image, const PngText &text)
+bool encode_rows(std::vector<uint8_t> &bytes, const RgbImage &image, const PngText &text)
 {
     std::vector<png_text> chunks(text.size());
     std::vector<png_bytep> rows(image.height);
@@ -56,20 +70,35 @@ bool write_rows(std::FILE *file, const RgbImage &image, const PngText &text)
     }
     for (unsigned y = 0; y < image.height; ++y)
         rows[y] = const_cast<png_bytep>(&image.pixels[size_t{y} * image.width * 3]);
-    return encode(file, image, rows.data(), chunks.data(), int(chunks.size()));
+    bytes.reserve(image.pixels.size() / 4);
+    return image.width != 0 && image.height != 0 && encode(bytes, image, rows.data(), chunks.data(), int(chunks.size()));
 }
 
 }  // namespace
 
-void write_png(const std::string &path, const RgbImage &image, const PngText &text)
+std::vector<uint8_t> encode_png(const RgbImage &image, const PngText &text)
+{
+    std::vector<uint8_t> bytes;
+    if (!encode_rows(bytes, image, text))
+        throw SimError(SimErrorCode::no_resources, "PNG encoding failed");
+    return bytes;
+}
+
+void write_png_file(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file)
         throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + std::strerror(errno));
-    if (image.width == 0 || image.height == 0 || !write_rows(file.get(), image, text))
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed");
-    if (std::fflush(file.get()) != 0)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
         throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + std::strerror(errno));
+}
+
+void write_png(const std::string &path, const RgbImage &image, const PngText &text)
+{
+    std::vector<uint8_t> bytes;
+    if (!encode_rows(bytes, image, text))
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed");
+    write_png_file(path, bytes);
 }
 
 }  // namespace sorva::sim

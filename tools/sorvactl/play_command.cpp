@@ -3,6 +3,7 @@
 // on, performs the operations in order, switches it off and closes.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <sorva/sorva.h>
 
@@ -11,6 +12,7 @@
 #include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/play_options.h"
 #include "tools/sorvactl/screenshot_output.h"
+#include "tools/sorvactl/screenshot_pool.h"
 #include "tools/sorvactl/session.h"
 
 namespace sorvactl {
@@ -94,6 +96,7 @@ struct Screenshots {
     std::string machine_name;
     const PlayOptions *options = nullptr;
     const void *frame = nullptr;  // a frame buffer of the session: its card is shown
+    std::shared_ptr<ScreenshotPool> pool = std::make_shared<ScreenshotPool>();
 
     // One file of --screenshot-each: "DIR/NN-name.png".
     bool step(unsigned number, const char *name) const
@@ -102,11 +105,12 @@ struct Screenshots {
             return true;
         char file[64];
         std::snprintf(file, sizeof file, "/%02u-%s.png", number, name);
-        return write_screenshot(*machine, machine_name, *options->screenshot_dir + file, frame);
+        return pool->submit(*machine, machine_name, *options->screenshot_dir + file, frame);
     }
     bool last() const
     {
-        return !machine || !options->screenshot || write_screenshot(*machine, machine_name, *options->screenshot, frame);
+        return pool->finish() && (!machine || !options->screenshot ||
+                                  write_screenshot(*machine, machine_name, *options->screenshot, frame));
     }
 };
 
