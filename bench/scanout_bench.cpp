@@ -1,16 +1,23 @@
 // The scanout against libswscale on the same work: a 1280x720 YUY2 frame
 // scaled to a 1920x1080 screen and converted to RGB.  The compositor runs
-// its four-tap horizontal filter (libswscale: bilinear) and composes the
-// whole screen, desktop included; one core each.  The last line gives the
-// ratio of the two times (the goal: at most 1.0).
+// its four-tap horizontal filter with chroma at full width and composes the
+// whole screen, desktop included; one core each.  libswscale runs three
+// ways: plain bilinear (less work), bilinear with full-width chroma (the
+// same chroma work) and bicubic with it (the same filter work); a fourth
+// line gives the bound of memory alone.  The last lines are the ratios of
+// the medians.
 #include <benchmark/benchmark.h>
 
 extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,10 +83,11 @@ void BM_ScanoutFourTap(benchmark::State &state)
 }
 BENCHMARK(BM_ScanoutFourTap)->Unit(benchmark::kMillisecond);
 
-void BM_SwscaleBilinear(benchmark::State &state)
+// libswscale on the same frame; flags choose its filter and chroma work.
+void swscale(benchmark::State &state, int flags)
 {
     Workload w;
-    SwsContext *sws = sws_getContext(src_w, src_h, AV_PIX_FMT_YUYV422, dst_w, dst_h, AV_PIX_FMT_RGB24, SWS_BILINEAR,
+    SwsContext *sws = sws_getContext(src_w, src_h, AV_PIX_FMT_YUYV422, dst_w, dst_h, AV_PIX_FMT_RGB24, flags,
                                      nullptr, nullptr, nullptr);
     if (!sws) {
         state.SkipWithError("libswscale has no such conversion");
@@ -96,35 +104,111 @@ void BM_SwscaleBilinear(benchmark::State &state)
     }
     sws_freeContext(sws);
 }
+
+// Two taps across, chroma scaled at half width: less work than the scanout.
+void BM_SwscaleBilinear(benchmark::State &state)
+{
+    swscale(state, SWS_BILINEAR);
+}
 BENCHMARK(BM_SwscaleBilinear)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and, at the end, the ratio of the two.
+// Chroma interpolated at full width, as the scanout does it.
+void BM_SwscaleBilinearFullChroma(benchmark::State &state)
+{
+    swscale(state, SWS_BILINEAR | SWS_FULL_CHR_H_INT);
+}
+BENCHMARK(BM_SwscaleBilinearFullChroma)->Unit(benchmark::kMillisecond);
+
+// Four taps and full-width chroma: the scanout's own work.
+void BM_SwscaleBicubicFullChroma(benchmark::State &state)
+{
+    swscale(state, SWS_BICUBIC | SWS_FULL_CHR_H_INT);
+}
+BENCHMARK(BM_SwscaleBicubicFullChroma)->Unit(benchmark::kMillisecond);
+
+// What memory alone allows: the source read in and the screen written out,
+// each a copy between buffers that rotate through twice the last-level
+// cache, so that every byte comes from and goes to DRAM.
+void BM_MemoryBound(benchmark::State &state)
+{
+    const size_t in_bytes = size_t{src_w} * src_h * 2, out_bytes = size_t{dst_w} * dst_h * 3;
+    const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    const size_t rotate_over = std::min<size_t>(size_t{1} << 30, 2 * size_t(cache > 0 ? cache : 64l << 20));
+    const size_t sets = std::max<size_t>(4, rotate_over / (2 * (in_bytes + out_bytes)));
+    std::vector<std::vector<uint8_t>> sources(sets, std::vector<uint8_t>(in_bytes, 1)),
+        copies(sets, std::vector<uint8_t>(in_bytes, 2)), pictures(sets, std::vector<uint8_t>(out_bytes, 3)),
+        screens(sets, std::vector<uint8_t>(out_bytes, 4));
+    size_t set = 0;
+    for (auto _ : state) {
+        std::memcpy(copies[set].data(), sources[set].data(), in_bytes);
+        std::memcpy(screens[set].data(), pictures[set].data(), out_bytes);
+        benchmark::DoNotOptimize(screens[set].data());
+        set = (set + 1) % sets;
+    }
+}
+BENCHMARK(BM_MemoryBound)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+// Prints the runs as usual and, at the end, the scanout's time over each
+// peer's, each from the medians of all repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto scanout = times_.find("BM_ScanoutFourTap"), swscale = times_.find("BM_SwscaleBilinear");
-        if (scanout != times_.end() && swscale != times_.end() && swscale->second > 0)
-            std::printf("scanout / libswscale = %.2f\n", scanout->second / swscale->second);
+        const auto scanout = times_.find("BM_ScanoutFourTap");
+        if (scanout == times_.end())
+            return;
+        const double own = median(scanout->second);
+        const std::pair<const char *, const char *> peers[] = {
+            {"BM_SwscaleBilinear", "libswscale bilinear"},
+            {"BM_SwscaleBilinearFullChroma", "libswscale bilinear, full-width chroma"},
+            {"BM_SwscaleBicubicFullChroma", "libswscale bicubic, full-width chroma"},
+            {"BM_MemoryBound", "memory bound (DRAM)"},
+        };
+        std::printf("medians of %zu repetitions:\n", scanout->second.size());
+        for (const auto &[name, label] : peers) {
+            const auto peer = times_.find(name);
+            if (peer != times_.end() && median(peer->second) > 0)
+                std::printf("scanout / %-40s = %.2f  (%.2f ms / %.2f ms)\n", label, own / median(peer->second), own,
+                            median(peer->second));
+        }
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, std::vector<double>> times_;
 };
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions in random order unless the command line says otherwise:
+    // the ratios then come from runs spread over the same minutes.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true";
+    const auto given = [&](const char *flag) {
+        return std::any_of(args.begin(), args.end(), [&](const char *arg) { return std::strstr(arg, flag) != nullptr; });
+    };
+    if (!given("--benchmark_repetitions"))
+        args.push_back(repetitions.data());
+    if (!given("--benchmark_enable_random_interleaving"))
+        args.push_back(interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
