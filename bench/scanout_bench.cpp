@@ -18,12 +18,13 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sorva/fourcc.h>
 
+#include "bench/median_reporter.h"
 #include "sim/scanout/compositor.h"
 #include "sim/scanout/desktop_painter.h"
 #include "sim/scanout/frame_pictures.h"
@@ -148,69 +149,30 @@ void BM_MemoryBound(benchmark::State &state)
 }
 BENCHMARK(BM_MemoryBound)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> times)
+// The scanout's time over each peer's, from the medians of all repetitions.
+void print_ratios(const bench::MedianReporter &report)
 {
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    const double own = report.median("BM_ScanoutFourTap");
+    if (own == 0)
+        return;
+    const std::pair<const char *, const char *> peers[] = {
+        {"BM_SwscaleBilinear", "libswscale bilinear"},
+        {"BM_SwscaleBilinearFullChroma", "libswscale bilinear, full-width chroma"},
+        {"BM_SwscaleBicubicFullChroma", "libswscale bicubic, full-width chroma"},
+        {"BM_MemoryBound", "memory bound (DRAM)"},
+    };
+    std::printf("medians of %zu repetitions:\n", report.repetitions("BM_ScanoutFourTap"));
+    for (const auto &[name, label] : peers)
+        if (const double peer = report.median(name); peer > 0)
+            std::printf("scanout / %-40s = %.2f  (%.2f ms / %.2f ms)\n", label, own / peer, own, peer);
 }
-
-// Prints the runs as usual and, at the end, the scanout's time over each
-// peer's, each from the medians of all repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto scanout = times_.find("BM_ScanoutFourTap");
-        if (scanout == times_.end())
-            return;
-        const double own = median(scanout->second);
-        const std::pair<const char *, const char *> peers[] = {
-            {"BM_SwscaleBilinear", "libswscale bilinear"},
-            {"BM_SwscaleBilinearFullChroma", "libswscale bilinear, full-width chroma"},
-            {"BM_SwscaleBicubicFullChroma", "libswscale bicubic, full-width chroma"},
-            {"BM_MemoryBound", "memory bound (DRAM)"},
-        };
-        std::printf("medians of %zu repetitions:\n", scanout->second.size());
-        for (const auto &[name, label] : peers) {
-            const auto peer = times_.find(name);
-            if (peer != times_.end() && median(peer->second) > 0)
-                std::printf("scanout / %-40s = %.2f  (%.2f ms / %.2f ms)\n", label, own / median(peer->second), own,
-                            median(peer->second));
-        }
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    // Repetitions in random order unless the command line says otherwise:
-    // the ratios then come from runs spread over the same minutes.
-    std::vector<char *> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true";
-    const auto given = [&](const char *flag) {
-        return std::any_of(args.begin(), args.end(), [&](const char *arg) { return std::strstr(arg, flag) != nullptr; });
-    };
-    if (!given("--benchmark_repetitions"))
-        args.push_back(repetitions.data());
-    if (!given("--benchmark_enable_random_interleaving"))
-        args.push_back(interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter;
+    bench::run_interleaved(argc, argv, reporter);
+    print_ratios(reporter);
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "sim/trace.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace sorva::sim {
@@ -36,23 +40,15 @@ std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint
     return line;
 }
 
-void Trace::begin_access()
-{
-    in_access_ = true;
-}
-
 void Trace::end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
 {
     in_access_ = false;
     const bool write = kind == AccessKind::write;
-    if (!write && held_events_.empty() && records_ > 0) {
-        Record &last = chunks_[(records_ - 1) / records_per_chunk][(records_ - 1) % records_per_chunk];
-        if (!last.write && last.width == width && last.offset == offset && last.value == value &&
-            last.repeats != UINT32_MAX) {
-            ++last.repeats;
-            ++lines_;
-            return;
-        }
+    if (!write && last_ && last_->value == value && last_->offset == offset && last_->width == width &&
+        !last_->write && last_->repeats != UINT32_MAX && held_events_.empty()) {
+        ++last_->repeats;
+        ++lines_;
+        return;
     }
     append({offset, value, 1, static_cast<uint8_t>(width), write});
     for (std::string &held : held_events_)
@@ -72,9 +68,17 @@ void Trace::event(std::string_view text)
 
 void Trace::append(const Record &record)
 {
-    if (records_ == chunks_.size() * records_per_chunk)
-        chunks_.emplace_back(new Record[records_per_chunk]);
-    chunks_[records_ / records_per_chunk][records_ % records_per_chunk] = record;
+    if (records_ == chunks_.size() * records_per_chunk) {
+        void *chunk = std::aligned_alloc(chunk_bytes, chunk_bytes);
+        if (!chunk)
+            throw std::bad_alloc();
+        // A long trace fills its chunks at once: one fault for each rather
+        // than one for every page.
+        madvise(chunk, chunk_bytes, MADV_HUGEPAGE);
+        chunks_.emplace_back(static_cast<Record *>(chunk));
+    }
+    last_ = &chunks_[records_ / records_per_chunk][records_ % records_per_chunk];
+    *last_ = record;
     ++records_;
     lines_ += record.repeats;
 }
@@ -169,6 +173,7 @@ void Trace::clear()
         chunks_.resize(1);
     records_ = 0;
     lines_ = 0;
+    last_ = nullptr;
     events_.clear();
     held_events_.clear();
 }

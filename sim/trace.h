@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,7 +39,7 @@ class Trace {
 public:
     // Events reported from here on are held back until end_access writes
     // the access line; the machine brackets every trapped access with these.
-    void begin_access();
+    void begin_access() { in_access_ = true; }
     void end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
 
     // A card model's report; text comes after the "! " marker.
@@ -63,7 +64,13 @@ private:
         uint8_t width;
         bool write;
     };
-    static constexpr size_t records_per_chunk = 4096;
+    static_assert(sizeof(Record) == 16);
+    // Two megabytes: a huge page where the kernel has them.
+    static constexpr size_t chunk_bytes = size_t{2} << 20;
+    static constexpr size_t records_per_chunk = chunk_bytes / sizeof(Record);
+    struct FreeChunk {
+        void operator()(Record *chunk) const { std::free(chunk); }
+    };
 
     void append(const Record &record);
     void append_event(std::string line);
@@ -73,7 +80,8 @@ private:
     // flush whenever it has grown past a chunk of text, and at the end.
     template <typename Flush> void format(TraceFormat format, std::string &out, Flush flush) const;
 
-    std::vector<std::unique_ptr<Record[]>> chunks_;
+    std::vector<std::unique_ptr<Record[], FreeChunk>> chunks_;
+    Record *last_ = nullptr;  // the newest record, where a run of reads grows
     size_t records_ = 0;
     size_t lines_ = 0;
     std::vector<std::string> events_;
