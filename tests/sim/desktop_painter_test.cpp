@@ -1,6 +1,7 @@
 // The desktop painter against the picture pixel by pixel: the gradient, the
 // grid, the key panel and the mode text, at every depth, in a pitch wider
-// than the mode, from a start address, and cut off where video memory ends.
+// than the mode, from a start address, and cut off where video memory ends;
+// painted afresh and copied from a desktop kept from before alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,10 +61,14 @@ TEST(DesktopPainter, PaintsWhatEachPixelShows)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.desktop.width) + "x" + std::to_string(c.desktop.height) + "x" +
                      std::to_string(c.desktop.bits_per_pixel));
-        std::vector<uint8_t> painted(c.vram_bytes, 0x5A), expected(c.vram_bytes, 0x5A);
-        paint_desktop(c.desktop, {painted.data(), painted.size()});
+        std::vector<uint8_t> expected(c.vram_bytes, 0x5A);
         paint_pixel_by_pixel(c.desktop, {expected.data(), expected.size()});
-        EXPECT_TRUE(painted == expected);
+        // Painted, then copied from the desktop kept after the first.
+        for (int time = 0; time < 2; ++time) {
+            std::vector<uint8_t> painted(c.vram_bytes, 0x5A);
+            paint_desktop(c.desktop, {painted.data(), painted.size()});
+            EXPECT_TRUE(painted == expected) << "time " << time;
+        }
     }
 }
 
