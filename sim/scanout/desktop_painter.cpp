@@ -8,7 +8,6 @@
 
 #include "sim/scanout/desktop_pixels.h"
 #include "sim/scanout/glyphs.h"
-#include "sim/scanout/painted_desktops.h"
 
 namespace sorva::sim {
 
@@ -98,8 +97,6 @@ KeyPanel key_panel(const DesktopView &d)
 
 void paint_desktop(const DesktopView &desktop, MemorySpan vram)
 {
-    if (copy_painted_desktop(desktop, vram))
-        return;
     const KeyPanel panel = key_panel(desktop);
     const unsigned bytes = bytes_per_desktop_pixel(desktop.bits_per_pixel);
     const std::vector<uint8_t> reds = column_reds(desktop);
@@ -123,7 +120,6 @@ void paint_desktop(const DesktopView &desktop, MemorySpan vram)
     const std::string mode = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x" +
                              std::to_string(desktop.bits_per_pixel);
     write_text(desktop, vram, mode, 12, 12);
-    keep_painted_desktop(desktop, vram);
 }
 
 }  // namespace sorva::sim

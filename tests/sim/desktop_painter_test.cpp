@@ -1,7 +1,6 @@
 // The desktop painter against the picture pixel by pixel: the gradient, the
 // grid, the key panel and the mode text, at every depth, in a pitch wider
-// than the mode, from a start address, and cut off where video memory ends;
-// painted afresh and copied from a desktop kept from before alike.
+// than the mode, from a start address, and cut off where video memory ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,14 +60,10 @@ TEST(DesktopPainter, PaintsWhatEachPixelShows)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.desktop.width) + "x" + std::to_string(c.desktop.height) + "x" +
                      std::to_string(c.desktop.bits_per_pixel));
-        std::vector<uint8_t> expected(c.vram_bytes, 0x5A);
+        std::vector<uint8_t> painted(c.vram_bytes, 0x5A), expected(c.vram_bytes, 0x5A);
+        paint_desktop(c.desktop, {painted.data(), painted.size()});
         paint_pixel_by_pixel(c.desktop, {expected.data(), expected.size()});
-        // Painted, then copied from the desktop kept after the first.
-        for (int time = 0; time < 2; ++time) {
-            std::vector<uint8_t> painted(c.vram_bytes, 0x5A);
-            paint_desktop(c.desktop, {painted.data(), painted.size()});
-            EXPECT_TRUE(painted == expected) << "time " << time;
-        }
+        EXPECT_TRUE(painted == expected);
     }
 }
 
