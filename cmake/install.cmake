@@ -1,5 +1,11 @@
 include(CMakePackageConfigHelpers)
 
+# Installed programs find the installed libraries beside them, wherever the
+# tree is installed or moved to: a run path relative to their own place.
+file(RELATIVE_PATH SORVA_BIN_TO_LIB "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
+set_target_properties(sorvatst sorvactl PROPERTIES INSTALL_RPATH "$ORIGIN/${SORVA_BIN_TO_LIB}")
+set_target_properties(sorva_sim_shared PROPERTIES INSTALL_RPATH "$ORIGIN")
+
 install(TARGETS sorva sorva_sim_shared sorva_headers EXPORT sorvaTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -29,6 +29,12 @@ constexpr uint32_t field_get(reg_field f, uint32_t word)
     return (word & field_mask(f)) >> f.shift;
 }
 
+/* The field's value read as a two's-complement number of its width. */
+constexpr int32_t field_get_signed(reg_field f, uint32_t word)
+{
+    return (int32_t)((int64_t)(field_get(f, word) ^ (1u << (f.width - 1))) - ((int64_t)1 << (f.width - 1)));
+}
+
 /* value moved into the field; bits the field cannot hold are dropped. */
 constexpr uint32_t field_put(reg_field f, uint32_t value)
 {

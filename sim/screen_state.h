@@ -21,9 +21,11 @@ struct DesktopView {
     bool interlace = false;
 };
 
-// One plane of the overlay's source: planes[0] is Y (or the packed picture),
-// planes[1] Cb (U) and planes[2] Cr (V) of a planar format, whatever their
-// order in memory.  Positions count the plane's own pixels and lines.
+// One plane of the overlay's source: planes[0] is Y (or the packed
+// picture), planes[1] Cb (U) and planes[2] Cr (V), whatever their order in
+// memory.  Positions count the plane's own pixels and lines.  A packed 4:2:2
+// source keeps its chroma geometry in planes[1] and planes[2] too, counted
+// in pixel pairs; it is read from the address and pitch of planes[0].
 struct OverlayPlane {
     uint32_t address = 0;    // byte offset in video memory
     uint32_t pitch = 0;      // bytes from one line to the next
@@ -32,12 +34,23 @@ struct OverlayPlane {
     // h_accum count decimated pixels, 16.16 fixed point.
     unsigned step_by = 0;
     uint32_t h_inc = 0;      // decimated pixels per window pixel
-    uint32_t h_accum = 0;    // position of the first window pixel
+    // Where the centre of the first window pixel samples the plane, signed
+    // 16.16, in pixel-centre units: 0 is the centre of first_pixel, -0.5 its
+    // left edge.  Positions outside the plane repeat its edge pixels.
+    int32_t h_accum = 0;
     uint32_t v_inc = 0;      // source lines per window line, 16.16
-    uint32_t v_accum = 0;    // position of the first window line, 16.16
+    int32_t v_accum = 0;     // the first window line's centre, as h_accum
     unsigned first_pixel = 0, last_pixel = 0;  // source columns read, inclusive
     unsigned lines = 0;      // source lines read; later window lines repeat the last
 };
+
+// The h_accum (or v_accum) of a plane whose step maps pixel centres to
+// pixel centres: the first window pixel's centre half a step in, less half
+// a pixel.
+constexpr int32_t centred_phase(uint32_t step)
+{
+    return (static_cast<int32_t>(step) - 0x10000) / 2;
+}
 
 enum class KeyMode {
     none,          // the overlay shows everywhere in its window

@@ -58,6 +58,11 @@ extern "C" uint32_t svlGetVersion(void)
     return SORVA_INTERFACE_VERSION;
 }
 
+extern "C" uint32_t svlGetLibraryVersion(void)
+{
+    return SORVA_VERSION;
+}
+
 uint32_t normalize_fourcc(uint32_t fourcc)
 {
     uint32_t letters = fourcc & 0xFFFFFF00u;
@@ -79,14 +84,18 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     (void)path; /* the drivers are built in */
 
     open_handle_s *handle = static_cast<open_handle_s *>(malloc(sizeof(open_handle_s)));
-    if (handle == NULL)
+    if (handle == NULL) {
+        errno = ENOMEM;
         return NULL;
+    }
     SVXContext *ctx = &handle->ctx;
     ctx->drv = NULL;
 
     sorva_register_all_drivers();
     if (!sorva_find_driver(ctx, name, cap, verbose)) {
+        const int why = errno;
         free(handle);
+        errno = why;
         return NULL;
     }
     /* A second init would take the open driver's state from under its
@@ -101,10 +110,13 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     if (verbose)
         sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: will use %s driver\n", ctx->drv->name);
 
+    /* A driver without init cannot take its card into use. */
+    int failure = ENOSYS;
     if (ctx->drv != NULL && ctx->drv->init != NULL) {
         if (verbose)
             sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Attempt to initialize driver at: %p\n", function_address(ctx->drv->init));
-        if (ctx->drv->init() == 0) {
+        failure = ctx->drv->init();
+        if (failure == 0) {
             if (verbose)
                 sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: '%s'successfully loaded\n", ctx->drv->name);
             handle->next = open_handles;
@@ -115,6 +127,9 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     if (verbose)
         sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Can't init driver\n");
     free(handle);
+    /* The driver's own code, where it gave a positive one; free() may have
+     * touched errno, so it is set last. */
+    errno = failure > 0 ? failure : EIO;
     return NULL;
 }
 

@@ -1,6 +1,6 @@
 #include "sorva/registry.h"
 
-#include <stdio.h>
+#include <errno.h>
 #include <string.h>
 
 #include "sorva/builtin_drivers.h"
@@ -72,6 +72,7 @@ int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbo
     if (name != NULL && strcmp(name, "help") == 0) {
         sorva_list_drivers();
         ctx->drv = NULL;
+        errno = ENOENT;
         return 0;
     }
     for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next) {
@@ -82,6 +83,7 @@ int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbo
             if (sorva_probe_driver(ctx, drv, cap, verbose))
                 return 1;
             ctx->drv = NULL;
+            errno = ENODEV;
             return 0;
         }
         if (sorva_probe_driver(ctx, drv, cap, verbose))
@@ -90,5 +92,7 @@ int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbo
     if (verbose)
         sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: No suitable driver can be found.\n");
     ctx->drv = NULL;
+    /* A name that no table has is told apart from cards that are absent. */
+    errno = name != NULL ? ENOENT : ENODEV;
     return 0;
 }

@@ -11,6 +11,8 @@ void sorva_register_driver(SVXDriver *drv);
 void sorva_register_all_drivers(void);
 int sorva_probe_driver(SVXContext *ctx, SVXDriver *drv, unsigned cap, int verbose);
 void sorva_list_drivers(void);
+/* 1 when a driver was chosen into ctx->drv; else 0 with errno ENOENT (no
+ * table of that name, or "help") or ENODEV (no chosen card qualified). */
 int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbose);
 
 #endif /* SORVA_REGISTRY_H */

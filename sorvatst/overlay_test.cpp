@@ -10,6 +10,13 @@
 static const uint32_t BYTES_PER_PIXEL = 2; /* packed 4:2:2 */
 
 static SVXContext *handle;
+static sorva_playback_s layout;
+static int layout_made;
+
+const sorva_playback_s *overlay_test_layout(void)
+{
+    return layout_made ? &layout : NULL;
+}
 
 uint32_t calcScanLength(uint32_t srcLen, uint32_t align)
 {
@@ -75,6 +82,7 @@ int overlay_test_run(void)
     sorva_fourcc_s format;
     sorva_playback_s play;
 
+    layout_made = 0;
     handle = svlOpen(".", NULL, 0, 1);
     if (handle == NULL)
         return fail("svlOpen error");
@@ -101,6 +109,8 @@ int overlay_test_run(void)
     play.num_frames = 1;
     if (svlConfigPlayback(handle, &play) != 0)
         return fail("svlConfigPlayback error");
+    layout = play;
+    layout_made = 1;
     overlay_test_print_layout(&play, &format);
 
     if (svlPlaybackOn(handle) != 0)

@@ -17,4 +17,8 @@ void overlay_test_print_layout(const sorva_playback_s *play, const sorva_fourcc_
  * pressed and closes again.  The exit status: 0 after a complete run, 1. */
 int overlay_test_run(void);
 
+/* The frame layout of the run under way, once the driver has made it (for a
+ * caller that looks at video memory while the frame is shown); else NULL. */
+const sorva_playback_s *overlay_test_layout(void);
+
 #endif /* SORVATST_OVERLAY_TEST_H */

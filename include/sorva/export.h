@@ -1,7 +1,12 @@
+/**
+ * @file export.h
+ * @brief The mark of the library's public functions.
+ */
 #ifndef SORVA_EXPORT_H
 #define SORVA_EXPORT_H
 
-/* Everything else in the shared library stays hidden. */
+/** Marks a function the shared library exports; everything else in it stays
+ * hidden. */
 #if defined(__GNUC__)
 #define SORVA_API __attribute__((visibility("default")))
 #else

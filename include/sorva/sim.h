@@ -1,5 +1,6 @@
-/*
- * The virtual machine, for clients that test overlay code without the
+/**
+ * @file sim.h
+ * @brief The virtual machine, for clients that test overlay code without the
  * hardware: create a machine from a preset ("sim:none", "sim:nvidia", ...)
  * and overrides, attach it as the library's host services before svlOpen,
  * read its register access trace, detach and destroy it (after svlClose).  Link sorva::sim
@@ -19,56 +20,64 @@
 extern "C" {
 #endif
 
+/** What a call of the virtual machine answers. */
 typedef enum sorva_sim_status {
-    SORVA_SIM_OK = 0,
-    SORVA_SIM_BAD_ARGUMENT,    /* a NULL pointer or a bad road */
-    SORVA_SIM_UNKNOWN_PRESET,
-    SORVA_SIM_BAD_OVERRIDE,    /* unknown option, malformed value, not applicable */
-    SORVA_SIM_BAD_DESCRIPTION, /* the preset cannot be built with these overrides */
-    SORVA_SIM_NO_RESOURCES,    /* the host refused memory */
-    SORVA_SIM_BUSY             /* another machine is attached, or the library holds this one */
+    SORVA_SIM_OK = 0,          /**< Done. */
+    SORVA_SIM_BAD_ARGUMENT,    /**< A NULL pointer or a bad road. */
+    SORVA_SIM_UNKNOWN_PRESET,  /**< No preset of that name. */
+    SORVA_SIM_BAD_OVERRIDE,    /**< Unknown option, malformed value, not applicable. */
+    SORVA_SIM_BAD_DESCRIPTION, /**< The preset cannot be built with these overrides. */
+    SORVA_SIM_NO_RESOURCES,    /**< The host refused memory. */
+    SORVA_SIM_BUSY             /**< Another machine is attached, or the library holds this one. */
 } sorva_sim_status;
 
+/** How the library reaches the machine. */
 typedef enum sorva_sim_road {
-    SORVA_SIM_ROAD_DIRECT = 0, /* the machine's host services themselves */
-    SORVA_SIM_ROAD_OS2 = 1     /* the OS/2 request packets, answered by the machine */
+    SORVA_SIM_ROAD_DIRECT = 0, /**< The machine's host services themselves. */
+    SORVA_SIM_ROAD_OS2 = 1     /**< The OS/2 request packets, answered by the machine. */
 } sorva_sim_road;
 
+/** A status and the text that explains it. */
 typedef struct sorva_sim_error_s {
-    sorva_sim_status status;
-    char text[256]; /* NUL-terminated, empty for SORVA_SIM_OK */
+    sorva_sim_status status; /**< As the call returned. */
+    char text[256];          /**< NUL-terminated, empty for #SORVA_SIM_OK. */
 } sorva_sim_error_s;
 
+/** A virtual machine (opaque). */
 typedef struct sorva_sim_machine sorva_sim_machine;
 
-/* A new machine from a preset and override arguments, e.g. {"--chip",
+/** A new machine from a preset and override arguments, e.g. {"--chip",
  * "0171", "--vram", "64", "--mode", "1024x768x32"}; NULL on failure. */
 SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
                                     sorva_sim_error_s *error);
 
-/*
+/**
+ * @name Attaching
  * The library keeps addresses from the host services in its handles and in
  * its list of live mappings.  So while any svlOpen handle is open or any
  * mapping is live, the installed services do not change: attaching a machine
  * (or attaching the attached one on another road), detaching it and
  * destroying it are refused with SORVA_SIM_BUSY, a text saying what the
  * library holds, and nothing changed.  svlClose every handle first.
+ * @{
  */
 
-/* Installs the machine as host services and owner of its register windows;
+/** Installs the machine as host services and owner of its register windows;
  * road is a sorva_sim_road. */
 SORVA_API sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road, sorva_sim_error_s *error);
-/* Puts back the build's default host services; SORVA_SIM_OK at once when the
+/** Puts back the build's default host services; SORVA_SIM_OK at once when the
  * machine is not attached. */
 SORVA_API sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_sim_error_s *error);
+/** @} */
 
-/* Copies the trace text (one line per access or event, each ending in a line
+/** Copies the trace text (one line per access or event, each ending in a line
  * break) into buffer, truncated to size - 1 characters and NUL-terminated
  * when size > 0; returns the full length.  (NULL, 0) asks for the length. */
 SORVA_API size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size);
+/** Empties the trace. */
 SORVA_API void sorva_sim_clear_trace(sorva_sim_machine *machine);
 
-/* What the screen of the machine's card (0 for the first, in the order of
+/** What the screen of the machine's card (0 for the first, in the order of
  * the preset) shows now, as the display engine composes desktop and
  * overlay: *width and *height (when not NULL) receive its size, and rgb,
  * when size holds width * height * 3 bytes, the pixels (red, green, blue
@@ -78,16 +87,16 @@ SORVA_API void sorva_sim_clear_trace(sorva_sim_machine *machine);
 SORVA_API sorva_sim_status sorva_sim_screenshot(const sorva_sim_machine *machine, int card, unsigned char *rgb,
                                                 size_t size, unsigned *width, unsigned *height,
                                                 sorva_sim_error_s *error);
-/* The same picture as a PNG file, with the preset and the desktop mode in
+/** The same picture as a PNG file, with the preset and the desktop mode in
  * text chunks; the same screen gives the same bytes. */
 SORVA_API sorva_sim_status sorva_sim_write_png(const sorva_sim_machine *machine, int card, const char *path,
                                                sorva_sim_error_s *error);
 
-/* Detaches when attached and frees the machine; NULL is ignored (SORVA_SIM_OK).
+/** Detaches when attached and frees the machine; NULL is ignored (SORVA_SIM_OK).
  * A refused detach leaves the machine as it was, not freed. */
 SORVA_API sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_sim_error_s *error);
 
-/* A fixed text naming a status (any int is safe). */
+/** A fixed text naming a status (any int is safe). */
 SORVA_API const char *sorva_sim_status_name(int status);
 
 #ifdef __cplusplus

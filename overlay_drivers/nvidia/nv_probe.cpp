@@ -1,11 +1,9 @@
 #include <errno.h>
-#include <stdio.h>
-#include <string.h>
+#include <stddef.h>
 
 #include <sorva/fourcc.h>
 
-#include "hwaccess/pci.h"
-#include "hwaccess/pci_names.h"
+#include "hwaccess/pci_probe.h"
 #include "overlay_drivers/nvidia/nv_chip_table.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
@@ -39,41 +37,26 @@ nv_state_s nv = {
     {},   /* eq: set by nv_init */
 };
 
+/* A card whose I/O decoding is off is named and passed over. */
+static int take_card(const pciinfo_s *dev, int, void *)
+{
+    if (!(dev->command & PCI_COMMAND_IO)) {
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid] Device is disabled, ignoring\n");
+        return 0;
+    }
+    nv.nvidia_cap.device_id = dev->device;
+    nv.pci_info = *dev;
+    return 1;
+}
+
 int nv_probe(int verbose, int force)
 {
     if (force)
         sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid]: warning: forcing not supported yet!\n");
 
-    pciinfo_s list[PCI_MAX_CARDS];
-    unsigned count = 0;
-    int err = pci_scan(list, &count);
-    if (err) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] Error occurred during pci scan: %s\n", strerror(err));
-        return err;
-    }
-
-    int result = ENXIO;
-    for (unsigned i = 0; i < count; i++) {
-        const pciinfo_s *dev = &list[i];
-        if (dev->vendor != VENDOR_NVIDIA_SGS && dev->vendor != VENDOR_NVIDIA)
-            continue;
-        if (find_chip(dev->device) < 0)
-            continue;
-        const char *name = pci_device_name(dev->vendor, dev->device);
-        sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] Found chip: %s\n", name ? name : "Unknown chip");
-        if (!(dev->command & PCI_COMMAND_IO)) {
-            sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid] Device is disabled, ignoring\n");
-            continue;
-        }
-        nv.nvidia_cap.device_id = dev->device;
-        nv.pci_info = *dev;
-        result = 0;
-        break;
-    }
-
-    if (result != 0 && verbose)
-        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_NVIDIA, "[nvidia_vid] Can't find chip\n");
-    return result;
+    static const uint16_t vendors[] = {VENDOR_NVIDIA_SGS, VENDOR_NVIDIA};
+    const pci_probe_s probe = {"[nvidia_vid]", LOG_SOURCE_NVIDIA, vendors, 2, find_chip, 0, take_card, NULL};
+    return pci_probe(&probe, verbose);
 }
 
 int nv_get_caps(sorva_capability_s *to)

@@ -1,7 +1,5 @@
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 
-#include <sorva/fourcc.h>
-
 namespace radeon_vid {
 
 /* Grouped by flag word; the lookup scans from the first row, so where an
@@ -101,20 +99,16 @@ int find_chip(uint32_t chip_id)
     return -1;
 }
 
-const fourcc_desc_s supported_fourcc[SUPPORTED_FOURCCS] = {
-    {SORVA_FOURCC_Y800, 1567}, {SORVA_FOURCC_YVU9, 1567}, {SORVA_FOURCC_IF09, 1567},
-    {SORVA_FOURCC_YV12, 1567}, {SORVA_FOURCC_I420, 1567}, {SORVA_FOURCC_IYUV, 1567},
-    {SORVA_FOURCC_UYVY, 1551}, {SORVA_FOURCC_YUY2, 1551}, {SORVA_FOURCC_YVYU, 1551},
-    {SORVA_FOURCC_RGB15, 1551}, {SORVA_FOURCC_BGR15, 1551}, {SORVA_FOURCC_RGB16, 1551},
-    {SORVA_FOURCC_BGR16, 1551}, {SORVA_FOURCC_RGB32, 775}, {SORVA_FOURCC_BGR32, 775},
-};
-
-bool radeon_fourcc_supported(uint32_t fourcc)
+radeon_chip_traits_s radeon_chip_traits(uint32_t chip_flags)
 {
-    for (int i = 0; i < SUPPORTED_FOURCCS; i++)
-        if (supported_fourcc[i].fourcc == fourcc)
-            return true;
-    return false;
+    radeon_chip_traits_s traits;
+    const bool class_bit0 = field_get(CHIP_FLAGS_CLASS_BIT0, chip_flags) != 0;
+    traits.has_crtc2 = !class_bit0;
+    traits.packed_key = class_bit0;
+    traits.r100_colour_set = field_get(CHIP_FLAGS_R100_GAMMA, chip_flags) != 0;
+    traits.window_x_shift = (chip_flags & CHIP_OVL_XSHIFT) ? 8u : 0u;
+    traits.integrated = (chip_flags & CHIP_IGP) != 0;
+    return traits;
 }
 
 } // namespace radeon_vid

@@ -1,6 +1,6 @@
 /*
- * The supported ATI chips with their flag words, and the pixel formats the
- * overlay takes.
+ * The supported ATI chips with their flag words, and what a flag word
+ * means to the driver.
  */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_CHIP_TABLE_H
@@ -30,16 +30,19 @@ namespace radeon_vid {
 #define CHIP_R480 0x100u
 #define CHIP_R520 0x200u
 
-/* Class bit 0: no second CRTC, and the colour key packed in the desktop's
- * own 15/16-bit layout. */
-constexpr reg_field CHIP_FLAGS_SINGLE_CRTC = {0, 1};
+/* Class bit 0, set in R100, RV200, RV250 and R300: these four are the
+ * chips counted as having no second CRTC and as comparing the colour key
+ * in the desktop's own 15/16-bit layout.  RV200, RV250 and R300 do have a
+ * second CRTC; the driver reads the bit this way all the same. */
+constexpr reg_field CHIP_FLAGS_CLASS_BIT0 = {0, 1};
 /* Either of class bits 0-1: the first default colour transform and gamma. */
 constexpr reg_field CHIP_FLAGS_R100_GAMMA = {0, 2};
 
 /* Attribute bits */
 #define CHIP_OVL_XSHIFT 0x01000000u /* overlay window x is 8 pixels off */
 #define CHIP_IGP 0x02000000u        /* integrated graphics */
-#define CHIP_PCIE 0x04000000u       /* PCI Express; not tested */
+#define CHIP_PCIE 0x04000000u       /* PCI Express; the overlay is the same on
+                                     * either bus, so nothing tests it */
 
 /* The flag word of an unlisted chip taken by a forced probe. */
 #define CHIP_FORCED_FLAGS (CHIP_R100 | CHIP_OVL_XSHIFT)
@@ -55,16 +58,17 @@ extern const ati_card_ids_s ati_card_ids[ATI_CARD_IDS];
 /* Index of the first row whose id is chip_id, or -1. */
 int find_chip(uint32_t chip_id);
 
-typedef struct fourcc_desc_s {
-    uint32_t fourcc;
-    uint32_t max_srcw; /* widest source in pixels; recorded, not applied */
-} fourcc_desc_s;
+/* What the flag word means to the rest of the driver, decided once by the
+ * probe: nothing else tests the flag word's bits. */
+typedef struct radeon_chip_traits_s {
+    int32_t has_crtc2;        /* class bit 0 clear: a second CRTC may drive the DVI port */
+    int32_t packed_key;       /* class bit 0 set: a 15/16-bit key in the desktop's layout */
+    int32_t r100_colour_set;  /* class bits 0-1: the first default transform and gamma */
+    uint32_t window_x_shift;  /* CHIP_OVL_XSHIFT: pixels added to the window's x, 8 or 0 */
+    int32_t integrated;       /* CHIP_IGP: the overlay clock is switched on at each setup */
+} radeon_chip_traits_s;
 
-#define SUPPORTED_FOURCCS 15
-extern const fourcc_desc_s supported_fourcc[SUPPORTED_FOURCCS];
-
-/* Whether fourcc is one of the supported formats. */
-bool radeon_fourcc_supported(uint32_t fourcc);
+radeon_chip_traits_s radeon_chip_traits(uint32_t chip_flags);
 
 } // namespace radeon_vid
 

@@ -12,7 +12,6 @@
 
 namespace radeon_vid {
 
-sorva_video_eq_s equal = {(sorva_veq_cap)RADEON_EQ_CAPS, 0, 0, 0, 0, 0, 0, 0, VEQ_FLG_ITU_R_BT_601};
 
 const tagREF_TRANSFORM trans[2] = {
     {1.1678f, 0.0f, 1.6007f, -0.3929f, -0.8154f, 2.0232f, 0.0f}, /* BT.601 */
@@ -130,10 +129,10 @@ void radeon_set_transform(float bright, float cont, float sat, float hue, float 
         write_transform(&words);
 }
 
-radeon_colour_set_s radeon_default_colour_set(uint32_t chip_flags)
+radeon_colour_set_s radeon_default_colour_set(int r100_colour_set)
 {
     radeon_colour_set_s set;
-    if (field_get(CHIP_FLAGS_R100_GAMMA, chip_flags) != 0) {
+    if (r100_colour_set) {
         set.transform = &default_transform_r100;
         set.gamma = r100_def_gamma;
         set.gamma_rows = RADEON_R100_GAMMA_ROWS;
@@ -152,7 +151,7 @@ uint32_t radeon_gamma_word(const GAMMA_SETTINGS *row)
 
 void make_default_gamma_correction(void)
 {
-    const radeon_colour_set_s set = radeon_default_colour_set(radeon.besr.chip_flags);
+    const radeon_colour_set_s set = radeon_default_colour_set(radeon.traits.r100_colour_set);
     write_transform(set.transform);
     for (size_t i = 0; i < set.gamma_rows; i++)
         mmio_write32(radeon.radeon_mmio_base, set.gamma[i].gammaReg, radeon_gamma_word(&set.gamma[i]));
@@ -199,13 +198,13 @@ radeon_transform_args_s radeon_eq_transform_args(const sorva_video_eq_s *levels)
 
 int radeon_get_eq(sorva_video_eq_s *eq)
 {
-    *eq = equal;
+    *eq = radeon.equal;
     return 0;
 }
 
 int radeon_set_eq(sorva_video_eq_s *eq)
 {
-    sorva_video_eq_s *e = &equal;
+    sorva_video_eq_s *e = &radeon.equal;
     const uint32_t cap = (uint32_t)eq->cap;
     if (cap & VEQ_CAP_BRIGHTNESS)
         e->brightness = eq->brightness;

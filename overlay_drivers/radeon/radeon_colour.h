@@ -21,8 +21,9 @@
 namespace radeon_vid {
 
 /* Conversion of one colour standard: luma gain and the chroma gains of
- * each output channel.  RefRCb and RefBCr are zero in both standards and
- * not read. */
+ * each output channel.  RefRCb and RefBCr are zero in both standards (red
+ * takes no Cb, blue no Cr); they stay so that a row reads as the whole
+ * matrix, and the transform leaves them out. */
 typedef struct tagREF_TRANSFORM {
     float RefLuma;
     float RefRCb;
@@ -57,10 +58,6 @@ extern const GAMMA_SETTINGS r200_def_gamma[RADEON_R200_GAMMA_ROWS];
 #define RADEON_EQ_CAPS                                                                             \
     (VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE | VEQ_CAP_RGB_INTENSITY)
 
-/* The equalizer as the client set it (levels clamped), for the whole
- * process: init neither resets it nor applies it to the card. */
-extern sorva_video_eq_s equal;
-
 /* The six words of OV0_LIN_TRANS_A to OV0_LIN_TRANS_F, in that order. */
 #define RADEON_LIN_TRANS_WORDS 6
 typedef struct lin_trans_words_s {
@@ -87,7 +84,7 @@ typedef struct radeon_colour_set_s {
     size_t gamma_rows;
 } radeon_colour_set_s;
 
-radeon_colour_set_s radeon_default_colour_set(uint32_t chip_flags);
+radeon_colour_set_s radeon_default_colour_set(int r100_colour_set);
 
 /* The word a gamma segment register receives. */
 uint32_t radeon_gamma_word(const GAMMA_SETTINGS *row);

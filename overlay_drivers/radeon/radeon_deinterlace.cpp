@@ -1,6 +1,5 @@
 #include "overlay_drivers/radeon/radeon_deinterlace.h"
 
-
 #include "hwaccess/mmio.h"
 #include "hwaccess/reg_field.h"
 #include "overlay_drivers/radeon/radeon_engine.h"
@@ -42,12 +41,7 @@ int radeon_playback_set_deint(sorva_deinterlace_s *info)
     besr->deinterlace_pattern = choice.deinterlace_pattern;
 
     volatile uint8_t *mmio = radeon.radeon_mmio_base;
-    mmio_write32(mmio, OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
-    _radeon_engine_idle();
-    /* The lock poll is bounded: a card that never grants the lock does not
-     * hold the client, the scaler is programmed anyway and the release
-     * still latches it. */
-    radeon_wait_reg_load_lock();
+    radeon_take_reg_load_lock();
 
     _radeon_fifo_wait(15);
     const uint32_t scale_cntl = mmio_read32(mmio, OV0_SCALE_CNTL);
@@ -57,7 +51,7 @@ int radeon_playback_set_deint(sorva_deinterlace_s *info)
     } else {
         mmio_write32(mmio, OV0_SCALE_CNTL, scale_cntl & ~field_mask(OV0_SCALE_CNTL_DEINTERLACE));
     }
-    mmio_write32(mmio, OV0_REG_LOAD_CNTL, 0);
+    radeon_release_reg_load_lock();
     return 0;
 }
 

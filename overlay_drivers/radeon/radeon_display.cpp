@@ -3,16 +3,12 @@
 #include <stdio.h>
 
 #include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "hwaccess/log.h"
 
 namespace radeon_vid {
-
-static uint32_t read_reg(uint32_t offset)
-{
-    return mmio_read32(radeon.radeon_mmio_base, offset);
-}
 
 uint32_t radeon_vid_get_dbpp(void)
 {

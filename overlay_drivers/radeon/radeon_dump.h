@@ -9,7 +9,7 @@ namespace radeon_vid {
 typedef struct video_registers_s {
     const char *sname; /* register name */
     uint32_t name;     /* byte offset in the register window */
-    uint32_t value;    /* not used */
+    uint32_t value;    /* 0 in every row: the dump prints what it reads */
 } video_registers_s;
 
 /* The overlay and related registers in dump order; two names share 0x0408. */

@@ -3,21 +3,12 @@
 #include <errno.h>
 
 #include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 
 namespace radeon_vid {
-
-static uint32_t read_reg(uint32_t offset)
-{
-    return mmio_read32(radeon.radeon_mmio_base, offset);
-}
-
-static void write_reg(uint32_t offset, uint32_t value)
-{
-    mmio_write32(radeon.radeon_mmio_base, offset, value);
-}
 
 uint32_t radeon_pll_read(uint8_t index)
 {
@@ -34,19 +25,21 @@ void radeon_pll_write(uint8_t index, uint32_t value)
     write_reg(CLOCK_CNTL_DATA, value);
 }
 
-static bool poll_fifo_room(uint32_t entries)
-{
-    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
-        if (field_get(RBBM_STATUS_FIFO_FREE, read_reg(RBBM_STATUS)) >= entries)
-            return true;
-    return false;
-}
+/* What a wait on the engine waits for: room in the FIFO, or the engine idle. */
+typedef struct engine_condition_s {
+    bool idle;        /* the engine idle, else FIFO room */
+    uint32_t entries; /* free FIFO entries wanted */
+} engine_condition_s;
 
-static bool poll_engine_idle(void)
+/* One poll of RBBM_STATUS until the condition holds. */
+static bool poll_engine_status(engine_condition_s until)
 {
-    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
-        if (!field_get(RBBM_STATUS_ACTIVE, read_reg(RBBM_STATUS)))
+    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++) {
+        uint32_t status = read_reg(RBBM_STATUS);
+        if (until.idle ? !field_get(RBBM_STATUS_ACTIVE, status)
+                       : field_get(RBBM_STATUS_FIFO_FREE, status) >= until.entries)
             return true;
+    }
     return false;
 }
 
@@ -93,10 +86,12 @@ static int engine_gave_up(void)
     return ETIMEDOUT;
 }
 
-int _radeon_fifo_wait(uint32_t entries)
+/* Every wait on the engine: polls, and where a poll runs out recovers the
+ * engine and polls again while may_recover allows. */
+static int wait_for_engine(engine_condition_s until)
 {
     for (uint32_t recoveries = 0;; recoveries++) {
-        if (poll_fifo_room(entries))
+        if (poll_engine_status(until))
             return engine_answered();
         if (!may_recover(recoveries))
             return engine_gave_up();
@@ -104,19 +99,21 @@ int _radeon_fifo_wait(uint32_t entries)
     }
 }
 
+int _radeon_fifo_wait(uint32_t entries)
+{
+    const engine_condition_s room = {false, entries};
+    return wait_for_engine(room);
+}
+
 int _radeon_engine_idle(void)
 {
     if (_radeon_fifo_wait(64) != 0)
         return ETIMEDOUT;
-    for (uint32_t recoveries = 0;; recoveries++) {
-        if (poll_engine_idle())
-            break;
-        if (!may_recover(recoveries))
-            return engine_gave_up();
-        recover_engine();
-    }
+    const engine_condition_s idle = {true, 0};
+    if (wait_for_engine(idle) != 0)
+        return ETIMEDOUT;
     flush_dst_cache();
-    return engine_answered();
+    return 0;
 }
 
 void radeon_engine_reset(void)
@@ -197,6 +194,18 @@ int radeon_wait_reg_load_lock(void)
         if (field_get(OV0_REG_LOAD_CNTL_LOCK_READBACK, read_reg(OV0_REG_LOAD_CNTL)))
             return 0;
     return ETIMEDOUT;
+}
+
+int radeon_take_reg_load_lock(void)
+{
+    write_reg(OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
+    _radeon_engine_idle();
+    return radeon_wait_reg_load_lock();
+}
+
+void radeon_release_reg_load_lock(void)
+{
+    write_reg(OV0_REG_LOAD_CNTL, 0);
 }
 
 } // namespace radeon_vid

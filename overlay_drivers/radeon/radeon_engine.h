@@ -49,6 +49,15 @@ int radeon_wait_vsync(void);
  * 0 when granted, ETIMEDOUT when the card never granted it. */
 int radeon_wait_reg_load_lock(void);
 
+/* The register-load lock around a group of overlay register writes: asks
+ * for it, waits for the engine to go idle and for the card to grant it.
+ * 0 when granted, ETIMEDOUT when the card never did: the caller writes
+ * its registers anyway (the client is not held) and the release still
+ * latches them. */
+int radeon_take_reg_load_lock(void);
+/* Lets the card take the values written under the lock. */
+void radeon_release_reg_load_lock(void);
+
 /* PLL registers through CLOCK_CNTL_INDEX and CLOCK_CNTL_DATA: the index
  * byte store and the data access, nothing in between. */
 uint32_t radeon_pll_read(uint8_t index);

@@ -69,8 +69,7 @@ static uint32_t size_video_memory(void)
 static void report_monitors(void)
 {
     memset(&radeon.rinfo, 0, sizeof radeon.rinfo);
-    if (!field_get(CHIP_FLAGS_SINGLE_CRTC, radeon.besr.chip_flags))
-        radeon.rinfo.hasCRTC2 = 1;
+    radeon.rinfo.hasCRTC2 = radeon.traits.has_crtc2;
     radeon_get_moninfo(&radeon.rinfo);
     if (radeon.rinfo.hasCRTC2)
         sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] DVI port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.dviDispType));

@@ -11,14 +11,12 @@
 
 namespace radeon_vid {
 
-sorva_grkey_s radeon_grkey;
-
-uint32_t radeon_key_colour(uint32_t bpp, uint32_t chip_flags, uint8_t red, uint8_t green, uint8_t blue)
+uint32_t radeon_key_colour(uint32_t bpp, int packed_key, uint8_t red, uint8_t green, uint8_t blue)
 {
     const uint32_t r = red, g = green, b = blue;
-    /* Chips with class bit 0 set compare a 15/16-bit desktop in its own
-     * packed layout, the others in 8:8:8 with the bits it lacks clear. */
-    const bool packed = field_get(CHIP_FLAGS_SINGLE_CRTC, chip_flags) != 0;
+    /* Either the desktop's own packed layout, or 8:8:8 with the bits a
+     * 15/16-bit pixel lacks clear. */
+    const bool packed = packed_key != 0;
     switch (bpp) {
     case 15:
         return packed ? (b >> 3) | ((g & 0xF8) << 2) | ((r & 0xF8) << 7)
@@ -34,7 +32,7 @@ uint32_t radeon_key_colour(uint32_t bpp, uint32_t chip_flags, uint8_t red, uint8
     }
 }
 
-radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, uint32_t chip_flags)
+radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, int packed_key)
 {
     radeon_key_plan_s plan;
     plan.ckey_on = 0;
@@ -50,7 +48,7 @@ radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, u
          * 0, which every pixel matches. */
         if (bpp != 8) {
             plan.ckey_on = 1;
-            plan.graphics_key_clr = radeon_key_colour(bpp, chip_flags, ckey->red, ckey->green, ckey->blue);
+            plan.graphics_key_clr = radeon_key_colour(bpp, packed_key, ckey->red, ckey->green, ckey->blue);
         }
         plan.graphics_key_msk = plan.graphics_key_clr;
         plan.ckey_cntl = OV0_KEY_CNTL_GRAPHICS_KEY;
@@ -68,13 +66,13 @@ radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, u
 
 int set_gr_key(void)
 {
-    const sorva_color_key_s *ckey = &radeon_grkey.ckey;
+    const sorva_color_key_s *ckey = &radeon.radeon_grkey.ckey;
     bes_registers_s *besr = &radeon.besr;
 
     /* The desktop depth is read only for the keys that depend on it. */
     const uint32_t op = (uint32_t)ckey->op;
     const uint32_t bpp = op == CKEY_TRUE || op == CKEY_ALPHA ? radeon_vid_get_dbpp() : 0;
-    const radeon_key_plan_s plan = radeon_plan_key(ckey, bpp, besr->chip_flags);
+    const radeon_key_plan_s plan = radeon_plan_key(ckey, bpp, radeon.traits.packed_key);
     besr->ckey_on = plan.ckey_on;
     besr->graphics_key_clr = plan.graphics_key_clr;
     besr->graphics_key_msk = plan.graphics_key_msk;
@@ -92,13 +90,13 @@ int set_gr_key(void)
 
 int radeon_get_gkey(sorva_grkey_s *grkey)
 {
-    *grkey = radeon_grkey;
+    *grkey = radeon.radeon_grkey;
     return 0;
 }
 
 int radeon_set_gkey(sorva_grkey_s *grkey)
 {
-    radeon_grkey = *grkey;
+    radeon.radeon_grkey = *grkey;
     return set_gr_key();
 }
 

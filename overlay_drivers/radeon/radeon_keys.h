@@ -14,14 +14,11 @@
 
 namespace radeon_vid {
 
-/* The key as the client set it, for the whole process; only ckey reaches
- * the card, vkey and key_op are kept and returned. */
-extern sorva_grkey_s radeon_grkey;
-
 /* The key colour as the card compares it with desktop pixels of depth
- * bpp (15, 16, 24 or 32); 0 for an 8-bit desktop, which has no such
+ * bpp (15, 16, 24 or 32), in the desktop's own 15/16-bit layout when
+ * packed_key (the chip trait); 0 for an 8-bit desktop, which has no such
  * colour. */
-uint32_t radeon_key_colour(uint32_t bpp, uint32_t chip_flags, uint8_t red, uint8_t green, uint8_t blue);
+uint32_t radeon_key_colour(uint32_t bpp, int packed_key, uint8_t red, uint8_t green, uint8_t blue);
 
 /* What a key record asks of the card. */
 typedef struct radeon_key_plan_s {
@@ -33,9 +30,9 @@ typedef struct radeon_key_plan_s {
     int result;          /* 1 when an alpha key cannot be used */
 } radeon_key_plan_s;
 
-radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, uint32_t chip_flags);
+radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, int packed_key);
 
-/* Programs the key from radeon_grkey: 0, or 1 when an alpha key
+/* Programs the key from radeon.radeon_grkey: 0, or 1 when an alpha key
  * was asked for on a desktop that is not 32 bits per pixel. */
 int set_gr_key(void);
 

@@ -16,6 +16,7 @@
 #include <sorva/types.h>
 
 #include "hwaccess/pci.h"
+#include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_init.h"
 
@@ -25,7 +26,7 @@ namespace radeon_vid {
 #define RADEON_MAX_BUFFERS 64
 
 typedef struct bes_registers_s {
-    uint32_t yuv_base;               /* not used */
+    uint32_t yuv_base;               /* stays 0: planes are addressed by the arrays below */
     uint32_t fourcc;                 /* pixel format of the configuration */
     uint32_t surf_id;                /* scaler surface format code, 3 to 12 */
     int32_t load_prg_start;          /* 1 for the RGB formats */
@@ -33,7 +34,7 @@ typedef struct bes_registers_s {
     int32_t vert_pick_nearest;
     int32_t swap_uv;                 /* 1 for the RGB-ordered formats */
     uint32_t dest_bpp;               /* desktop depth at the last setup */
-    uint32_t reg_load_cntl;          /* not used */
+    uint32_t reg_load_cntl;          /* stays 0: the lock is written as it is taken */
     uint32_t h_inc;                  /* OV0_H_INC */
     uint32_t step_by;                /* OV0_STEP_BY */
     uint32_t y_x_start;              /* OV0_Y_X_START */
@@ -55,16 +56,16 @@ typedef struct bes_registers_s {
     uint32_t p1_h_accum_init;        /* OV0_P1_H_ACCUM_INIT */
     uint32_t p23_v_accum_init;       /* OV0_P23_V_ACCUM_INIT */
     uint32_t p23_h_accum_init;       /* OV0_P23_H_ACCUM_INIT */
-    uint32_t scale_cntl;             /* not used */
-    uint32_t exclusive_horz;         /* not used */
-    uint32_t auto_flip_cntl;         /* not used */
+    uint32_t scale_cntl;             /* stays 0: composed at each playback start */
+    uint32_t exclusive_horz;         /* stays 0: the stop writes its constant */
+    uint32_t auto_flip_cntl;         /* stays 0: start and stop write constants */
     uint32_t filter_cntl;            /* OV0_FILTER_CNTL */
     uint32_t four_tap_coeff[5];      /* OV0_FOUR_TAP_COEF_0 to _4 */
-    uint32_t key_cntl;               /* not used */
-    uint32_t test;                   /* not used */
+    uint32_t key_cntl;               /* stays 0: the key control is ckey_cntl */
+    uint32_t test;                   /* stays 0: OV0_TEST is changed in place */
     int32_t double_buff;             /* 0 for exactly one frame buffer */
-    int32_t brightness;              /* not used */
-    int32_t saturation;              /* not used */
+    int32_t brightness;              /* stays 0: the levels live in radeon.equal */
+    int32_t saturation;              /* stays 0: the levels live in radeon.equal */
     int32_t ckey_on;                 /* colour key active */
     uint32_t graphics_key_clr;       /* OV0_GRAPHICS_KEY_CLR */
     uint32_t graphics_key_msk;       /* OV0_GRAPHICS_KEY_MSK */
@@ -75,13 +76,25 @@ typedef struct bes_registers_s {
     uint32_t chip_flags;             /* chip class code and attribute bits */
 } bes_registers_s;
 
-/* The driver's module state; zero at program start unless stated. */
+/* The driver's module state, the whole of it: a refused call that changes
+ * nothing leaves every byte of this record as it was.  Zero at program
+ * start except def_cap and equal. */
 typedef struct radeon_state_s {
+    /* The capability record the driver reports; the probe sets device_id. */
+    sorva_capability_s def_cap;
+    /* The equalizer as the client set it (levels clamped), for the whole
+     * process: init neither resets it nor applies it to the card. */
+    sorva_video_eq_s equal;
+    /* The key as the client set it, for the whole process; only ckey
+     * reaches the card, vkey and key_op are kept and returned. */
+    sorva_grkey_s radeon_grkey;
+
     /* The probe's verbose argument; greater than 0 enables extra output.
      * (Spelled without the leading underscores, which C++ reserves.) */
     int32_t verbose;
     int32_t probed;               /* 1 once a probe has taken a card */
     pciinfo_s pci_info;           /* the chosen card's PCI record */
+    radeon_chip_traits_s traits;  /* what besr.chip_flags means, set with it */
     volatile uint8_t *radeon_mmio_base; /* mapped register window */
     uint8_t *radeon_mem_base;     /* mapped video memory */
     uint32_t radeon_ram_size;     /* video memory in bytes */
@@ -99,10 +112,6 @@ typedef struct radeon_state_s {
 } radeon_state_s;
 
 extern radeon_state_s radeon;
-
-/* The capability record the driver reports; the probe sets device_id.
- * Kept beside the state record, which starts all zero. */
-extern sorva_capability_s def_cap;
 
 } // namespace radeon_vid
 

@@ -27,6 +27,21 @@ struct ColumnReader {
     unsigned shift = 0, bits = 8;
 };
 
+// A signed 16.16 position split into its whole part (rounded down) and its
+// fraction in 1/65536.
+struct Position {
+    long whole;
+    int fraction;
+};
+
+Position split(int64_t position)
+{
+    int64_t whole = position / 65536;
+    if (position % 65536 < 0)
+        --whole;
+    return {long(whole), int(position - whole * 65536)};
+}
+
 uint8_t widen(uint32_t v, unsigned bits)
 {
     v &= (1u << bits) - 1u;
@@ -57,9 +72,9 @@ public:
         fraction_.resize(columns);
         phase_.resize(columns);
         for (unsigned k = 0; k < columns; ++k) {
-            const uint64_t pos = uint64_t{plane.h_accum} + uint64_t{first_column + k} * plane.h_inc;
-            const long x0 = long(pos >> 16) - (taps_ == 4 ? 1 : 0);
-            const int frac = int((pos & 0xFFFF) >> 4);  // 1/4096
+            const Position pos = split(int64_t{plane.h_accum} + int64_t{first_column + k} * plane.h_inc);
+            const long x0 = pos.whole - (taps_ == 4 ? 1 : 0);
+            const int frac = pos.fraction >> 4;  // 1/4096
             first_tap_[k] = int(std::clamp(x0, -long(pad), count));
             fraction_[k] = float(frac) / weight_one;
             phase_[k] = taps.empty() ? 0 : uint8_t(std::min(taps.size() - 1, size_t(frac) * taps.size() / weight_one));
@@ -72,9 +87,9 @@ public:
     // Window line j: the plane's values for the visible columns.
     const std::vector<float> &line(unsigned j)
     {
-        const uint64_t pos = uint64_t{plane_.v_accum} + uint64_t{j} * plane_.v_inc;
-        const long y0 = long(pos >> 16);
-        const int wy = int((pos & 0xFFFF) >> 8);
+        const Position pos = split(int64_t{plane_.v_accum} + int64_t{j} * plane_.v_inc);
+        const long y0 = pos.whole;
+        const int wy = pos.fraction >> 8;
         const std::vector<float> &upper = resampled(y0);
         if (wy == 0)
             return upper;
@@ -202,15 +217,10 @@ Channels channels_of(const OverlayView &o, const SourceFormat &f)
         break;
     case SourceKind::packed_yuv: {
         // Luma pixel c is byte 2c (+ y0) of the line; chroma is read pair
-        // by pair at half the luma position.
+        // by pair, as the chroma planes' geometry says.
         const OverlayPlane &p = o.planes[0];
-        OverlayPlane pairs = p;
-        pairs.first_pixel = p.first_pixel / 2;
-        pairs.last_pixel = p.last_pixel / 2;
-        pairs.h_inc = p.h_inc / 2;
-        pairs.h_accum = p.h_accum / 2;
-        ch.plane[0] = p;
-        ch.plane[1] = ch.plane[2] = pairs;
+        for (size_t c = 0; c < 3; ++c)
+            ch.plane[c] = o.planes[c];
         const unsigned offsets[3] = {f.y0, f.cb, f.cr};
         for (size_t c = 0; c < 3; ++c) {
             ch.reader[c].address = p.address;
@@ -369,9 +379,7 @@ RgbImage compose(const ScreenState &screen, MemorySpan vram)
     std::vector<PlaneScaler> scalers;
     scalers.reserve(ch.count);
     for (unsigned c = 0; c < ch.count; ++c)
-        scalers.emplace_back(ch.plane[c], ch.reader[c], vram, first_column, columns,
-                             format.kind == SourceKind::packed_yuv && c > 0 ? std::vector<std::array<float, 4>>{}
-                                                                            : overlay.four_tap_weights);
+        scalers.emplace_back(ch.plane[c], ch.reader[c], vram, first_column, columns, overlay.four_tap_weights);
     const Conversion conversion(overlay.yuv_to_rgb);
     std::vector<float> scratch;
     const bool keyed = overlay.key == KeyMode::colour_key;

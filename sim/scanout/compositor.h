@@ -3,15 +3,19 @@
 // video memory, as the display engine composes it.
 //
 // The desktop is read from video memory at the CRTC's start and line
-// length.  Over it, in the overlay's window (clipped to the screen), each
-// window pixel (i, j) shows the source at
+// length.  Over it, in the overlay's window (clipped to the screen), the
+// centre of each window pixel (i, j) samples the source at
 //     x = (h_accum + i * h_inc) / 65536   decimated pixels of the plane
 //     y = (v_accum + j * v_inc) / 65536   lines of the plane
+// in pixel-centre units (x = 0 is the centre of the plane's first pixel),
 // interpolated linearly (or through the four-tap weights when the card
-// filters), clamped to the plane's first and last pixel and its lines.
-// YUV samples go through the colour conversion; RGB sources are shown as
-// they are.  A colour key shows the overlay only where the desktop pixel,
-// under the key mask, equals the key.
+// filters) between the pixels around it; positions before the first or past
+// the last pixel or line repeat the edge.  The cards put the phase of their
+// scaler into h_accum and v_accum: libswscale's mapping of pixel centres to
+// pixel centres is h_accum = (h_inc - 65536) / 2.  YUV samples go through
+// the colour conversion; RGB sources are shown as they are.  A colour key
+// shows the overlay only where the desktop pixel, under the key mask,
+// equals the key.
 #pragma once
 
 #include "sim/address_space.h"

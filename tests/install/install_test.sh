@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a C99 client against
 # it twice: through find_package(sorva) and through pkg-config, and a client
-# of the simulation library both ways too; checks that the shared libraries export nothing
-# but their API.
+# of the simulation library both ways too; checks that the shared libraries
+# export nothing but their API.  Then builds and runs the examples both ways,
+# moves the installed tree and runs the installed programs from there, with
+# their manual page and shell completion.
 set -euo pipefail
 build_dir=$1
 flags=${2:-}   # the sanitizer flags of an instrumented build
@@ -40,3 +42,41 @@ if [ -n "$unexpected" ]; then
   echo "a shared library exports more than its API:"; echo "$unexpected"; exit 1
 fi
 echo "installed libraries serve C99 clients and export only their API"
+
+# The examples, through find_package and through pkg-config.
+examples=$source_dir/../../examples
+cmake -S "$examples" -B "$scratch/examples" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
+  -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags" > /dev/null
+cmake --build "$scratch/examples" > /dev/null
+mkdir -p "$scratch/make-examples"
+make -s -C "$scratch/make-examples" -f "$examples/Makefile" VPATH="$examples" \
+  CFLAGS="-std=c99 -Wall -Wextra -Wpedantic -Werror $flags" LDFLAGS="$link_flags" > /dev/null
+for build in examples make-examples; do
+  # This machine has no card the drivers serve: the lister says so, cleanly.
+  listed=$(LD_LIBRARY_PATH="$libdir" "$scratch/$build/list_capabilities")
+  [ "$listed" = "no usable overlay: No such device" ] || { echo "list_capabilities: $listed"; exit 1; }
+  mkdir -p "$scratch/$build/shots"
+  played=$(LD_LIBRARY_PATH="$libdir" "$scratch/$build/yv12_player" "$examples/six_colours.y4m" "$scratch/$build/shots")
+  [ "$played" = "6 frames shown" ] || { echo "yv12_player: $played"; exit 1; }
+  # Each flip shows another frame of the clip.
+  distinct=$(cd "$scratch/$build/shots" && md5sum flip-00[0-5].png | awk '{print $1}' | sort -u | wc -l)
+  [ "$distinct" -eq 6 ] || { echo "yv12_player: $distinct distinct pictures of 6 flips"; exit 1; }
+done
+echo "the examples build both ways and run"
+
+# The installed programs run from wherever the tree is moved to, with no
+# library path set.
+mv "$scratch/prefix" "$scratch/moved"
+bin=$scratch/moved/bin
+status=0
+ran=$("$bin/sorvatst" 2>&1) || status=$?
+[ "$status" -eq 1 ] && [ "$(printf '%s\n' "$ran" | tail -n 1)" = "svlOpen error" ] ||
+  { echo "installed sorvatst: status $status:"; echo "$ran"; exit 1; }
+"$bin/sorvactl" --version | grep -q "^sorvactl " || { echo "installed sorvactl --version failed"; exit 1; }
+share=$scratch/moved/share
+head -n 5 "$share/man/man1/sorvactl.1" | grep -q '^\.TH SORVACTL 1' || { echo "no sorvactl(1) installed"; exit 1; }
+completed=$(bash -c '. "$1"; COMP_WORDS=(sorvactl pl); COMP_CWORD=1; _sorvactl; echo "${COMPREPLY[*]}"
+                     COMP_WORDS=(sorvactl play --fourcc YV1); COMP_CWORD=3; _sorvactl; echo "${COMPREPLY[*]}"' _ \
+            "$share/bash-completion/completions/sorvactl")
+[ "$completed" = "$(printf 'play\nYV12')" ] || { echo "installed completion offers: $completed"; exit 1; }
+echo "installed programs run from a moved tree, with their manual page and completion"

@@ -46,60 +46,65 @@ InitResult probe_and_init(DriverFixture &m)
 
 } // namespace
 
-TEST(NvInit, GeForceMessagesAndAccesses)
+// One card of each register layout: the GeForce unlocks through the CRTC,
+// the RIVA 128 through the sequencer and reads its depth bit from PRAMDAC.
+TEST(NvInit, MessagesAndAccessesOfEachArchitecture)
 {
-    DriverFixture m(nvidia_drv, "sim:nvidia");
-    InitResult r = probe_and_init(m);
-    ASSERT_EQ(r.result, 0);
-    EXPECT_EQ(r.out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n"
-                     "mapping phys: fd000000, size: 12615680\n"
-                     "[nvidia_vid] arch 10 register base " +
-                         pointer_text(m.aperture()) +
-                         "\n"
-                         "mapping phys: 80000000, size: 33554432\n"
-                         "[nvidia_vid] detected memory size 32 MB\n"
-                         "[nvidia_vid] MTRR set up\n"
-                         "[nvidia_vid] video mode: 1024x768@32\n");
-    const std::vector<std::string> expected = {
-        r32(0x10020C, 0x02000003),
-        // unlock, then the mode
-        w8(0x6013C4, 0x06), w8(0x6013C5, 0x57), w8(0x6013D4, 0x1F), w8(0x6013D5, 0x57),
-        w8(0x6013D4, 0x28), r8(0x6013D5, 0x03),
-        w8(0x6013D4, 0x01), r8(0x6013D5, 0x7F),
-        w8(0x6013D4, 0x12), r8(0x6013D5, 0xFF),
-        w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40),
-        w8(0x6013D4, 0x13), r8(0x6013D5, 0x00),
-        w8(0x6013D4, 0x19), r8(0x6013D5, 0x40),
-        w8(0x6013D4, 0x25), r8(0x6013D5, 0x00),
-        // units already enabled; the colour key is saved
-        r32(0x000200, 0x11111111),
-        r32(0x008B00, 0x00000000),
+    struct Case {
+        const char *preset;
+        std::string head, arch, rest; // out: head, arch + register base, rest
+        std::vector<std::string> trace;
     };
-    EXPECT_EQ(m.trace(), expected);
-}
-
-TEST(NvInit, Riva128UnlocksThroughTheSequencerAndReadsTheDepthBit)
-{
-    DriverFixture m(nvidia_drv, "sim:riva128");
-    InitResult r = probe_and_init(m);
-    ASSERT_EQ(r.result, 0);
-    EXPECT_NE(r.out.find("[nvidia_vid] arch 3 register base "), std::string::npos);
-    EXPECT_NE(r.out.find("[nvidia_vid] detected memory size 4 MB\n"), std::string::npos);
-    EXPECT_NE(r.out.find("[nvidia_vid] video mode: 640x480@16\n"), std::string::npos);
-    const std::vector<std::string> expected = {
-        r32(0x100000, 0x00000022), r32(0x000000, 0x00030122),
-        w8(0x0C03C4, 0x06), w8(0x0C03C5, 0x57),
-        w8(0x6013D4, 0x28), r8(0x6013D5, 0x02), r32(0x680600, 0x00001000),
-        w8(0x6013D4, 0x01), r8(0x6013D5, 0x4F),
-        w8(0x6013D4, 0x12), r8(0x6013D5, 0xDF),
-        w8(0x6013D4, 0x07), r8(0x6013D5, 0x02), r8(0x6013D5, 0x02),
-        w8(0x6013D4, 0x13), r8(0x6013D5, 0xA0),
-        w8(0x6013D4, 0x19), r8(0x6013D5, 0x00),
-        w8(0x6013D4, 0x25), r8(0x6013D5, 0x00),
-        r32(0x000200, 0x11111111),
-        r32(0x680240, 0x00000000),
+    const Case cases[] = {
+        {"sim:nvidia", "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\nmapping phys: fd000000, size: 12615680\n",
+         "[nvidia_vid] arch 10 register base ",
+         "mapping phys: 80000000, size: 33554432\n"
+         "[nvidia_vid] detected memory size 32 MB\n"
+         "[nvidia_vid] MTRR set up\n"
+         "[nvidia_vid] video mode: 1024x768@32\n",
+         {
+             r32(0x10020C, 0x02000003),
+             // unlock, then the mode
+             w8(0x6013C4, 0x06), w8(0x6013C5, 0x57), w8(0x6013D4, 0x1F), w8(0x6013D5, 0x57),
+             w8(0x6013D4, 0x28), r8(0x6013D5, 0x03),
+             w8(0x6013D4, 0x01), r8(0x6013D5, 0x7F),
+             w8(0x6013D4, 0x12), r8(0x6013D5, 0xFF),
+             w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40),
+             w8(0x6013D4, 0x13), r8(0x6013D5, 0x00),
+             w8(0x6013D4, 0x19), r8(0x6013D5, 0x40),
+             w8(0x6013D4, 0x25), r8(0x6013D5, 0x00),
+             // units already enabled; the colour key is saved
+             r32(0x000200, 0x11111111),
+             r32(0x008B00, 0x00000000),
+         }},
+        {"sim:riva128", "[nvidia_vid] Found chip: Riva128\nmapping phys: fd000000, size: 12615680\n",
+         "[nvidia_vid] arch 3 register base ",
+         "mapping phys: 80000000, size: 4194304\n"
+         "[nvidia_vid] detected memory size 4 MB\n"
+         "[nvidia_vid] MTRR set up\n"
+         "[nvidia_vid] video mode: 640x480@16\n",
+         {
+             r32(0x100000, 0x00000022), r32(0x000000, 0x00030122),
+             w8(0x0C03C4, 0x06), w8(0x0C03C5, 0x57),
+             w8(0x6013D4, 0x28), r8(0x6013D5, 0x02), r32(0x680600, 0x00001000),
+             w8(0x6013D4, 0x01), r8(0x6013D5, 0x4F),
+             w8(0x6013D4, 0x12), r8(0x6013D5, 0xDF),
+             w8(0x6013D4, 0x07), r8(0x6013D5, 0x02), r8(0x6013D5, 0x02),
+             w8(0x6013D4, 0x13), r8(0x6013D5, 0xA0),
+             w8(0x6013D4, 0x19), r8(0x6013D5, 0x00),
+             w8(0x6013D4, 0x25), r8(0x6013D5, 0x00),
+             r32(0x000200, 0x11111111),
+             r32(0x680240, 0x00000000),
+         }},
     };
-    EXPECT_EQ(m.trace(), expected);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preset);
+        DriverFixture m(nvidia_drv, c.preset);
+        InitResult r = probe_and_init(m);
+        ASSERT_EQ(r.result, 0);
+        EXPECT_EQ(r.out, c.head + c.arch + pointer_text(m.aperture()) + "\n" + c.rest);
+        EXPECT_EQ(m.trace(), c.trace);
+    }
 }
 
 TEST(NvInit, ScreenModes)

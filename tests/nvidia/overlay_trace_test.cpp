@@ -143,30 +143,36 @@ Lines crtc(uint8_t index, uint8_t value) { return {w8(0x6013D4, index), r8(0x601
 
 } // namespace
 
-TEST(NvOverlayStart, Nv10ClassFullSequence)
+// Each class reads the mode (the NV04 class its depth bit too) and the
+// panning, then starts the engine; configuring touches no register.
+TEST(NvOverlayStart, FullSequenceOfEachClass)
 {
-    auto m = nvidia_configured("sim:nvidia", standard_request());
-    EXPECT_TRUE(m->trace().empty()); // configuring touches no register
-    EXPECT_EQ(nv_playback_on(), 0);
-    const Lines expected = unlock_nv04 + crtc(0x28, 0x03) + crtc(0x01, 0x7F) + crtc(0x12, 0xFF) +
-                           Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} +
-                           crtc(0x13, 0x00) + crtc(0x19, 0x40) + crtc(0x25, 0x00) +
-                           // panning: the screen starts at 0
-                           unlock_nv04 + crtc(0x0D, 0x00) + crtc(0x0C, 0x00) + crtc(0x19, 0x40) +
-                           crtc(0x2D, 0x00) + geforce_start().lines();
-    EXPECT_EQ(m->trace(), expected);
-}
-
-TEST(NvOverlayStart, Nv04ClassFullSequence)
-{
-    auto m = nvidia_configured("sim:tnt", standard_request());
-    EXPECT_EQ(nv_playback_on(), 0);
-    const Lines expected = unlock_nv04 + crtc(0x28, 0x02) + Lines{r32(0x680600, 0x1000)} + crtc(0x01, 0x63) +
-                           crtc(0x12, 0x57) + Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} +
-                           crtc(0x13, 0xC8) + crtc(0x19, 0x00) + crtc(0x25, 0x00) + unlock_nv04 +
-                           crtc(0x0D, 0x00) + crtc(0x0C, 0x00) + crtc(0x19, 0x00) + crtc(0x2D, 0x00) +
-                           tnt_start().lines();
-    EXPECT_EQ(m->trace(), expected);
+    struct Case {
+        const char *preset;
+        Lines expected;
+    };
+    const Lines nv04_mode_and_pan =
+        unlock_nv04 + crtc(0x28, 0x02) + tnt_depth_read + crtc(0x01, 0x63) + crtc(0x12, 0x57) +
+        Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} + crtc(0x13, 0xC8) +
+        crtc(0x19, 0x00) + crtc(0x25, 0x00) + unlock_nv04 + crtc(0x0D, 0x00) + crtc(0x0C, 0x00) +
+        crtc(0x19, 0x00) + crtc(0x2D, 0x00);
+    const Lines nv10_mode_and_pan =
+        unlock_nv04 + crtc(0x28, 0x03) + crtc(0x01, 0x7F) + crtc(0x12, 0xFF) +
+        Lines{w8(0x6013D4, 0x07), r8(0x6013D5, 0x40), r8(0x6013D5, 0x40)} + crtc(0x13, 0x00) +
+        crtc(0x19, 0x40) + crtc(0x25, 0x00) +
+        // panning: the screen starts at 0
+        unlock_nv04 + crtc(0x0D, 0x00) + crtc(0x0C, 0x00) + crtc(0x19, 0x40) + crtc(0x2D, 0x00);
+    const Case cases[] = {
+        {"sim:nvidia", nv10_mode_and_pan + geforce_start().lines()},
+        {"sim:tnt", nv04_mode_and_pan + tnt_start().lines()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preset);
+        auto m = nvidia_configured(c.preset, standard_request());
+        EXPECT_TRUE(m->trace().empty());
+        EXPECT_EQ(nv_playback_on(), 0);
+        EXPECT_EQ(m->trace(), c.expected);
+    }
 }
 
 TEST(NvOverlayStart, Riva128UnlocksThroughTheSequencerBeforeEachModeRead)
@@ -198,31 +204,37 @@ TEST(NvOverlayStart, SecondPlaneBaseFromArchitecture20On)
     EXPECT_EQ(m->register_trace(), s.lines());
 }
 
-TEST(NvOverlayStart, ScalingOf720x576Into1440x576)
+// 720x576 doubled in width: each class's size and scale words.
+TEST(NvOverlayStart, ScalingOf720x576Into1440x576InEachClass)
 {
-    auto geforce = nvidia_configured("sim:nvidia", playback_request(UYVY, 720, 576, 0, 0, 1440, 576));
-    nv_playback_on();
-    Nv10Start s = geforce_start();
-    s.limit = 0x1060000 + 847872 - 1;
-    s.size_in = 0x024002D0;
-    s.ds_dx = 0x80000;
-    s.dt_dy = 0x100000;
-    s.point_out = 0;
-    s.size_out = 0x024005A0;
-    s.format = 0x5C0;
-    EXPECT_EQ(geforce->register_trace(), s.lines());
-}
-
-TEST(NvOverlayStart, Nv04ScaleOf720x576Into1440x576)
-{
-    auto tnt = nvidia_configured("sim:tnt", playback_request(YUY2, 720, 576, 0, 0, 1440, 576));
-    nv_playback_on();
-    Nv04Start s = tnt_start();
-    s.pitch = 0x5C0;
-    s.pos = 0;
-    s.size = 0x024005A0;
-    s.scale = 0x080003FF;
-    EXPECT_EQ(tnt->register_trace(), tnt_depth_read + s.lines());
+    Nv10Start geforce = geforce_start();
+    geforce.limit = 0x1060000 + 847872 - 1;
+    geforce.size_in = 0x024002D0;
+    geforce.ds_dx = 0x80000;
+    geforce.dt_dy = 0x100000;
+    geforce.point_out = 0;
+    geforce.size_out = 0x024005A0;
+    geforce.format = 0x5C0;
+    Nv04Start tnt = tnt_start();
+    tnt.pitch = 0x5C0;
+    tnt.pos = 0;
+    tnt.size = 0x024005A0;
+    tnt.scale = 0x080003FF;
+    struct Case {
+        const char *preset;
+        uint32_t fourcc;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"sim:nvidia", UYVY, geforce.lines()},
+        {"sim:tnt", YUY2, tnt_depth_read + tnt.lines()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preset);
+        auto m = nvidia_configured(c.preset, playback_request(c.fourcc, 720, 576, 0, 0, 1440, 576));
+        nv_playback_on();
+        EXPECT_EQ(m->register_trace(), c.expected);
+    }
 }
 
 TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
@@ -331,24 +343,30 @@ TEST(NvOverlayStart, EqualizerWordsReachTheEngineAtTheNextStart)
     }
 }
 
-TEST(NvOverlayStop, Nv10Class)
+// The stop puts back the key the desktop left, then halts the engine.
+TEST(NvOverlayStop, EachClass)
 {
-    sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
-    pc.cards[0].registers[0x008B00] = 0x00ABCDEF; // key left by the desktop
-    auto m = nvidia_started(pc, standard_request());
-    EXPECT_EQ(nv_playback_off(), 0);
-    EXPECT_EQ(m->trace(), (Lines{w32(0x008B00, 0x00ABCDEF), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 1),
-                                w32(0x008700, 0)}));
-}
-
-TEST(NvOverlayStop, Nv04Class)
-{
-    sim::MachineDescription pc = sim::build_preset("sim:tnt", {});
-    pc.cards[0].registers[0x680240] = 0x00001234;
-    auto m = nvidia_started(pc, standard_request());
-    EXPECT_EQ(nv_playback_off(), 0);
-    EXPECT_EQ(m->trace(), (Lines{w32(0x680240, 0x1234), r32(0x680244, 0x101), w32(0x680244, 0x100),
-                                w32(0x680224, 0), w32(0x680228, 0), w32(0x68022C, 0)}));
+    struct Case {
+        const char *preset;
+        uint32_t key_register, key;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"sim:nvidia", 0x008B00, 0x00ABCDEF,
+         {w32(0x008B00, 0x00ABCDEF), r32(0x008704, 0), w32(0x008704, 0x11), r32(0x008700, 1),
+          w32(0x008700, 0)}},
+        {"sim:tnt", 0x680240, 0x00001234,
+         {w32(0x680240, 0x1234), r32(0x680244, 0x101), w32(0x680244, 0x100), w32(0x680224, 0),
+          w32(0x680228, 0), w32(0x68022C, 0)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preset);
+        sim::MachineDescription pc = sim::build_preset(c.preset, {});
+        pc.cards[0].registers[c.key_register] = c.key; // key left by the desktop
+        auto m = nvidia_started(pc, standard_request());
+        EXPECT_EQ(nv_playback_off(), 0);
+        EXPECT_EQ(m->trace(), c.expected);
+    }
 }
 
 TEST(NvColourKey, BeforeAWindowIsConfiguredOnlyTheStateChanges)

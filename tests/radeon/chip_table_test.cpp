@@ -1,12 +1,14 @@
-// The chip table's lookup and the pixel-format table.
+// The chip table's lookup and traits, and the pixel-format table.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <map>
+#include <vector>
 
 #include <sorva/fourcc.h>
 
 #include "overlay_drivers/radeon/radeon_chip_table.h"
+#include "overlay_drivers/radeon/radeon_formats.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 
 using namespace radeon_vid;
@@ -56,24 +58,40 @@ TEST(RadeonChipTable, OnlyTheR350IdRepeatsAndItsLaterRowSaysR300)
     EXPECT_EQ(ati_card_ids[ATI_CARD_IDS - 1].flags, 0x00000007u);
 }
 
-TEST(RadeonChipTable, ClassBitsSelectCrtcAndGammaByMask)
+// Every flag word of the table, with what it means to the driver.  Class
+// bit 0 (R100, RV200, RV250, R300) reads as no second CRTC and a packed key;
+// class bits 0-1 choose the first colour set.
+TEST(RadeonChipTable, EveryRowGivesTheTraitsOfItsFlagWord)
 {
-    // Bit 0: no second CRTC; bits 0-1: the first default colour set.
-    struct Class {
-        uint32_t flags;
-        uint32_t single_crtc;
-        bool r100_gamma;
+    struct Traits {
+        int32_t has_crtc2, packed_key, r100_colour_set;
+        uint32_t window_x_shift;
+        int32_t integrated;
     };
-    const Class cases[] = {
-        {CHIP_R100, 1, true},  {CHIP_RV100, 0, true}, {CHIP_RV200, 1, true},
-        {CHIP_R200, 0, false}, {CHIP_RV250, 1, true}, {CHIP_RV280, 0, true},
-        {CHIP_R300, 1, true},  {CHIP_R350, 0, false}, {CHIP_RV370, 0, false},
-        {CHIP_R520, 0, false}, {0x02000008, 0, false},
+    const std::map<uint32_t, Traits> by_flags = {
+        {0x01000001, {0, 1, 1, 8, 0}}, {0x01000002, {1, 0, 1, 8, 0}}, {0x01000003, {0, 1, 1, 8, 0}},
+        {0x03000003, {0, 1, 1, 8, 1}}, {0x00000004, {1, 0, 0, 0, 0}}, {0x02000004, {1, 0, 0, 0, 1}},
+        {0x01000005, {0, 1, 1, 8, 0}}, {0x03000005, {0, 1, 1, 8, 1}}, {0x00000006, {1, 0, 1, 0, 0}},
+        {0x00000007, {0, 1, 1, 0, 0}}, {0x03000007, {0, 1, 1, 8, 1}}, {0x02000007, {0, 1, 1, 0, 1}},
+        {0x00000008, {1, 0, 0, 0, 0}}, {0x02000008, {1, 0, 0, 0, 1}}, {0x00000010, {1, 0, 0, 0, 0}},
+        {0x04000010, {1, 0, 0, 0, 0}}, {0x00000020, {1, 0, 0, 0, 0}}, {0x04000020, {1, 0, 0, 0, 0}},
+        {0x00000040, {1, 0, 0, 0, 0}}, {0x04000040, {1, 0, 0, 0, 0}}, {0x04000080, {1, 0, 0, 0, 0}},
+        {0x00000100, {1, 0, 0, 0, 0}}, {0x04000100, {1, 0, 0, 0, 0}}, {0x00000200, {1, 0, 0, 0, 0}},
     };
-    for (const Class &c : cases) {
-        SCOPED_TRACE(c.flags);
-        EXPECT_EQ(field_get(CHIP_FLAGS_SINGLE_CRTC, c.flags), c.single_crtc);
-        EXPECT_EQ(field_get(CHIP_FLAGS_R100_GAMMA, c.flags) != 0, c.r100_gamma);
+    std::vector<uint32_t> words;
+    for (const ati_card_ids_s &row : ati_card_ids)
+        words.push_back(row.flags);
+    words.push_back(CHIP_FORCED_FLAGS); // an unlisted chip taken by a forced probe
+    for (uint32_t flags : words) {
+        SCOPED_TRACE(testing::Message() << std::hex << flags);
+        const auto want = by_flags.find(flags);
+        ASSERT_NE(want, by_flags.end());
+        const radeon_chip_traits_s got = radeon_chip_traits(flags);
+        EXPECT_EQ(got.has_crtc2, want->second.has_crtc2);
+        EXPECT_EQ(got.packed_key, want->second.packed_key);
+        EXPECT_EQ(got.r100_colour_set, want->second.r100_colour_set);
+        EXPECT_EQ(got.window_x_shift, want->second.window_x_shift);
+        EXPECT_EQ(got.integrated, want->second.integrated);
     }
 }
 

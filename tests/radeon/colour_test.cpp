@@ -191,7 +191,7 @@ TEST(RadeonColour, DefaultSetOfEachChipClass)
     const Words first = {0x12A00000, 0x199018FE, 0x12A0F9B0, 0xF2F0043B, 0x12A02050, 0x0000174E};
     const Words second = {0x12A20000, 0x198A190E, 0x12A2F9DA, 0xF2FE0442, 0x12A22046, 0x0000175F};
     for (const Case &c : cases) {
-        const radeon_colour_set_s set = radeon_default_colour_set(c.chip_flags);
+        const radeon_colour_set_s set = radeon_default_colour_set(radeon_chip_traits(c.chip_flags).r100_colour_set);
         const std::string what = "chip flags " + std::to_string(c.chip_flags);
         expect_words(*set.transform, c.first_set ? first : second, what);
         EXPECT_EQ(set.gamma, c.first_set ? r100_def_gamma : r200_def_gamma) << what;

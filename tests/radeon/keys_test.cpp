@@ -58,7 +58,7 @@ TEST(RadeonKeys, KeyColourPerDepthAndChipClass)
         {8, R100, 0xFF, 0xFF, 0xFF, 0},            {8, R200, 0xFF, 0xFF, 0xFF, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(radeon_key_colour(c.bpp, c.chip_flags, c.red, c.green, c.blue), c.colour)
+        EXPECT_EQ(radeon_key_colour(c.bpp, radeon_chip_traits(c.chip_flags).packed_key, c.red, c.green, c.blue), c.colour)
             << c.bpp << " bpp, chip flags " << std::hex << c.chip_flags;
 }
 
@@ -90,7 +90,7 @@ TEST(RadeonKeys, PlanOfEachKeyOperation)
         {"op beyond the enumeration", key(0x101, 0xFF, 0x80, 0x10), 32, R200, {0, 0, 0, 0x111, 0xFFFF0000, 0}},
     };
     for (const Case &c : cases) {
-        const radeon_key_plan_s got = radeon_plan_key(&c.ckey, c.bpp, c.chip_flags);
+        const radeon_key_plan_s got = radeon_plan_key(&c.ckey, c.bpp, radeon_chip_traits(c.chip_flags).packed_key);
         EXPECT_EQ(got.ckey_on, c.plan.ckey_on) << c.what;
         EXPECT_EQ(got.graphics_key_clr, c.plan.graphics_key_clr) << c.what;
         EXPECT_EQ(got.graphics_key_msk, c.plan.graphics_key_msk) << c.what;

@@ -114,23 +114,30 @@ TEST(RadeonConfigPlayback, RefusesWhatNoFrameBufferHoldsWithEinval)
     }
 }
 
-TEST(RadeonConfigPlayback, AnUnknownFormatIsRefusedWithEnosysTouchingNothing)
+// An unknown format is refused with ENOSYS.  A size of 0 would divide by
+// zero in the scale ratios, a source wider or taller than the advertised
+// 2048 wraps the 11-bit pixel fields, a window of 65536 the 16-bit corner
+// halves: refused with EINVAL.  Either before the request, the driver's
+// state (the whole record) or the card is touched.
+TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
 {
-    DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
-    sorva_playback_s p = request(SORVA_FOURCC('N', 'V', '1', '2'), 640, 480, 100);
-    const sorva_playback_s before = p;
-    EXPECT_EQ(configure(fx, p), ENOSYS);
-    EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
-    EXPECT_EQ(fx.trace(), Lines{});
-}
-
-// A size of 0 would divide by zero in the scale ratios, a source wider or
-// taller than the advertised 2048 wraps the 11-bit pixel fields, a window
-// of 65536 the 16-bit corner halves: refused before the request, the
-// driver's state or the card is touched.
-TEST(RadeonConfigPlayback, SizesTheRegistersCannotHoldAreRefusedTouchingNothing)
-{
+    struct Refused {
+        const char *what;
+        uint32_t fourcc, w, h, frames;
+        uint32_t dest_w, dest_h; // of the window, 0 for the request's own
+        int result;
+    };
+    const Refused cases[] = {
+        {"unknown format", SORVA_FOURCC('N', 'V', '1', '2'), 640, 480, 100, 0, 0, ENOSYS},
+        {"source width 0", SORVA_FOURCC_YUY2, 0, 480, 100, 0, 0, EINVAL},
+        {"source height 0", SORVA_FOURCC_YUY2, 640, 0, 100, 0, 0, EINVAL},
+        {"window width 0", SORVA_FOURCC_YUY2, 640, 480, 100, 0, 384, EINVAL},
+        {"window height 0", SORVA_FOURCC_YUY2, 640, 480, 100, 512, 0, EINVAL},
+        {"source 2049 wide", SORVA_FOURCC_Y800, 2049, 16, 1, 0, 0, EINVAL},
+        {"source 2049 tall", SORVA_FOURCC_Y800, 16, 2049, 1, 0, 0, EINVAL},
+        {"window 65536 wide", SORVA_FOURCC_Y800, 64, 64, 1, 0x10000, 384, EINVAL},
+        {"window 65536 tall", SORVA_FOURCC_Y800, 64, 64, 1, 512, 0x10000, EINVAL},
+    };
     DriverFixture fx(radeon_drv, "sim:radeon");
     fx.open();
     sorva_playback_s working = request(SORVA_FOURCC_YV12, 720, 576, 2);
@@ -138,21 +145,19 @@ TEST(RadeonConfigPlayback, SizesTheRegistersCannotHoldAreRefusedTouchingNothing)
     const radeon_vid::radeon_state_s state = radeon;
     fx.clear_trace();
 
-    sorva_playback_s refused[8] = {request(SORVA_FOURCC_YUY2, 0, 480, 100), request(SORVA_FOURCC_YUY2, 640, 0, 100),
-                                   request(SORVA_FOURCC_YUY2, 640, 480, 100), request(SORVA_FOURCC_YUY2, 640, 480, 100),
-                                   request(SORVA_FOURCC_Y800, 2049, 16, 1),  request(SORVA_FOURCC_Y800, 16, 2049, 1),
-                                   request(SORVA_FOURCC_Y800, 64, 64, 1),    request(SORVA_FOURCC_Y800, 64, 64, 1)};
-    refused[2].dest.w = 0;
-    refused[3].dest.h = 0;
-    refused[6].dest.w = 0x10000;
-    refused[7].dest.h = 0x10000;
-    for (sorva_playback_s &p : refused) {
+    for (const Refused &c : cases) {
+        SCOPED_TRACE(c.what);
+        sorva_playback_s p = request(c.fourcc, c.w, c.h, c.frames);
+        if (c.dest_w != 0 || c.dest_h != 0) {
+            p.dest.w = c.dest_w;
+            p.dest.h = c.dest_h;
+        }
         const sorva_playback_s before = p;
-        EXPECT_EQ(configure(fx, p), EINVAL);
+        EXPECT_EQ(configure(fx, p), c.result);
         EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+        EXPECT_EQ(fx.trace(), Lines{});
     }
-    EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
-    EXPECT_EQ(fx.trace(), Lines{});
 }
 
 // A request refused for want of room leaves the configuration in force as

@@ -7,6 +7,7 @@
 
 #include <sorva/fourcc.h>
 
+#include "overlay_drivers/radeon/radeon_plan.h"
 #include "overlay_drivers/radeon/radeon_playback.h"
 
 using namespace radeon_vid;
@@ -126,6 +127,40 @@ TEST(RadeonFramePlacement, AboveTheDesktopOrOverItWhenFewFit)
             EXPECT_EQ(place.overlay_off, c.overlay_off) << c.what;
         }
     }
+}
+
+// From the first shown line (of subsampled lines) to the source's last,
+// at least one: the count behind both the active-line fields and the
+// frame size.
+TEST(RadeonSourceLines, FromTheFirstShownLineToTheLast)
+{
+    struct Case {
+        uint32_t src_y, src_h, subsample, lines;
+    };
+    const Case cases[] = {
+        {0, 352, 1, 352}, {0, 352, 2, 176}, {0, 352, 4, 88}, {10, 100, 1, 90},
+        {10, 100, 2, 45}, {11, 100, 4, 23}, {99, 100, 1, 1}, {200, 100, 1, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(radeon_source_lines_used(c.src_y, c.src_h, c.subsample), c.lines)
+            << c.src_y << " " << c.src_h << " " << c.subsample;
+}
+
+// Whole bytes per pixel (15 bits take two), counted past 32 bits.
+TEST(RadeonDesktopBytes, WidthTimesHeightTimesWholeBytesPerPixel)
+{
+    struct Case {
+        radeon_desktop_s desktop;
+        uint64_t bytes;
+    };
+    const Case cases[] = {
+        {{1024, 768, 32}, 0x300000},      {{1024, 768, 24}, 0x240000}, {{800, 600, 15}, 960000},
+        {{800, 600, 16}, 960000},         {{640, 480, 8}, 307200},     {{0, 768, 32}, 0},
+        {{65536, 65536, 32}, uint64_t{1} << 34},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(radeon_desktop_bytes(&c.desktop), c.bytes)
+            << c.desktop.xres << "x" << c.desktop.yres << "x" << c.desktop.bpp;
 }
 
 struct ControlWordCase {

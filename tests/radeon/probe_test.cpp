@@ -128,6 +128,8 @@ TEST_P(RadeonProbeChoice, TakesTheFirstFittingAtiCard)
         EXPECT_EQ(radeon.pci_info.vendor, ati);
         EXPECT_EQ(radeon.pci_info.device, c.device_id);
         EXPECT_EQ(radeon.besr.chip_flags, c.chip_flags);
+        const radeon_chip_traits_s traits = radeon_chip_traits(c.chip_flags);
+        EXPECT_EQ(std::memcmp(&radeon.traits, &traits, sizeof traits), 0);
         EXPECT_EQ(radeon.besr.h_inc, 0u);
     } else {
         EXPECT_EQ(radeon.probed, 0);

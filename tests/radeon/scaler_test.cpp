@@ -67,8 +67,13 @@ Planned plan(const sorva_playback_s &config, int32_t overlay_off, uint32_t nbufs
     p.besr.chip_flags = chip_flags;
     p.besr.vid_nbufs = nbufs;
     std::memcpy(&p.config, &config, sizeof p.config); // padding too, for memcmp
+    radeon_setup_inputs_s in;
+    in.screen = screen;
+    in.traits = radeon_chip_traits(chip_flags);
+    in.layout = radeon_plan_layout(p.config.fourcc, &p.config.src);
+    in.overlay_off = overlay_off;
     p.out = captured_stdout([&] {
-        p.result = radeon_scaler_plan(&screen, overlay_off, &p.config, &p.besr, &p.ratio);
+        p.result = radeon_scaler_plan(&in, &p.config, &p.besr, &p.ratio);
     });
     return p;
 }
@@ -581,6 +586,7 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         card.pll[0x08] = 0x00000100;    // overlay clock divided by 2
         radeon.besr = bes_registers_s{};
         radeon.besr.chip_flags = c.chip_flags;
+        radeon.traits = radeon_chip_traits(c.chip_flags);
         radeon.besr.vid_nbufs = 1;
         radeon.radeon_overlay_off = 0x1F90000;
         sorva_playback_s r = test_program_request();
@@ -633,14 +639,13 @@ TEST(RadeonScaler, UnknownSurfaceCodeLeavesTheChromaPlanesAtZero)
     bes_registers_s besr{};
     besr.surf_id = 5;
     besr.p2_x_start_end = besr.p3_x_start_end = 0xFFFFFFFF;
-    uint32_t p1_start = 7, p2_start = 7;
-    std::string out = captured_stdout([&] {
-        ComputeXStartEnd(&besr, 0, 21, 10, 16, 2, 641, 1, 2, 310, 2, &p1_start, &p2_start);
-    });
+    const x_span_s span = {0, 21, 10, 2, 2, 641, 310, 1, 2};
+    x_starts_s starts = {7, 7};
+    std::string out = captured_stdout([&] { starts = ComputeXStartEnd(&besr, &span); });
     EXPECT_EQ(out, "[radeon]################# FATAL:unknown fourcc\n");
     EXPECT_EQ(besr.p1_x_start_end, 0x00050285u);
     EXPECT_EQ(besr.p2_x_start_end, 0u);
     EXPECT_EQ(besr.p3_x_start_end, 0u);
-    EXPECT_EQ(p1_start, 5u);
-    EXPECT_EQ(p2_start, 0u);
+    EXPECT_EQ(starts.p1_x_start, 5u);
+    EXPECT_EQ(starts.p2_x_start, 0u);
 }

@@ -3,6 +3,7 @@
 // and the lock, the PLL pair, and the accesses it marks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -423,14 +424,103 @@ TEST(RadeonVirtualCard, ScreenFromTheCrtcAndTheLatchedOverlay)
     EXPECT_EQ(o.planes[0].v_inc, 0x2BA90u);
     EXPECT_EQ(o.planes[0].step_by, 0u);
     EXPECT_EQ(o.planes[1].step_by, 1u);
-    EXPECT_EQ(o.planes[0].h_accum, 0x3C000u);  // 3.75
-    EXPECT_EQ(o.planes[0].v_accum, 0x28000u);
+    // 3.75 pixels, 2.5 lines: all pre-roll (no source offset); the first
+    // window pixel's centre half an increment in, less half a pixel.
+    EXPECT_EQ(o.planes[0].h_accum, 0xC000);
+    EXPECT_EQ(o.planes[0].v_accum, 0xDD48);
     EXPECT_EQ(o.planes[0].last_pixel, 639u);  // the end field is one past the line
     EXPECT_EQ(o.planes[0].lines, 352u);
     EXPECT_EQ(o.planes[1].lines, 352u);
     EXPECT_EQ(o.four_tap_weights.size(), 8u);  // the filter control asks for four taps
     EXPECT_EQ(o.key, KeyMode::colour_key);
     EXPECT_EQ(o.key_colour, 0x00FF8010u);
+}
+
+// The driver's filter sets: for each group of rows of its coefficient
+// table, the taps (x-1 to x+2, in 1/32) of the phases 0, 1/8 ... 1/2.
+struct FilterSet {
+    const char *rows;
+    std::array<std::array<int, 4>, 5> taps;
+};
+const FilterSet driver_filter_sets[] = {
+        {"0-25", {{{7, 16, 9, 0}, {7, 16, 9, 0}, {5, 15, 11, 1}, {4, 15, 12, 1}, {3, 13, 13, 3}}}},
+        {"26", {{{7, 17, 8, 0}, {6, 17, 9, 0}, {5, 15, 11, 1}, {4, 15, 12, 1}, {2, 14, 14, 2}}}},
+        {"27-28", {{{7, 17, 8, 0}, {6, 17, 9, 0}, {5, 16, 11, 0}, {3, 15, 13, 1}, {2, 14, 14, 2}}}},
+        {"29", {{{7, 17, 8, 0}, {6, 17, 9, 0}, {4, 17, 11, 0}, {3, 15, 13, 1}, {2, 14, 14, 2}}}},
+        {"30", {{{7, 18, 7, 0}, {6, 17, 9, 0}, {4, 17, 11, 0}, {3, 15, 13, 1}, {1, 15, 15, 1}}}},
+        {"31-34", {{{7, 18, 7, 0}, {5, 18, 9, 0}, {4, 17, 11, 0}, {2, 17, 13, 0}, {1, 15, 15, 1}}}},
+        {"35-38", {{{7, 18, 8, -1}, {6, 17, 10, -1}, {4, 17, 11, 0}, {2, 17, 13, 0}, {1, 15, 15, 1}}}},
+        {"39", {{{7, 18, 8, -1}, {6, 17, 10, -1}, {4, 17, 12, -1}, {2, 17, 13, 0}, {1, 15, 15, 1}}}},
+        {"40", {{{7, 18, 8, -1}, {6, 17, 10, -1}, {4, 17, 12, -1}, {2, 17, 13, 0}, {0, 16, 16, 0}}}},
+        {"41", {{{7, 18, 8, -1}, {6, 18, 10, -2}, {4, 17, 12, -1}, {2, 17, 13, 0}, {0, 16, 16, 0}}}},
+        {"42", {{{7, 20, 7, -2}, {5, 19, 10, -2}, {3, 18, 12, -1}, {2, 17, 13, 0}, {0, 16, 16, 0}}}},
+        {"43-44", {{{7, 20, 7, -2}, {5, 19, 10, -2}, {3, 19, 12, -2}, {1, 18, 14, -1}, {0, 16, 16, 0}}}},
+        {"45-46", {{{7, 20, 7, -2}, {5, 20, 9, -2}, {3, 19, 12, -2}, {1, 18, 14, -1}, {0, 16, 16, 0}}}},
+        {"47", {{{7, 20, 7, -2}, {5, 20, 9, -2}, {2, 20, 12, -2}, {0, 19, 15, -2}, {-1, 17, 17, -1}}}},
+        {"48", {{{7, 20, 7, -2}, {4, 21, 9, -2}, {2, 20, 12, -2}, {0, 19, 15, -2}, {-1, 17, 17, -1}}}},
+        {"49", {{{6, 22, 6, -2}, {4, 21, 9, -2}, {2, 20, 12, -2}, {0, 19, 15, -2}, {-1, 17, 17, -1}}}},
+        {"50-51", {{{6, 22, 6, -2}, {4, 21, 9, -2}, {1, 21, 12, -2}, {0, 19, 15, -2}, {-1, 17, 17, -1}}}},
+        {"52", {{{6, 22, 6, -2}, {3, 22, 9, -2}, {1, 22, 12, -3}, {0, 19, 15, -2}, {-2, 18, 18, -2}}}},
+        {"53", {{{6, 21, 6, -1}, {3, 22, 9, -2}, {1, 22, 12, -3}, {0, 19, 15, -2}, {-2, 18, 18, -2}}}},
+        {"54", {{{5, 23, 5, -1}, {3, 22, 9, -2}, {0, 23, 12, -3}, {-1, 21, 15, -3}, {-2, 18, 18, -2}}}},
+        {"55", {{{5, 23, 5, -1}, {3, 23, 8, -2}, {0, 23, 12, -3}, {-1, 21, 15, -3}, {-2, 18, 18, -2}}}},
+        {"56", {{{5, 23, 5, -1}, {2, 24, 8, -2}, {0, 23, 12, -3}, {-1, 21, 15, -3}, {-2, 18, 18, -2}}}},
+        {"57", {{{5, 23, 5, -1}, {2, 24, 8, -2}, {0, 23, 12, -3}, {-1, 21, 15, -3}, {-3, 19, 19, -3}}}},
+        {"58", {{{5, 23, 5, -1}, {2, 24, 8, -2}, {0, 23, 11, -2}, {-2, 22, 15, -3}, {-3, 19, 19, -3}}}},
+        {"59-60", {{{4, 25, 4, -1}, {1, 25, 8, -2}, {0, 23, 11, -2}, {-2, 22, 15, -3}, {-3, 19, 19, -3}}}},
+        {"61-62", {{{4, 24, 4, 0}, {1, 25, 7, -1}, {-1, 24, 11, -2}, {-2, 22, 15, -3}, {-3, 19, 19, -3}}}},
+        {"63-64", {{{3, 26, 3, 0}, {0, 26, 7, -1}, {-1, 24, 11, -2}, {-3, 23, 15, -3}, {-3, 19, 19, -3}}}},
+        {"65", {{{3, 26, 3, 0}, {0, 26, 7, -1}, {-2, 25, 11, -2}, {-3, 23, 15, -3}, {-3, 19, 19, -3}}}},
+        {"66", {{{3, 26, 3, 0}, {0, 27, 6, -1}, {-2, 25, 11, -2}, {-3, 23, 15, -3}, {-3, 19, 19, -3}}}},
+        {"67", {{{2, 28, 2, 0}, {0, 27, 6, -1}, {-2, 25, 11, -2}, {-3, 23, 15, -3}, {-3, 19, 19, -3}}}},
+        {"68-69", {{{2, 28, 2, 0}, {0, 26, 6, 0}, {-2, 25, 10, -1}, {-3, 23, 15, -3}, {-3, 19, 19, -3}}}},
+        {"70-72", {{{1, 30, 1, 0}, {-1, 28, 5, 0}, {-3, 26, 10, -1}, {-3, 23, 14, -2}, {-3, 19, 19, -3}}}},
+        {"73", {{{1, 30, 1, 0}, {-2, 29, 5, 0}, {-3, 27, 9, -1}, {-3, 23, 14, -2}, {-3, 19, 19, -3}}}},
+        {"74-75", {{{0, 32, 0, 0}, {-2, 29, 5, 0}, {-3, 27, 9, -1}, {-4, 24, 14, -2}, {-3, 19, 19, -3}}}},
+};
+
+// A coefficient word as the driver packs it: the outer taps in 4 bits, the
+// inner ones in 7, two's complement.
+uint32_t coefficient_word(const std::array<int, 4> &t)
+{
+    return (uint32_t(t[0]) & 0xF) | (uint32_t(t[1]) & 0x7F) << 8 | (uint32_t(t[2]) & 0x7F) << 16 |
+           (uint32_t(t[3]) & 0xF) << 24;
+}
+
+TEST(RadeonVirtualCard, FourTapWeightsOfEveryDriverFilterSet)
+{
+    for (const FilterSet &set : driver_filter_sets) {
+        for (unsigned phase = 0; phase < 5; ++phase) {
+            SCOPED_TRACE(std::string("rows ") + set.rows + ", phase " + std::to_string(phase) + "/8");
+            const std::array<float, 4> weights = four_tap_weights(coefficient_word(set.taps[phase]));
+            float sum = 0;
+            for (unsigned t = 0; t < 4; ++t) {
+                EXPECT_EQ(weights[t], float(set.taps[phase][t]) / 32.0f) << "tap " << t;
+                sum += weights[t];
+            }
+            EXPECT_EQ(sum, 1.0f);
+        }
+    }
+}
+
+// The words of row 47 (ratio 0.72) as latched: phases 0 to 1/2 read from them,
+// the phases above 1/2 from their mirror images, taps reversed.
+TEST(RadeonVirtualCard, ScreenFilterPhasesFromTheCoefficientWords)
+{
+    RadeonBench bench("sim:radeon");
+    const std::array<uint32_t, 5> words = {0x0E071407, 0x0E091405, 0x0E0C1402, 0x0E0F1300, 0x0F11110F};
+    for (unsigned i = 0; i < 5; ++i)
+        bench.w32(0x4B0 + 4 * i, words[i]);
+    bench.w32(0x4A0, 0);
+    const std::vector<std::array<float, 4>> expected = {
+        {7 / 32.f, 20 / 32.f, 7 / 32.f, -2 / 32.f},   {5 / 32.f, 20 / 32.f, 9 / 32.f, -2 / 32.f},
+        {2 / 32.f, 20 / 32.f, 12 / 32.f, -2 / 32.f},  {0 / 32.f, 19 / 32.f, 15 / 32.f, -2 / 32.f},
+        {-1 / 32.f, 17 / 32.f, 17 / 32.f, -1 / 32.f}, {-2 / 32.f, 15 / 32.f, 19 / 32.f, 0 / 32.f},
+        {-2 / 32.f, 12 / 32.f, 20 / 32.f, 2 / 32.f},  {-2 / 32.f, 9 / 32.f, 20 / 32.f, 5 / 32.f},
+    };
+    EXPECT_EQ(bench.card().screen().overlay.four_tap_weights, expected);
+    bench.w32(0x4A0, 0xF);  // the linear filter
+    EXPECT_TRUE(bench.card().screen().overlay.four_tap_weights.empty());
 }
 
 // The transform words the driver writes for BT.601 at neutral settings:

@@ -15,6 +15,7 @@
 #include "sim/scanout/desktop_pixels.h"
 #include "sim/scanout/png_file.h"
 #include "sim/scanout/frame_pictures.h"
+#include "sim/scanout/source_formats.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -75,7 +76,25 @@ struct Screen {
             plane.last_pixel = width / s - 1;
             plane.lines = height / s;
         }
+        pair_chroma();
         return f;
+    }
+
+    // A packed 4:2:2 source's chroma: pair k at luma pixel 2k.
+    void pair_chroma()
+    {
+        SourceFormat format;
+        if (!source_format(state.overlay.fourcc, format) || format.kind != SourceKind::packed_yuv)
+            return;
+        const OverlayPlane &luma = state.overlay.planes[0];
+        for (size_t p = 1; p < 3; ++p) {
+            OverlayPlane &pairs = state.overlay.planes[p];
+            pairs = luma;
+            pairs.h_inc = luma.h_inc / 2;
+            pairs.h_accum = luma.h_accum / 2;
+            pairs.first_pixel = luma.first_pixel / 2;
+            pairs.last_pixel = luma.last_pixel / 2;
+        }
     }
 
     RgbImage compose() { return sorva::sim::compose(state, vram()); }
@@ -129,6 +148,7 @@ TEST(Overlay, UniformSourceFillsExactlyItsWindow)
     o.height = 128;
     o.planes[0].h_inc = 640 * 0x10000 / 256;
     o.planes[0].v_inc = 352 * 0x10000 / 128;
+    screen.pair_chroma();
     const RgbImage image = screen.compose();
     const Rgb dark_green{0, 136, 0};
     EXPECT_EQ(image.at(64, 132), dark_green);
@@ -172,6 +192,7 @@ TEST(Overlay, ScaledBarsLandWhereTheIncrementsSay)
         o.width = c.window;
         o.planes[0].h_inc = (c.source >> c.step_by) * 0x10000 / c.window;
         o.planes[0].step_by = c.step_by;
+        screen.pair_chroma();
         const RgbImage image = screen.compose();
         // Interpolation blurs an edge over two source pixels (chroma pairs
         // of the packed source): solid colour from there on either side.

@@ -42,6 +42,54 @@ TEST_F(Loader, VersionIs100)
     EXPECT_EQ(svlGetVersion(), 100u);
 }
 
+TEST_F(Loader, LibraryVersionIsTheHeadersRelease)
+{
+    EXPECT_EQ(svlGetLibraryVersion(), SORVA_VERSION);
+    EXPECT_EQ(SORVA_VERSION, (uint32_t{SORVA_VERSION_MAJOR} << 16) | (SORVA_VERSION_MINOR << 8) | SORVA_VERSION_PATCH);
+}
+
+// Every road on which svlOpen gives NULL sets errno, whatever errno held
+// before (the scan of the bus can leave EEXIST behind).
+TEST_F(Loader, EveryFailedOpenSetsItsOwnErrno)
+{
+    struct Case {
+        const char *what;
+        const char *name;
+        unsigned cap;
+        fake::Behaviour alpha;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no card for any driver", nullptr, 0, {6, 0, TYPE_OUTPUT, 0, 0}, ENODEV},
+        {"the named driver finds no card", "alpha", 0, {6, 0, TYPE_OUTPUT, 0, 0}, ENODEV},
+        {"the device lacks the type asked for", "alpha", TYPE_FX, {}, ENODEV},
+        {"no driver of that name", "Alpha", 0, {}, ENOENT},
+        {"the driver list", "help", 0, {}, ENOENT},
+        {"init fails with its code", "alpha", 0, {0, 0, TYPE_OUTPUT, ENOMEM, 0}, ENOMEM},
+        {"init fails without a code", "alpha", 0, {0, 0, TYPE_OUTPUT, -1, 0}, EIO},
+    };
+    sorva_register_driver(&Alpha::table);
+    for (const Case &c : cases) {
+        Alpha::behaviour = c.alpha;
+        CaptureStdout();
+        errno = EEXIST;
+        // Without a name the built-in drivers probe the empty bus after alpha.
+        EXPECT_EQ(svlOpen(".", c.name, c.cap, 0), nullptr) << c.what;
+        EXPECT_EQ(errno, c.expected) << c.what;
+        GetCapturedStdout();
+    }
+}
+
+TEST_F(Loader, ADriverWithoutInitGivesEnosys)
+{
+    SVXDriver table = Alpha::mandatory_only();
+    table.init = nullptr;
+    sorva_register_driver(&table);
+    errno = 0;
+    EXPECT_EQ(svlOpen(".", "alpha", 0, 0), nullptr);
+    EXPECT_EQ(errno, ENOSYS);
+}
+
 TEST_F(Loader, OpenInitialisesTheChosenDriverAndCloseDestroysIt)
 {
     sorva_register_driver(&Alpha::table);

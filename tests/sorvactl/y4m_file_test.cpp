@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sorva/fourcc.h>
 
+#include "tools/sorvactl/frame_filler.h"
 #include "tools/sorvactl/y4m_file.h"
 
 namespace sorvactl {
@@ -78,6 +79,13 @@ TEST(Y4m, MalformedFilesNameTheByte)
         {"huge", "YUV4MPEG2 W99999 H2\n", "bad width \"99999\" at byte 10"},
         {"double blank", "YUV4MPEG2  W4 H2\n", "empty header field at byte 10"},
         {"444", "YUV4MPEG2 W4 H2 C444\n", "colour space C444 is not 4:2:0, 4:2:2 or mono (header at byte 0)"},
+        {"ten bits", "YUV4MPEG2 W4 H2 C420p10\n",
+         "colour space C420p10 has 10-bit samples; only 8-bit clips can be shown (header at byte 0)"},
+        {"sixteen bits mono", "YUV4MPEG2 W4 H2 Cmono16\n",
+         "colour space Cmono16 has 16-bit samples; only 8-bit clips can be shown (header at byte 0)"},
+        {"nul and return", std::string("YUV4MPEG2 W4\0\r H2\n", 19), "bad width \"4\\x00\\x0d\" at byte 10"},
+        {"escape sequence", "YUV4MPEG2 W4 H2 C4\x1b[2J\"\\\n",
+         "colour space C4\\x1b[2J\\\"\\\\ is not 4:2:0, 4:2:2 or mono (header at byte 0)"},
         {"long header", "YUV4MPEG2 W4 H2 X" + std::string(5000, 'x'), "header at byte 0 is longer than 4096 bytes"},
         {"frame word", head + "FRAMES\n", "expected FRAME at byte 16"},
         {"frame line", head + "FRAME", "frame line at byte 16 ends without a line break"},
@@ -98,6 +106,17 @@ TEST(Y4m, MalformedFilesNameTheByte)
             EXPECT_EQ(std::string(error.what()), path + ": " + c.error);
         }
     }
+}
+
+TEST(Y4mInput, AHeaderWithoutAFrameIsRefused)
+{
+    const std::string path = file_with("header_only.y4m", "YUV4MPEG2 W4 H2\n");
+    sorva_rect_s src{};
+    src.w = 4;
+    src.h = 2;
+    EXPECT_EQ(check_input(path, SORVA_FOURCC_YV12, src), path + ": has a header and no frame");
+    const std::string framed = file_with("one_frame.y4m", "YUV4MPEG2 W4 H2\n" + frame420('a'));
+    EXPECT_EQ(check_input(framed, SORVA_FOURCC_YV12, src), "");
 }
 
 TEST(Y4m, MissingFileIsAnError)

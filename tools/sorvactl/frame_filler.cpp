@@ -50,7 +50,7 @@ FrameLayout layout_of(const sorva_playback_s &play)
     return f;
 }
 
-MemorySpan buffer(const sorva_playback_s &play, uint32_t i)
+MemorySpan buffer_span(const sorva_playback_s &play, uint32_t i)
 {
     return {static_cast<uint8_t *>(play.dga_addr) + play.offsets[i], play.frame_size};
 }
@@ -65,46 +65,75 @@ uint32_t buffer_count(const sorva_playback_s &play)
 std::string check_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src)
 {
     try {
-        const Y4mReader reader(path);
+        Y4mReader reader(path);
         const Y4mHeader &h = reader.header();
         const std::string mismatch = y4m_mismatch(h, fourcc);
         if (!mismatch.empty())
             return path + ": " + mismatch;
-        if (h.width < src.w || h.height < src.h)
-            return path + ": its " + std::to_string(h.width) + "x" + std::to_string(h.height) +
-                   " frames are smaller than the " + std::to_string(src.w) + "x" + std::to_string(src.h) + " source";
+        // A smaller clip would leave lines unpainted, a larger one be cut.
+        if (h.width != src.w || h.height != src.h)
+            return path + ": its frames are " + std::to_string(h.width) + "x" + std::to_string(h.height) +
+                   ", the source is " + std::to_string(src.w) + "x" + std::to_string(src.h) + " (give --src " +
+                   std::to_string(h.width) + "x" + std::to_string(h.height) + ")";
+        if (reader.at_end())
+            return path + ": has a header and no frame";
         return "";
     } catch (const Y4mError &failure) {
         return failure.what();
     }
 }
 
-std::string fill_frames(const sorva_playback_s &play, const std::optional<std::string> &input)
+ClipFrames::ClipFrames(const std::string &path, const std::optional<FrameRange> &range)
+    : reader_(path), range_(range)
+{
+}
+
+bool ClipFrames::paint_next(const sorva_playback_s &play, uint32_t buffer)
+{
+    if (range_ && next_ > range_->last)
+        return false;
+    for (;;) {
+        if (!reader_.next(data_)) {
+            if (range_)
+                throw Y4mError(reader_.path() + ": has " + std::to_string(reader_.frames_read()) +
+                               " frames, --input-frames asks for frames " + std::to_string(range_->first) + " to " +
+                               std::to_string(range_->last));
+            return false;
+        }
+        if (!range_ || next_++ >= range_->first)
+            break;
+    }
+    if (!range_)
+        ++next_;
+    const Y4mHeader &h = reader_.header();
+    sorva::sim::YuvPicture picture;
+    picture.width = h.width;
+    picture.height = h.height;
+    picture.has_chroma = h.chroma != Y4mChroma::mono;
+    picture.chroma_h_shift = 1;
+    picture.chroma_v_shift = h.chroma == Y4mChroma::c420 ? 1 : 0;
+    picture.y = data_.y.data();
+    picture.cb = data_.cb.data();
+    picture.cr = data_.cr.data();
+    sorva::sim::store_yuv_frame(layout_of(play), picture, buffer_span(play, buffer));
+    return true;
+}
+
+std::string fill_frames(const sorva_playback_s &play, const std::optional<std::string> &input,
+                        const std::optional<FrameRange> &range)
 {
     if (play.dga_addr == nullptr)
         return "";
-    const FrameLayout frame = layout_of(play);
     const uint32_t buffers = buffer_count(play);
     if (!input) {
+        const FrameLayout frame = layout_of(play);
         for (uint32_t i = 0; i < buffers; ++i)
-            sorva::sim::store_frame(frame, sorva::sim::colour_bars(play.src.w, play.src.h, i), buffer(play, i));
+            sorva::sim::store_frame(frame, sorva::sim::colour_bars(play.src.w, play.src.h, i), buffer_span(play, i));
         return "";
     }
     try {
-        Y4mReader reader(*input);
-        const Y4mHeader &h = reader.header();
-        sorva::sim::YuvPicture picture;
-        picture.width = h.width;
-        picture.height = h.height;
-        picture.has_chroma = h.chroma != Y4mChroma::mono;
-        picture.chroma_h_shift = 1;
-        picture.chroma_v_shift = h.chroma == Y4mChroma::c420 ? 1 : 0;
-        Y4mFrame data;
-        for (uint32_t n = 0; reader.next(data); ++n) {
-            picture.y = data.y.data();
-            picture.cb = data.cb.data();
-            picture.cr = data.cr.data();
-            sorva::sim::store_yuv_frame(frame, picture, buffer(play, n % buffers));
+        ClipFrames clip(*input, range);
+        for (uint32_t i = 0; i < buffers && clip.paint_next(play, i); ++i) {
         }
         return "";
     } catch (const Y4mError &failure) {

@@ -5,22 +5,35 @@
 
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
+#include "tools/sorvactl/option_values.h"
 
 namespace sorvactl {
 
 namespace {
 
-bool is_override(const std::string &option)
-{
-    const auto &names = sorva::sim::override_names();
-    return std::find(names.begin(), names.end(), option) != names.end();
-}
-
 }  // namespace
+
+const OptionRows &machine_option_rows()
+{
+    static const OptionRows rows = {
+        {"--machine", "PRESET",
+         "run on a virtual machine (sorvactl machines lists the presets); without it, on this machine"},
+        {"--chip", "HEX", "PCI device ID of the virtual card, 4 hex digits (5144 a Radeon 7200, 0110 a GeForce2 MX)"},
+        {"--vendor", "HEX", "PCI vendor ID of the virtual card, 4 hex digits (1002 ATI, 10de NVIDIA)"},
+        {"--vram", "MiB", "video memory of the virtual card in MiB, 1 to 1024"},
+        {"--mode", "WxHxBPP", "desktop mode of the virtual card: width, height, bits per pixel (1024x768x32)"},
+        {"--fault", "NAME[=N]", "a fault of the virtual card or its host, repeatable (sorvactl machines lists them)"},
+        {"--road", "direct|os2",
+         "how the library reaches the virtual machine: its host services (direct, the default) or the OS/2 "
+         "request packets"},
+    };
+    return rows;
+}
 
 bool is_machine_option(const std::string &option)
 {
-    return option == "--machine" || option == "--road" || is_override(option);
+    const OptionRows &rows = machine_option_rows();
+    return std::any_of(rows.begin(), rows.end(), [&](const Option &row) { return option == row.name; });
 }
 
 std::string take_machine_options(const Arguments &args, MachineOptions &options, Arguments &rest)
@@ -56,6 +69,17 @@ std::string take_machine_options(const Arguments &args, MachineOptions &options,
     return "";
 }
 
+std::string take_only_machine_options(const Arguments &args, MachineOptions &options)
+{
+    Arguments rest;
+    std::string error = first_missing_value(args, is_machine_option);
+    if (error.empty())
+        error = take_machine_options(args, options, rest);
+    if (error.empty() && !rest.empty())
+        error = "unexpected argument \"" + rest.front() + "\"";
+    return error;
+}
+
 std::unique_ptr<sorva::sim::Machine> start_machine(const MachineOptions &options)
 {
     if (!options.preset)
@@ -70,7 +94,8 @@ std::unique_ptr<sorva::sim::Machine> start_machine(const MachineOptions &options
 int machine_error(const Command &command, const sorva::sim::SimError &error)
 {
     using sorva::sim::SimErrorCode;
-    if (error.code() == SimErrorCode::unknown_preset || error.code() == SimErrorCode::bad_override)
+    if (error.code() == SimErrorCode::unknown_preset || error.code() == SimErrorCode::bad_override ||
+        error.code() == SimErrorCode::bad_description)
         return usage_error(command, error.what());
     std::fprintf(stderr, "sorvactl: %s\n", error.what());
     return exit_failure;

@@ -16,7 +16,10 @@
 
 namespace sorvactl {
 
-#define SORVACTL_MACHINE_USAGE "[--machine M" SORVA_SIM_OVERRIDE_USAGE " [--road direct|os2]]"
+#define SORVACTL_MACHINE_SYNOPSIS "[--machine PRESET [MACHINE-OPTION...]]"
+
+// --machine, the overrides of a preset and --road, for the help texts.
+const OptionRows &machine_option_rows();
 
 struct MachineOptions {
     std::optional<std::string> preset;  // none: the host
@@ -31,12 +34,18 @@ bool is_machine_option(const std::string &option);
 // in order, into rest.  An error text for a malformed option, else empty.
 std::string take_machine_options(const Arguments &args, MachineOptions &options, Arguments &rest);
 
+// For commands that take the machine options and nothing else: the error
+// text of a missing value, a malformed option or any other argument.
+std::string take_only_machine_options(const Arguments &args, MachineOptions &options);
+
 // The chosen virtual machine, built and attached (detached again when it is
 // destroyed); nullptr for the host.  Throws SimError.
 std::unique_ptr<sorva::sim::Machine> start_machine(const MachineOptions &options);
 
-// Reports a failed start: a usage error (exit_usage) for an unknown preset
-// or a bad override, otherwise "sorvactl: <text>" and exit_failure.
+// Reports a failed start: a machine that cannot be built as asked (an
+// unknown preset, a bad override, a description no card can have) is
+// refused as a usage error (exit_usage); otherwise "sorvactl: <text>" and
+// exit_failure.
 int machine_error(const Command &command, const sorva::sim::SimError &error);
 
 }  // namespace sorvactl

@@ -6,7 +6,6 @@
 #include "hwaccess/pci.h"
 #include "hwaccess/pci_names.h"
 #include "tools/sorvactl/machine_options.h"
-#include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/pci_listing.h"
 
 namespace sorvactl {
@@ -44,14 +43,9 @@ int pci_command(const Arguments &args)
 {
     const Command &self = command_named("pci");
     MachineOptions options;
-    Arguments rest;
-    std::string error = first_missing_value(args, is_machine_option);
-    if (error.empty())
-        error = take_machine_options(args, options, rest);
+    const std::string error = take_only_machine_options(args, options);
     if (!error.empty())
         return usage_error(self, error);
-    if (!rest.empty())
-        return usage_error(self, "unexpected argument \"" + rest.front() + "\"");
     try {
         const auto machine = start_machine(options);
         return list_pci_bus();

@@ -1,9 +1,13 @@
 // sorvactl play: one client session with chosen parameters.  Opens the
 // library, configures the playback, prints the layout, switches playback
 // on, performs the operations in order, switches it off and closes.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <filesystem>
+#include <system_error>
 
 #include <sorva/sorva.h>
 
@@ -11,21 +15,28 @@
 #include "tools/sorvactl/frame_filler.h"
 #include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/play_options.h"
-#include "tools/sorvactl/screenshot_output.h"
-#include "tools/sorvactl/screenshot_pool.h"
+#include "tools/sorvactl/play_screenshots.h"
 #include "tools/sorvactl/session.h"
 
 namespace sorvactl {
 
 namespace {
 
-// A driver call that failed: its name and the error's text.
+// A driver call that failed: its name and the error's text, on standard
+// error after what the session printed so far.
 bool succeeded(const char *call, int result)
 {
     if (result == 0)
         return true;
-    std::printf("%s: %s\n", call, std::strerror(result));
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", call, std::strerror(result));
     return false;
+}
+
+void report(const std::string &text)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorvactl: %s\n", text.c_str());
 }
 
 bool set_keys(SVXContext *ctx, sorva_color_key_op op, uint32_t rgb)
@@ -38,18 +49,28 @@ bool set_keys(SVXContext *ctx, sorva_color_key_op op, uint32_t rgb)
     return succeeded("svlSetGrKeys", svlSetGrKeys(ctx, &keys));
 }
 
+// A query's answer: true when there is one to print, else its error text,
+// which is the answer printed (a query never fails the session).
+bool answered(const char *call, int result)
+{
+    if (result == 0)
+        return true;
+    std::printf("%s: %s\n", call, std::strerror(result));
+    return false;
+}
+
 // One line per setting, or the failed call's error; a query never fails
 // the session.
 void print_settings(SVXContext *ctx)
 {
     sorva_video_eq_s eq{};
-    if (succeeded("svlPlaybackGetEq", svlPlaybackGetEq(ctx, &eq)))
+    if (answered("svlPlaybackGetEq", svlPlaybackGetEq(ctx, &eq)))
         std::printf("equalizer: cap=0x%X brightness=%d contrast=%d saturation=%d hue=%d red=%d green=%d blue=%d "
                     "flags=%d\n",
                     static_cast<unsigned>(eq.cap), eq.brightness, eq.contrast, eq.saturation, eq.hue,
                     eq.red_intensity, eq.green_intensity, eq.blue_intensity, static_cast<int>(eq.flags));
     sorva_grkey_s keys{};
-    if (succeeded("svlGetGrKeys", svlGetGrKeys(ctx, &keys))) {
+    if (answered("svlGetGrKeys", svlGetGrKeys(ctx, &keys))) {
         std::printf("keys: ckey op=%d rgb=%02X%02X%02X vkey op=%d key=", static_cast<int>(keys.ckey.op),
                     keys.ckey.red, keys.ckey.green, keys.ckey.blue, static_cast<int>(keys.vkey.op));
         for (const uint8_t byte : keys.vkey.key)
@@ -57,7 +78,7 @@ void print_settings(SVXContext *ctx)
         std::printf(" key_op=%d\n", static_cast<int>(keys.key_op));
     }
     sorva_deinterlace_s deint{};
-    if (succeeded("svlPlaybackGetDeint", svlPlaybackGetDeint(ctx, &deint)))
+    if (answered("svlPlaybackGetDeint", svlPlaybackGetDeint(ctx, &deint)))
         std::printf("deinterlace: flags=0x%X pattern=0x%08X\n", static_cast<unsigned>(deint.flags),
                     deint.deinterlace_pattern);
 }
@@ -90,30 +111,6 @@ const char *operation_name(const PlayOperation &operation)
     return names[operation.index()];
 }
 
-// Where the screenshots of a session go, and the machine they show.
-struct Screenshots {
-    sorva::sim::Machine *machine = nullptr;
-    std::string machine_name;
-    const PlayOptions *options = nullptr;
-    const void *frame = nullptr;  // a frame buffer of the session: its card is shown
-    std::shared_ptr<ScreenshotPool> pool = std::make_shared<ScreenshotPool>();
-
-    // One file of --screenshot-each: "DIR/NN-name.png".
-    bool step(unsigned number, const char *name) const
-    {
-        if (!machine || !options->screenshot_dir)
-            return true;
-        char file[64];
-        std::snprintf(file, sizeof file, "/%02u-%s.png", number, name);
-        return pool->submit(*machine, machine_name, *options->screenshot_dir + file, frame);
-    }
-    bool last() const
-    {
-        return pool->finish() && (!machine || !options->screenshot ||
-                                  write_screenshot(*machine, machine_name, *options->screenshot, frame));
-    }
-};
-
 void print_frames(const sorva_playback_s &play)
 {
     std::printf("frame size=%u\n", play.frame_size);
@@ -122,13 +119,88 @@ void print_frames(const sorva_playback_s &play)
         std::printf("frame %u offset=%u\n", i, play.offsets[i]);
 }
 
+// "frame N" on one line of a terminal, rewritten as a long clip plays.
+class Progress {
+public:
+    Progress() : shown_(isatty(STDERR_FILENO) == 1) {}
+    ~Progress()
+    {
+        if (shown_ && frames_ >= threshold)
+            std::fputc('\n', stderr);
+    }
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+    void frame_shown(unsigned clip_frame)
+    {
+        if (shown_ && ++frames_ >= threshold)
+            std::fprintf(stderr, "\rsorvactl: frame %u shown", clip_frame);
+    }
+
+private:
+    static constexpr unsigned threshold = 25;  // a short clip needs none
+    bool shown_;
+    unsigned frames_ = 0;
+};
+
+// Plays the clip through the buffers: buffer 0 holds its first frame and is
+// on screen; each further frame goes into the buffer after the one shown,
+// which is then selected.  True when every frame was shown.
+bool play_clip(SVXContext *ctx, const sorva_playback_s &play, ClipFrames &clip, const PlayScreenshots &shots)
+{
+    Progress progress;
+    uint32_t shown = 0;
+    for (;;) {
+        if (!shots.shown_frame(clip.painted()))
+            return false;
+        progress.frame_shown(clip.painted());
+        const uint32_t next = (shown + 1) % play.num_frames;
+        try {
+            if (!clip.paint_next(play, next))
+                return true;
+        } catch (const Y4mError &failure) {
+            report(failure.what());
+            return false;
+        }
+        if (!succeeded("svlPlaybackFrameSelect", svlPlaybackFrameSelect(ctx, next)))
+            return false;
+        shown = next;
+    }
+}
+
+// Fills the buffers before playback starts; with --play only buffer 0, with
+// the clip's first frame.
+bool fill_buffers(const PlayOptions &options, const sorva_playback_s &play, std::optional<ClipFrames> &clip)
+{
+    if (!options.play) {
+        const std::string filled = fill_frames(play, options.input, options.input_frames);
+        if (!filled.empty())
+            report(filled);
+        return filled.empty();
+    }
+    if (play.num_frames < 2) {
+        report("the driver granted 1 frame buffer; --play needs 2 or more");
+        return false;
+    }
+    try {
+        clip.emplace(*options.input, options.input_frames);
+        if (!clip->paint_next(play, 0)) {
+            report(*options.input + ": has no frame");
+            return false;
+        }
+        return true;
+    } catch (const Y4mError &failure) {
+        report(failure.what());
+        return false;
+    }
+}
+
 // The session; true when every call succeeded.  Once the library is open it
 // is always closed again, and playback that was switched on is switched off.
-bool play_session(const PlayOptions &options, Screenshots screenshots)
+bool play_session(const PlayOptions &options, PlayScreenshots &shots)
 {
     SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
     if (ctx == nullptr) {
-        std::printf("svlOpen: no usable driver\n");
+        succeeded("svlOpen", errno);
         return false;
     }
     sorva_fourcc_s format{};
@@ -139,35 +211,47 @@ bool play_session(const PlayOptions &options, Screenshots screenshots)
     play.dest = options.dest;
     play.num_frames = options.frames;
 
+    std::optional<ClipFrames> clip;
     bool ok = succeeded("svlQueryFourcc", svlQueryFourcc(ctx, &format)) &&
               succeeded("svlConfigPlayback", svlConfigPlayback(ctx, &play));
     if (ok) {
         overlay_test_print_layout(&play, &format);
         print_frames(play);
+        if (play.num_frames < options.frames)
+            report("warning: the driver granted " + std::to_string(play.num_frames) + " of the " +
+                   std::to_string(options.frames) + " frame buffers asked for");
         std::fflush(stdout);
-        const std::string filled = fill_frames(play, options.input);
-        if (!filled.empty()) {
-            std::fprintf(stderr, "sorvactl: %s\n", filled.c_str());
-            ok = false;
-        }
-        screenshots.frame = play.dga_addr;
+        shots.buffers_at(play);
+        ok = fill_buffers(options, play, clip);
     }
     if (ok) {
         ok = succeeded("svlPlaybackOn", svlPlaybackOn(ctx));
         if (ok) {
-            ok = screenshots.step(0, "on");
+            ok = clip ? play_clip(ctx, play, *clip, shots) : shots.step(0, "on");
             unsigned number = 0;
             for (const PlayOperation &operation : options.operations) {
-                if (!(ok = perform(ctx, operation) && screenshots.step(++number, operation_name(operation))))
+                if (!ok)
                     break;
+                ok = perform(ctx, operation) && shots.step(++number, operation_name(operation));
             }
-            ok = ok && screenshots.last();
+            ok = ok && shots.last();
             ok = succeeded("svlPlaybackOff", svlPlaybackOff(ctx)) && ok;
         }
     }
     svlClose(ctx);
     std::fflush(stdout);
     return ok;
+}
+
+// Creates the directory of --screenshot-each (and its parents) when it is
+// not there; an error text when it cannot be.
+std::string make_screenshot_directory(const std::string &path)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(path, failure);
+    if (failure)
+        return "cannot create --screenshot-each directory \"" + path + "\": " + failure.message();
+    return "";
 }
 
 }  // namespace
@@ -180,24 +264,25 @@ int play_command(const Arguments &args)
     std::string error = take_session_options(args, play_option_takes_value, setup);
     if (error.empty())
         error = parse_play_options(setup.rest, options);
-    if (error.empty() && !setup.machine.preset && (options.screenshot || options.screenshot_dir))
-        error = "--screenshot and --screenshot-each need --machine";
+    if (error.empty() && !setup.machine.preset && (options.screenshot || options.screenshot_dir || options.memory_map))
+        error = "--screenshot, --screenshot-each and --memory-map need --machine";
     if (error.empty() && options.screenshot)
         error = check_output_path("--screenshot", *options.screenshot);
-    if (error.empty() && options.screenshot_dir)
-        error = check_output_directory("--screenshot-each", *options.screenshot_dir);
+    if (error.empty() && options.memory_map)
+        error = check_output_path("--memory-map", *options.memory_map);
     if (error.empty() && options.input)
         error = check_input_path("--input", *options.input);
     if (error.empty() && options.input)
         error = check_input(*options.input, options.fourcc, options.src);
+    if (error.empty() && options.screenshot_dir)
+        error = make_screenshot_directory(*options.screenshot_dir);
+    if (error.empty() && options.screenshot_dir)
+        error = check_output_directory("--screenshot-each", *options.screenshot_dir);
     if (!error.empty())
         return usage_error(self, error);
     return run_session(self, setup, [&](sorva::sim::Machine *machine) {
-        Screenshots screenshots;
-        screenshots.machine = machine;
-        screenshots.machine_name = setup.machine.preset.value_or("");
-        screenshots.options = &options;
-        return play_session(options, screenshots) ? 0 : exit_failure;
+        PlayScreenshots shots(machine, setup.machine.preset.value_or(""), options);
+        return play_session(options, shots) ? 0 : exit_failure;
     });
 }
 

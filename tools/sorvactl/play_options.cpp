@@ -1,6 +1,9 @@
 #include "tools/sorvactl/play_options.h"
 
+#include <algorithm>
 #include <climits>
+
+#include "tools/sorvactl/fourcc_names.h"
 
 namespace sorvactl {
 
@@ -78,9 +81,14 @@ std::vector<std::string> split(const std::string &text, char separator)
     return parts;
 }
 
-// Four printable characters, first one in the lowest byte, or 0xHEX.
+// A name of the FourCC list (RGB16...), four printable characters, first
+// one in the lowest byte, or 0xHEX.
 bool parse_fourcc(const std::string &text, uint32_t &code)
 {
+    if (const FourccName *named = fourcc_called(text)) {
+        code = named->code;
+        return true;
+    }
     if (text.size() > 2 && text.compare(0, 2, "0x") == 0) {
         long long value = 0;
         if (!parse_c_number(text, UINT32_MAX, value))
@@ -168,7 +176,69 @@ bool parse_deinterlace(const std::string &text, SetDeinterlace &set)
     return true;
 }
 
+// A-B, both frame numbers, A not after B.
+bool parse_frame_range(const std::string &text, FrameRange &range)
+{
+    const std::vector<std::string> parts = split(text, '-');
+    return parts.size() == 2 && parse_unsigned(parts[0], UINT32_MAX, range.first) &&
+           parse_unsigned(parts[1], UINT32_MAX, range.last) && range.first <= range.last;
+}
+
+bool any_row_takes_value(const OptionRows &rows, const std::string &option)
+{
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const Option &row) { return row.value != nullptr && option == row.name; });
+}
+
 }  // namespace
+
+const OptionRows &play_option_rows()
+{
+    static const OptionRows rows = {
+        {"--fourcc", "CODE",
+         "pixel format: four letters (YV12, YUY2...), RGB15, BGR15, RGB16, BGR16, RGB32, BGR32, or 0xHEX "
+         "(sorvactl formats lists what a card takes)"},
+        {"--src", "WxH[+X+Y]", "source picture size in pixels, and its first shown pixel (default +0+0)"},
+        {"--dest", "WxH+X+Y",
+         "overlay window on the screen in pixels; a negative position (-X-Y) clips it at the left or top edge"},
+        {"--src-pitch", "Y,U,V",
+         "line pitch alignment in bytes asked for per plane: 16, 32, 64, 128 or 256 (0: the driver chooses)"},
+        {"--frames", "N", "frame buffers to ask for, 1 to 64 (default 1); a warning when fewer are granted"},
+        {"--input", "FILE.y4m",
+         "fill the buffers with frames of a YUV4MPEG2 clip of the source's size (8-bit 4:2:0, 4:2:2 or mono; "
+         "default: colour bars bearing the buffer's number)"},
+        {"--input-frames", "A-B", "the clip's frames A to B only, counted from 0 (default: the whole clip)"},
+        {"--play", nullptr,
+         "play the clip as a player does: each frame into the buffer not on screen, then select it (needs "
+         "--input and --frames 2 or more)"},
+        {"--screenshot", "FILE.png", "write the screen after the last operation (needs --machine)"},
+        {"--screenshot-each", "DIR",
+         "write the screen into DIR (created) after each step: NN-OPERATION.png, and with --play "
+         "frame-NNNNNN.png per frame shown (needs --machine)"},
+        {"--memory-map", "FILE.svg",
+         "draw the card's video memory to scale after the last operation: desktop, frames and planes, the "
+         "overlay's fetch, overlaps in red (needs --machine)"},
+    };
+    return rows;
+}
+
+const OptionRows &play_operation_rows()
+{
+    static const OptionRows rows = {
+        {"--select", "N", "show frame buffer N (from 0)"},
+        {"--colorkey", "RRGGBB|off",
+         "show the overlay only where the desktop has the colour RRGGBB (hex), or in its whole window (off)"},
+        {"--alphakey", nullptr, "show the overlay where the desktop's alpha channel says so"},
+        {"--eq", "B,C,S,H[,R,G,B][:601|:709]",
+         "brightness, contrast, saturation, hue [, red, green, blue gain], each -1000 to 1000 with 0 neutral; "
+         ":709 for a BT.709 source (default BT.601)"},
+        {"--deint", "FLAGS[:PATTERN]",
+         "deinterlacing, decimal or 0xHEX: FLAGS 0 off, 1 interlaced, 2 even field first, 4 odd field first, "
+         "8 fields in the order of PATTERN"},
+        {"--get", nullptr, "print what the driver reports for the equalizer, the keys and deinterlacing"},
+    };
+    return rows;
+}
 
 bool parse_geometry(const std::string &text, bool position_required, sorva_rect_s &rect)
 {
@@ -192,13 +262,7 @@ bool parse_geometry(const std::string &text, bool position_required, sorva_rect_
 
 bool play_option_takes_value(const std::string &option)
 {
-    static const char *const valued[] = {"--fourcc", "--src",   "--dest",  "--src-pitch", "--frames",
-                                         "--select", "--colorkey", "--eq", "--deint",    "--input",
-                                         "--screenshot", "--screenshot-each"};
-    for (const char *name : valued)
-        if (option == name)
-            return true;
-    return false;
+    return any_row_takes_value(play_option_rows(), option) || any_row_takes_value(play_operation_rows(), option);
 }
 
 std::string parse_play_options(const Arguments &args, PlayOptions &options)
@@ -212,6 +276,10 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         }
         if (option == "--get") {
             options.operations.emplace_back(GetSettings{});
+            continue;
+        }
+        if (option == "--play") {
+            options.play = true;
             continue;
         }
         if (!play_option_takes_value(option))
@@ -257,10 +325,12 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
             if (!parse_equalizer(value, set))
                 return bad + " (B,C,S,H[,R,G,B][:601|:709])";
             options.operations.emplace_back(set);
-        } else if (option == "--input" || option == "--screenshot" || option == "--screenshot-each") {
-            std::optional<std::string> &path = option == "--input"        ? options.input
-                                               : option == "--screenshot" ? options.screenshot
-                                                                          : options.screenshot_dir;
+        } else if (option == "--input" || option == "--screenshot" || option == "--screenshot-each" ||
+                   option == "--memory-map") {
+            std::optional<std::string> &path = option == "--input"             ? options.input
+                                               : option == "--screenshot"      ? options.screenshot
+                                               : option == "--screenshot-each" ? options.screenshot_dir
+                                                                               : options.memory_map;
             if (path)
                 return option + " is given twice";
             path = value;
@@ -269,10 +339,22 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
             if (!parse_deinterlace(value, set))
                 return bad + " (FLAGS[:PATTERN])";
             options.operations.emplace_back(set);
+        } else if (option == "--input-frames") {
+            FrameRange range;
+            if (options.input_frames)
+                return option + " is given twice";
+            if (!parse_frame_range(value, range))
+                return bad + " (A-B, frame numbers from 0, A not after B)";
+            options.input_frames = range;
         }
     }
     if (!have_fourcc || !have_src || !have_dest)
         return "--fourcc, --src and --dest are required";
+    if ((options.play || options.input_frames) && !options.input)
+        return std::string(options.play ? "--play" : "--input-frames") + " needs --input";
+    // The frame shown is never the one being painted.
+    if (options.play && options.frames < 2)
+        return "--play needs --frames 2 or more";
     return "";
 }
 

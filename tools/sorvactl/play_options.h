@@ -34,6 +34,12 @@ struct GetSettings {};
 using PlayOperation =
     std::variant<SelectFrame, SetColorKey, SetAlphaKey, SetEqualizer, SetDeinterlace, GetSettings>;
 
+// Frames of a clip, counted from 0, both ends included.
+struct FrameRange {
+    unsigned first = 0;
+    unsigned last = 0;
+};
+
 struct PlayOptions {
     uint32_t fourcc = 0;
     sorva_rect_s src{};
@@ -41,9 +47,16 @@ struct PlayOptions {
     uint32_t frames = 1;
     std::vector<PlayOperation> operations;
     std::optional<std::string> input;           // YUV4MPEG2 file for the frame buffers
+    std::optional<FrameRange> input_frames;     // none: the whole clip
+    bool play = false;                          // the clip through the buffers, flip by flip
     std::optional<std::string> screenshot;      // after the last operation
     std::optional<std::string> screenshot_dir;  // one file after every operation
+    std::optional<std::string> memory_map;      // SVG of video memory after the last operation
 };
+
+// play's own options and its operations, for the parser and the help texts.
+const OptionRows &play_option_rows();
+const OptionRows &play_operation_rows();
 
 // Whether option is one of play's own that take a value.
 bool play_option_takes_value(const std::string &option);

@@ -5,18 +5,35 @@
 #include <string>
 
 #include "sorvatst/overlay_test.h"
+#include "tools/sorvactl/memory_map_output.h"
 #include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/screenshot_output.h"
 #include "tools/sorvactl/session.h"
 
 namespace sorvactl {
 
+const OptionRows &run_option_rows()
+{
+    static const OptionRows rows = {
+        {"--screenshot", "FILE.png",
+         "write what the screen shows while the test program waits for its key (needs --machine)"},
+        {"--memory-map", "FILE.svg",
+         "draw the card's video memory to scale while the frame is shown: desktop, frames and planes, the "
+         "overlay's fetch, overlaps in red (needs --machine)"},
+    };
+    return rows;
+}
+
 int run_command(const Arguments &args)
 {
     const Command &self = command_named("run");
     SessionSetup setup;
     std::string error =
-        take_session_options(args, [](const std::string &option) { return option == "--screenshot"; }, setup);
+        take_session_options(args, [](const std::string &option) { return option == "--screenshot" || option == "--memory-map"; },
+                             setup);
+    std::optional<std::string> memory_map;
+    if (error.empty())
+        error = take_memory_map_option(setup.rest, setup.machine.preset.has_value(), memory_map);
     std::optional<std::string> screenshot;
     for (size_t i = 0; error.empty() && i < setup.rest.size(); ++i) {
         if (setup.rest[i] != "--screenshot")
@@ -32,10 +49,19 @@ int run_command(const Arguments &args)
         return usage_error(self, error);
     return run_session(self, setup, [&](sorva::sim::Machine *machine) {
         // The test program shows its frame while it waits for the key.
-        bool written = true;
-        if (machine && screenshot)
-            machine->on_key_wait([&] { written = write_screenshot(*machine, *setup.machine.preset, *screenshot); });
+        // A run that ends before it shows its frame still gets its memory map.
+        bool written = true, shown = false;
+        const auto draw_memory = [&] {
+            return !memory_map || write_memory_map(*machine, *setup.machine.preset, *memory_map, overlay_test_layout());
+        };
+        if (machine && (screenshot || memory_map))
+            machine->on_key_wait([&] {
+                shown = true;
+                written = (!screenshot || write_screenshot(*machine, *setup.machine.preset, *screenshot)) && draw_memory();
+            });
         const int status = overlay_test_run();
+        if (machine && !shown)
+            written = draw_memory();
         return written ? status : exit_failure;
     });
 }

@@ -8,6 +8,14 @@
 
 namespace sorvactl {
 
+const OptionRows &session_option_rows()
+{
+    static const OptionRows rows = {
+        {"--trace", "FILE", "write the virtual card's register access trace to FILE (needs --machine)"},
+    };
+    return rows;
+}
+
 std::string take_session_options(const Arguments &args,
                                  const std::function<bool(const std::string &)> &own_takes_value,
                                  SessionSetup &setup)

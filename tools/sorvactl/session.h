@@ -18,6 +18,9 @@ struct SessionSetup {
     Arguments rest;  // the command's own arguments, in order
 };
 
+// --trace, for the help texts.
+const OptionRows &session_option_rows();
+
 // Checks that every option that takes a value has one (the machine options,
 // --trace, and those own_takes_value names), then takes the machine options
 // and --trace FILE out of args and checks that the trace file can be

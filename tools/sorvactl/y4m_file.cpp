@@ -37,7 +37,35 @@ bool parse_size(const std::string &text, unsigned &value)
     return true;
 }
 
+// The bit depth a colour space names ("420p10", "mono16"), 0 for none.
+unsigned sample_depth(const std::string &colour_space)
+{
+    const size_t digits = colour_space.find_last_not_of("0123456789") + 1;
+    if (digits == colour_space.size() || colour_space.size() - digits > 2)
+        return 0;
+    const std::string layout = colour_space.substr(0, digits);
+    if (layout != "mono" && (layout.size() < 2 || layout.back() != 'p'))
+        return 0;
+    return unsigned(std::stoul(colour_space.substr(digits)));
+}
+
 }  // namespace
+
+std::string printable(const std::string &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\' || byte == '"')
+            shown += std::string("\\") + c;
+        else if (byte >= 0x20 && byte < 0x7F)
+            shown += c;
+        else
+            shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+    }
+    return shown;
+}
 
 unsigned Y4mHeader::chroma_width() const
 {
@@ -77,12 +105,12 @@ Y4mReader::Y4mReader(const std::string &path) : path_(path), in_(path, std::ios:
         switch (field[0]) {
         case 'W':
             if (!parse_size(value, header_.width))
-                throw Y4mError(path + ": bad width \"" + value + "\" at byte " + std::to_string(start));
+                throw Y4mError(path + ": bad width \"" + printable(value) + "\" at byte " + std::to_string(start));
             have_width = true;
             break;
         case 'H':
             if (!parse_size(value, header_.height))
-                throw Y4mError(path + ": bad height \"" + value + "\" at byte " + std::to_string(start));
+                throw Y4mError(path + ": bad height \"" + printable(value) + "\" at byte " + std::to_string(start));
             have_height = true;
             break;
         case 'C':
@@ -102,8 +130,11 @@ Y4mReader::Y4mReader(const std::string &path) : path_(path), in_(path, std::ios:
         header_.chroma = Y4mChroma::c422;
     else if (cs == "mono")
         header_.chroma = Y4mChroma::mono;
+    else if (const unsigned depth = sample_depth(cs))
+        throw Y4mError(path + ": colour space C" + cs + " has " + std::to_string(depth) +
+                       "-bit samples; only 8-bit clips can be shown (header at byte 0)");
     else
-        throw Y4mError(path + ": colour space C" + cs + " is not 4:2:0, 4:2:2 or mono (header at byte 0)");
+        throw Y4mError(path + ": colour space C" + printable(cs) + " is not 4:2:0, 4:2:2 or mono (header at byte 0)");
 }
 
 void Y4mReader::fail(const std::string &what) const
@@ -140,9 +171,14 @@ void Y4mReader::read_plane(std::vector<uint8_t> &plane, size_t bytes, const char
              std::to_string(start) + " has " + std::to_string(got) + " of " + std::to_string(bytes) + " bytes");
 }
 
+bool Y4mReader::at_end()
+{
+    return in_.peek() == std::char_traits<char>::eof();
+}
+
 bool Y4mReader::next(Y4mFrame &frame)
 {
-    if (in_.peek() == std::char_traits<char>::eof())
+    if (at_end())
         return false;
     const uint64_t start = offset_;
     const std::string line = read_line(frame_line_limit, "frame line");

@@ -37,10 +37,13 @@ public:
     explicit Y4mReader(const std::string &path);
 
     const Y4mHeader &header() const { return header_; }
+    const std::string &path() const { return path_; }
     // The next frame; false at the end of the file after a whole frame.
     // Throws Y4mError for a malformed frame line or a truncated frame.
     bool next(Y4mFrame &frame);
     unsigned frames_read() const { return frames_; }
+    // Whether the file ends here (after the header, or after a frame).
+    bool at_end();
 
 private:
     [[noreturn]] void fail(const std::string &what) const;
@@ -53,6 +56,10 @@ private:
     Y4mHeader header_;
     unsigned frames_ = 0;
 };
+
+// The text as it can be shown in a message: control characters, bytes
+// beyond ASCII, quotes and backslashes as escapes (\x00, \", \\).
+std::string printable(const std::string &text);
 
 // Whether frames of this chroma layout can fill buffers of the FourCC:
 // 4:2:0 into YV12, I420 and IYUV, 4:2:2 into YUY2, UYVY and YVYU, mono into

@@ -1,32 +1,15 @@
 #include "sim/cards/nvidia/nvidia_card.h"
 
-#include <cstdio>
 #include <string>
 
+#include "sim/cards/card_text.h"
 #include "sim/cards/nvidia/nvidia_chips.h"
 #include "sim/cards/nvidia/nvidia_register_map.h"
 #include "sim/machine.h"
-#include "sim/sim_error.h"
 
 namespace sorva::sim {
 
 using namespace nvidia;
-
-namespace nvidia {
-
-std::string hex(uint32_t value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
-
-void refuse(const std::string &why)
-{
-    throw SimError(SimErrorCode::bad_description, "NVIDIA card: " + why);
-}
-
-}  // namespace nvidia
 
 namespace {
 
@@ -46,9 +29,9 @@ NvidiaCard::NvidiaCard(const CardDescription &card)
     if (architecture_ == 0)
         architecture_ = 0x10;
     if (!card.faults.empty())
-        refuse("no fault named \"" + card.faults.begin()->name + "\" (the NVIDIA card knows none)");
+        refuse(card_name, "no fault named \"" + card.faults.begin()->name + "\" (the NVIDIA card knows none)");
     if (card.vram_size == 0 || card.vram_size % mib != 0)
-        refuse("video memory must be a whole number of MiB");
+        refuse(card_name, "video memory must be a whole number of MiB");
     set_power_on_registers();
     describe_desktop();
     for (const auto &[offset, value] : card.registers)

@@ -101,10 +101,8 @@ std::unique_ptr<CardModel> make_nvidia_card(const CardDescription &card);
 
 namespace nvidia {
 
-// "0000ABCD": value in digits hexadecimal digits, for trace events.
-std::string hex(uint32_t value, int digits);
-// Throws SimError (bad_description) with the card's prefix.
-[[noreturn]] void refuse(const std::string &why);
+// How the card names itself in a refused description.
+constexpr const char *card_name = "NVIDIA card";
 
 }  // namespace nvidia
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "sim/cards/card_text.h"
 #include "sim/cards/nvidia/nvidia_register_map.h"
 
 namespace sorva::sim {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "sim/cards/card_text.h"
 #include "sim/cards/nvidia/nvidia_register_map.h"
 
 namespace sorva::sim {
@@ -32,7 +33,7 @@ unsigned log2_mib(uint32_t bytes)
 uint32_t nv03_pfb_boot(uint32_t vram)
 {
     if (vram != mib && vram != 2 * mib && vram != 4 * mib && vram != 8 * mib)
-        refuse("a RIVA 128 has 1, 2, 4 or 8 MiB, not " + std::to_string(vram) + " bytes");
+        refuse(card_name, "a RIVA 128 has 1, 2, 4 or 8 MiB, not " + std::to_string(vram) + " bytes");
     return nv03_sdram_strap | field_put(nv03_ram_amount, log2_mib(vram));
 }
 
@@ -53,7 +54,7 @@ uint32_t nv04_pfb_boot(uint32_t vram)
         break;
     }
     if (vram == 0 || vram % (2 * mib) != 0 || vram > 32 * mib)
-        refuse("a TNT-class chip has 2 to 32 MiB in steps of 2 MiB, not " + std::to_string(vram) +
+        refuse(card_name, "a TNT-class chip has 2 to 32 MiB in steps of 2 MiB, not " + std::to_string(vram) +
                " bytes");
     return nv04_ext_amount | field_put(nv04_ext_ram_steps, vram / (2 * mib) - 1);
 }
@@ -94,12 +95,12 @@ void NvidiaCard::describe_desktop()
         format = 3;
         break;
     default:
-        refuse("no " + std::to_string(mode.bits_per_pixel) + " bpp desktops on this chip");
+        refuse(card_name, "no " + std::to_string(mode.bits_per_pixel) + " bpp desktops on this chip");
     }
     const uint32_t pitch = mode.width * ((mode.bits_per_pixel + 7) / 8);
     const uint32_t line_offset = pitch / 8;  // in 8-byte units
     if (mode.width % 8 != 0 || mode.width > 2048 || mode.height > 1024 || line_offset > 0xFFF)
-        refuse("the CRTC cannot describe a " + std::to_string(mode.width) + "x" +
+        refuse(card_name, "the CRTC cannot describe a " + std::to_string(mode.width) + "x" +
                std::to_string(mode.height) + "x" + std::to_string(mode.bits_per_pixel) + " desktop");
 
     const uint32_t last_line = mode.height - 1;

@@ -84,6 +84,21 @@ uint32_t desktop_pixel_mask(unsigned bits_per_pixel)
     }
 }
 
+// Packed 4:2:2 chroma, co-sited: pair k sits on luma pixel 2k, so each
+// window pixel samples the pairs at half its luma position.
+void co_site_chroma(OverlayView &view)
+{
+    const OverlayPlane &luma = view.planes[0];
+    for (size_t c = 1; c < 3; ++c) {
+        OverlayPlane &pairs = view.planes[c];
+        pairs = luma;
+        pairs.first_pixel = luma.first_pixel / 2;
+        pairs.last_pixel = luma.last_pixel / 2;
+        pairs.h_inc = luma.h_inc / 2;
+        pairs.h_accum = luma.h_accum / 2;
+    }
+}
+
 // Both classes hold the window as x | y << 16 and width | height << 16.
 void place_window(OverlayView &view, uint32_t position, uint32_t size)
 {
@@ -142,9 +157,13 @@ OverlayView NvidiaCard::nv10_overlay() const
     plane.pitch = field_get(nv10::format_pitch, format);
     plane.h_inc = from_12_20(register32(pvideo + nv10::ds_dx));
     plane.v_inc = from_12_20(register32(pvideo + nv10::dt_dy));
+    // The steps are the sizes' ratio: pixel centres map to pixel centres.
+    plane.h_accum = centred_phase(plane.h_inc);
+    plane.v_accum = centred_phase(plane.v_inc);
     const uint32_t size_in = register32(pvideo + nv10::size_in);
     plane.last_pixel = field_get(low_half, size_in) == 0 ? 0 : field_get(low_half, size_in) - 1;
     plane.lines = field_get(high_half, size_in);
+    co_site_chroma(view);
     view.yuv_to_rgb = nv10_conversion(register32(pvideo + nv10::luminance), register32(pvideo + nv10::chrominance));
     if (format & nv10::format_colour_key) {
         view.key = KeyMode::colour_key;
@@ -165,6 +184,8 @@ OverlayView NvidiaCard::nv04_overlay() const
     OverlayPlane &plane = view.planes[0];
     plane.address = register32(pvideo + (view.buffer ? nv04::buf1_start : nv04::buf0_start));
     plane.pitch = register32(pvideo + (view.buffer ? nv04::buf1_pitch : nv04::buf0_pitch));
+    // The steps are (size - 1) / (window - 1): the first and the last
+    // pixels' centres map to the window's first and last.
     const uint32_t scale = register32(pvideo + nv04::scale);
     plane.h_inc = from_5_11(field_get(low_half, scale));
     plane.v_inc = from_5_11(field_get(high_half, scale));
@@ -172,6 +193,7 @@ OverlayView NvidiaCard::nv04_overlay() const
     plane.last_pixel = nv04_source_extent(view.width, field_get(low_half, scale));
     plane.last_pixel = plane.last_pixel == 0 ? 0 : plane.last_pixel - 1;
     plane.lines = nv04_source_extent(view.height, field_get(high_half, scale));
+    co_site_chroma(view);
     view.yuv_to_rgb = nv04_conversion(register32(pvideo + nv04::red_offset), register32(pvideo + nv04::green_offset),
                                       register32(pvideo + nv04::blue_offset));
     if (control & nv04::control_colour_key) {

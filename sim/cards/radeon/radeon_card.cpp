@@ -1,14 +1,13 @@
 #include "sim/cards/radeon/radeon_card.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include <sorva/fourcc.h>
 
+#include "sim/cards/card_text.h"
 #include "sim/cards/radeon/radeon_register_map.h"
 #include "sim/machine.h"
-#include "sim/sim_error.h"
 
 namespace sorva::sim {
 
@@ -17,23 +16,25 @@ using namespace radeon;
 namespace {
 
 constexpr uint32_t mib = 0x100000;
+constexpr const char *card_name = "Radeon card";
 
-std::string hex(uint64_t value, int digits)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
-
-[[noreturn]] void refuse(const std::string &why)
-{
-    throw SimError(SimErrorCode::bad_description, "Radeon card: " + why);
-}
+// Power-on PLL words: the overlay clock from its source at divider code 0,
+// the memory clock with none of its force-on bits.
+constexpr uint32_t vclk_ecp_power_on = field_put(vclk_ecp_cntl_vclk_src_sel, 3);
+constexpr uint32_t mclk_power_on = 0x0000000C;
+static_assert(field_get(mclk_cntl_force_on, mclk_power_on) == 0);
 
 bool is_overlay_register(uint32_t offset)
 {
-    return (offset >= 0x0400 && offset <= 0x04FC && offset != ov0_reg_load_cntl) ||
-           (offset >= 0x0D20 && offset <= 0x0D54);
+    return (offset >= overlay_first && offset <= overlay_last && offset != ov0_reg_load_cntl) ||
+           (offset >= lin_trans_first_register && offset <= lin_trans_last_register);
+}
+
+// The byte lanes of its register word that an access narrower than the
+// register (or off its boundary) reaches.
+reg_field byte_lanes(uint32_t offset, unsigned width)
+{
+    return {static_cast<uint8_t>(8 * (offset & 3)), static_cast<uint8_t>(width)};
 }
 
 bool is_buffer_register(uint32_t offset)
@@ -45,15 +46,15 @@ unsigned pixel_format_code(unsigned bits_per_pixel)
 {
     switch (bits_per_pixel) {
     case 8:
-        return 2;
+        return pix_width_8bpp;
     case 15:
-        return 3;
+        return pix_width_15bpp;
     case 16:
-        return 4;
+        return pix_width_16bpp;
     case 24:
-        return 5;
+        return pix_width_24bpp;
     default:
-        return 6;
+        return pix_width_32bpp;
     }
 }
 
@@ -61,15 +62,15 @@ uint32_t first_port_bits(MonitorKind kind)
 {
     switch (kind) {
     case MonitorKind::crt:
-        return 0x0002;
+        return field_put(bios_4_scratch_crt_crt, 1);
     case MonitorKind::dfp:
-        return 0x0800;
+        return field_put(bios_4_scratch_crt_dfp, 1);
     case MonitorKind::lcd:
-        return 0x0400;
+        return field_put(bios_4_scratch_crt_lcd, 1);
     case MonitorKind::ctv:
-        return 0x1000;
+        return field_put(bios_4_scratch_crt_ctv, 1);
     case MonitorKind::stv:
-        return 0x2000;
+        return field_put(bios_4_scratch_crt_stv, 1);
     case MonitorKind::none:
         break;
     }
@@ -80,15 +81,15 @@ uint32_t second_port_bits(MonitorKind kind)
 {
     switch (kind) {
     case MonitorKind::dfp:
-        return 0x0008;
+        return field_put(bios_4_scratch_dvi_dfp, 1);
     case MonitorKind::lcd:
-        return 0x0004;
+        return field_put(bios_4_scratch_dvi_lcd, 1);
     case MonitorKind::crt:
-        return 0x0200;
+        return field_put(bios_4_scratch_dvi_crt, 1);
     case MonitorKind::ctv:
-        return 0x0010;
+        return field_put(bios_4_scratch_dvi_ctv, 1);
     case MonitorKind::stv:
-        return 0x0020;
+        return field_put(bios_4_scratch_dvi_stv, 1);
     case MonitorKind::none:
         break;
     }
@@ -114,10 +115,11 @@ const std::vector<FaultKnob> &radeon_fault_knobs()
     return knobs;
 }
 
-RadeonCard::RadeonCard(const CardDescription &card) : card_(card), chip_(radeon_chip(card.chip))
+RadeonCard::RadeonCard(const CardDescription &card)
+    : card_(card), chip_(radeon_chip(card.chip)), pll_(field_mask(clock_cntl_index_pll_addr) + 1, 0)
 {
     if (card.vram_size == 0 || card.vram_size % mib != 0)
-        refuse("video memory must be a whole number of MiB");
+        refuse(card_name, "video memory must be a whole number of MiB");
     bar0_size_ = card.vram_size;
     take_faults();
     set_power_on_registers();
@@ -137,12 +139,12 @@ void RadeonCard::take_faults()
             std::string known;
             for (const FaultKnob &k : radeon_fault_knobs())
                 known += std::string(known.empty() ? "" : ", ") + k.name;
-            refuse("no fault named \"" + fault.name + "\" (known: " + known + ")");
+            refuse(card_name, "no fault named \"" + fault.name + "\" (known: " + known + ")");
         }
         if (fault.count && knob->value[0] == '\0')
-            refuse("the fault " + fault.name + " takes no value");
+            refuse(card_name, "the fault " + fault.name + " takes no value");
         if (!fault.count && knob->value_required)
-            refuse("the fault " + fault.name + " needs a value (" + fault.name + "=" + knob->value + ")");
+            refuse(card_name, "the fault " + fault.name + " needs a value (" + fault.name + "=" + knob->value + ")");
     }
     if (const auto busy = card_.faults.find(FaultSetting("engine-busy")); busy != card_.faults.end()) {
         busy_reads_left_ = busy->count;
@@ -158,7 +160,7 @@ void RadeonCard::take_faults()
         register_window_ = small_window_size;
     if (const auto bar = card_.faults.find(FaultSetting("memory-bar")); bar != card_.faults.end()) {
         if (*bar->count == 0 || uint64_t{*bar->count} * mib >= card_.vram_size)
-            refuse("memory-bar=" + std::to_string(*bar->count) + " must be at least 1 and below the " +
+            refuse(card_name, "memory-bar=" + std::to_string(*bar->count) + " must be at least 1 and below the " +
                    std::to_string(card_.vram_size / mib) + " MiB of video memory");
         bar0_size_ = *bar->count * mib;
     }
@@ -194,27 +196,29 @@ void RadeonCard::describe_desktop()
 {
     const DesktopMode &mode = card_.mode;
     if (mode.width % 8 != 0 || mode.width > 4096 || mode.height > 4096)
-        refuse("the CRTC cannot describe a " + std::to_string(mode.width) + "x" +
+        refuse(card_name, "the CRTC cannot describe a " + std::to_string(mode.width) + "x" +
                std::to_string(mode.height) + " desktop (width a multiple of 8, sides up to 4096)");
     const uint32_t columns = mode.width / 8;
     const uint32_t line_bytes = mode.width * ((mode.bits_per_pixel + 7) / 8);
     // Blanking of about a fifth of a line and a twenty-fifth of a frame.
-    const uint32_t h_total_disp = (columns - 1) << 16 | (columns * 6 / 5 + 3);
-    const uint32_t v_total_disp = (mode.height - 1) << 16 | (mode.height * 26 / 25 + 1);
-    const uint32_t gen_cntl = pixel_format_code(mode.bits_per_pixel) << 8;
+    const uint32_t h_total_disp =
+        field_put(crtc_h_total_disp_h_disp, columns - 1) | field_put(crtc_h_total_disp_h_total, columns * 6 / 5 + 3);
+    const uint32_t v_total_disp = field_put(crtc_v_total_disp_v_disp, mode.height - 1) |
+                                  field_put(crtc_v_total_disp_v_total, mode.height * 26 / 25 + 1);
+    const uint32_t gen_cntl = field_put(crtc_gen_cntl_pix_width, pixel_format_code(mode.bits_per_pixel));
 
     words_[crtc_gen_cntl] = gen_cntl;
     words_[crtc_h_total_disp] = h_total_disp;
     words_[crtc_v_total_disp] = v_total_disp;
     words_[crtc_offset] = 0;
-    words_[crtc_pitch] = columns;
-    words_[default_pitch_offset] = ((line_bytes + 63) / 64) << 22;
+    words_[crtc_pitch] = field_put(crtc_pitch_pitch, columns);
+    words_[default_pitch_offset] = field_put(default_pitch_offset_pitch, (line_bytes + 63) / 64);
     if (chip_.second_crtc) {
         words_[crtc2_gen_cntl] = gen_cntl;
         words_[crtc2_h_total_disp] = h_total_disp;
         words_[crtc2_v_total_disp] = v_total_disp;
         words_[crtc2_offset] = 0;
-        words_[crtc2_pitch] = columns;
+        words_[crtc2_pitch] = field_put(crtc_pitch_pitch, columns);
     }
 }
 
@@ -222,10 +226,10 @@ void RadeonCard::describe_monitors()
 {
     const Monitors &monitors = card_.monitors;
     if (monitors.second != MonitorKind::none && !chip_.second_crtc)
-        refuse("the " + chip_.family + " has no second port for a monitor");
+        refuse(card_name, "the " + chip_.family + " has no second port for a monitor");
     words_[bios_4_scratch] = first_port_bits(monitors.first) | second_port_bits(monitors.second);
     const bool flat_panel = monitors.first == MonitorKind::dfp || monitors.first == MonitorKind::lcd;
-    words_[fp_gen_cntl] = flat_panel ? flat_panel_on : 0;
+    words_[fp_gen_cntl] = field_put(fp_gen_cntl_panel_on_crt, flat_panel);
 }
 
 void RadeonCard::plug_into(Machine &machine)
@@ -259,25 +263,31 @@ uint32_t RadeonCard::latched(uint32_t offset) const
     return found == latched_.end() ? 0 : found->second;
 }
 
+// Runs on every access: the text is built only for an access worth an event.
 void RadeonCard::check_access(uint32_t offset, unsigned width, bool is_write)
 {
+    const bool misaligned = width == 32 && offset % 4 != 0;
+    const bool narrow = width != 32 && !(is_write && width == 8 && offset == clock_cntl_index);
+    const bool past_mapping = uint64_t{offset} + width / 8 > mapped_bytes;
+    if (!misaligned && !narrow && !past_mapping)
+        return;
     const std::string access = std::string(is_write ? "W" : "R") + std::to_string(width);
-    const bool index_store = is_write && width == 8 && offset == clock_cntl_index;
-    if (width == 32 && offset % 4 != 0)
+    if (misaligned)
         event(access + " at " + hex(offset, 6) + " is not on a register boundary");
-    else if (width != 32 && !index_store)
+    else if (narrow)
         event(access + " of the 32-bit register " + hex(offset & ~3u, 6));
-    if (uint64_t{offset} + width / 8 > mapped_bytes)
+    if (past_mapping)
         event(access + " at " + hex(offset, 6) + " reaches past the 0xFFFF mapped bytes");
 }
+
 
 uint32_t RadeonCard::read(uint32_t offset, unsigned width)
 {
     check_access(offset, width, false);
     const bool whole = width == 32 && offset % 4 == 0;
     const bool pll_data = whole && offset == clock_cntl_data;
-    const uint32_t value = whole ? read_register(offset)
-                                 : register32(offset & ~3u) >> (8 * (offset & 3));
+    const uint32_t value =
+        whole ? read_register(offset) : field_get(byte_lanes(offset, width), register32(offset & ~3u));
     if (!pll_data)
         index_fresh_ = false;
     return value;
@@ -291,10 +301,8 @@ void RadeonCard::write(uint32_t offset, unsigned width, uint32_t value)
         write_register(offset, value);
     } else {
         // Lands in its byte lanes, with none of the register's side effects.
-        const unsigned shift = 8 * (offset & 3);
-        const uint64_t lanes = uint64_t{width_mask(width)} << shift;
         uint32_t &word = words_[offset & ~3u];
-        word = static_cast<uint32_t>((word & ~lanes) | ((uint64_t{value} << shift) & lanes));
+        word = field_set(byte_lanes(offset, width), word, value);
     }
     if (offset == clock_cntl_index && (whole || width == 8))
         index_fresh_ = true;
@@ -305,22 +313,22 @@ void RadeonCard::write(uint32_t offset, unsigned width, uint32_t value)
 uint32_t RadeonCard::read_register(uint32_t offset)
 {
     switch (offset) {
-    case rbbm_status_register:
-        return rbbm_status();
+    case rbbm_status:
+        return engine_status();
     case rb2d_dstcache_ctlstat: {
         const bool busy = flush_reads_left_ > 0 || (flush_stuck_ && flush_running_);
         if (flush_reads_left_ > 0)
             --flush_reads_left_;
-        return register32(offset) | (busy ? flush_busy : 0);
+        return register32(offset) | field_put(rb2d_dstcache_ctlstat_busy, busy);
     }
     case gen_int_status:
         if (reads_until_vsync_ && --*reads_until_vsync_ == 0) {
             reads_until_vsync_.reset();
             vsync_flag_ = true;
         }
-        return register32(offset) | (vsync_flag_ ? vsync_flag : 0);
+        return register32(offset) | field_put(gen_int_status_vsync, vsync_flag_);
     case ov0_reg_load_cntl:
-        return register32(offset) | (lock_requested_ && !lock_refused_ ? lock_granted : 0);
+        return register32(offset) | field_put(ov0_reg_load_cntl_lock_readback, lock_requested_ && !lock_refused_);
     case clock_cntl_data:
         return pll_data_read();
     case config_memsize:
@@ -333,18 +341,18 @@ uint32_t RadeonCard::read_register(uint32_t offset)
 void RadeonCard::write_register(uint32_t offset, uint32_t value)
 {
     switch (offset) {
-    case rbbm_status_register:
+    case rbbm_status:
         return;  // read-only
     case rb2d_dstcache_ctlstat:
-        words_[offset] = value & ~(flush_request | flush_busy);
-        if (value & flush_request) {
+        words_[offset] = value & ~(field_mask(rb2d_dstcache_ctlstat_flush) | field_mask(rb2d_dstcache_ctlstat_busy));
+        if (field_get(rb2d_dstcache_ctlstat_flush, value)) {
             flush_reads_left_ = flush_busy_reads;
             flush_running_ = true;
         }
         return;
     case gen_int_status:
         words_[offset] = register32(offset) & ~value;
-        if (value & vsync_flag) {
+        if (field_get(gen_int_status_vsync, value)) {
             vsync_flag_ = false;
             if (!vsync_missing_)
                 reads_until_vsync_ = vsync_after_reads;
@@ -369,7 +377,7 @@ void RadeonCard::write_register(uint32_t offset, uint32_t value)
     }
 }
 
-uint32_t RadeonCard::rbbm_status()
+uint32_t RadeonCard::engine_status()
 {
     bool busy = engine_hung_ || busy_until_reset_;
     if (busy_reads_left_ && *busy_reads_left_ > 0) {
@@ -377,12 +385,12 @@ uint32_t RadeonCard::rbbm_status()
         --*busy_reads_left_;
     }
     const uint32_t free_entries = engine_hung_ || fifo_starved_ ? 0 : fifo_entries;
-    return (busy ? engine_busy : 0) | free_entries;
+    return field_put(rbbm_status_gui_active, busy) | field_put(rbbm_status_cmdfifo_avail, free_entries);
 }
 
 void RadeonCard::soft_reset(uint32_t value)
 {
-    if ((value & 0xFF) == 0)
+    if (field_get(rbbm_soft_reset_engine, value) == 0)
         return;
     ++soft_resets_;
     busy_until_reset_ = false;
@@ -400,7 +408,7 @@ uint32_t RadeonCard::pll_data_read()
         event("CLOCK_CNTL_DATA read without its index store right before: dropped");
         return 0;
     }
-    return pll_[register32(clock_cntl_index) & pll_index_mask];
+    return pll_[field_get(clock_cntl_index_pll_addr, register32(clock_cntl_index))];
 }
 
 void RadeonCard::pll_data_write(uint32_t value)
@@ -410,18 +418,18 @@ void RadeonCard::pll_data_write(uint32_t value)
         event("CLOCK_CNTL_DATA write without its index store right before: dropped");
         return;
     }
-    if (!(index & pll_write_enable)) {
-        event("PLL register " + hex(index & pll_index_mask, 2) +
+    if (!field_get(clock_cntl_index_pll_wr_en, index)) {
+        event("PLL register " + hex(field_get(clock_cntl_index_pll_addr, index), 2) +
               " written without the write-enable bit: dropped");
         return;
     }
-    pll_[index & pll_index_mask] = value;
+    pll_[field_get(clock_cntl_index_pll_addr, index)] = value;
 }
 
 void RadeonCard::load_control_write(uint32_t value)
 {
-    words_[ov0_reg_load_cntl] = value & ~lock_granted;
-    if (value & lock_request) {
+    words_[ov0_reg_load_cntl] = value & ~field_mask(ov0_reg_load_cntl_lock_readback);
+    if (field_get(ov0_reg_load_cntl_lock, value)) {
         lock_requested_ = true;
         return;
     }
@@ -450,13 +458,14 @@ void RadeonCard::overlay_write(uint32_t offset, uint32_t value)
 
 uint32_t RadeonCard::vram_offset_of(uint32_t buffer_address) const
 {
-    return latched(ov0_base_addr) + (buffer_address & buffer_address_mask) - card_.vram_base;
+    return latched(ov0_base_addr) + (buffer_address & field_mask(ov0_vid_buf_base_adrs_address)) - card_.vram_base;
 }
 
 void RadeonCard::check_buffer(unsigned index, uint32_t lines, uint32_t pitch)
 {
     const uint64_t first =
-        uint64_t{latched(ov0_base_addr)} + (latched(ov0_vid_buf0_base_adrs + 4 * index) & buffer_address_mask);
+        uint64_t{latched(ov0_base_addr)} +
+        (latched(ov0_vid_buf0_base_adrs + 4 * index) & field_mask(ov0_vid_buf_base_adrs_address));
     const uint64_t end = first + uint64_t{lines} * pitch;
     const uint64_t vram_first = card_.vram_base;
     const uint64_t vram_end = vram_first + card_.vram_size;
@@ -469,20 +478,35 @@ void RadeonCard::check_buffer(unsigned index, uint32_t lines, uint32_t pitch)
 // What the scaler would fetch, checked whenever the latched overlay is on.
 void RadeonCard::check_overlay()
 {
-    const uint32_t scale = latched(ov0_scale_cntl);
-    if (!(scale & scale_enable) || (scale & scale_soft_reset))
+    if (!overlay_on())
         return;
-    const uint32_t surface = (scale >> 8) & 0xF;
-    const uint32_t lines = ((latched(ov0_p1_blank_lines_at_top) >> 16) & 0xFFF) + 1;
+    const uint32_t surface = field_get(ov0_scale_cntl_surface_format, latched(ov0_scale_cntl));
+    const uint32_t lines = luma_lines();
     const uint32_t pitch = latched(ov0_vid_buf_pitch0_value);
     check_buffer(0, lines, pitch);
     check_buffer(3, lines, pitch);
-    if (surface == 9 || surface == 10) {
-        const uint32_t chroma_lines = ((latched(ov0_p23_blank_lines_at_top) >> 16) & 0x7FF) + 1;
+    if (surface == surface_yuv410 || surface == surface_yuv420) {
+        const uint32_t chroma_lines = chroma_plane_lines();
         const uint32_t chroma_pitch = latched(ov0_vid_buf_pitch1_value);
         for (const unsigned index : {1u, 2u, 4u, 5u})
             check_buffer(index, chroma_lines, chroma_pitch);
     }
+}
+
+bool RadeonCard::overlay_on() const
+{
+    const uint32_t scale = latched(ov0_scale_cntl);
+    return field_get(ov0_scale_cntl_scale_en, scale) && !field_get(ov0_scale_cntl_soft_reset, scale);
+}
+
+uint32_t RadeonCard::luma_lines() const
+{
+    return field_get(ov0_p1_blank_lines_at_top_active_lines_m1, latched(ov0_p1_blank_lines_at_top)) + 1;
+}
+
+uint32_t RadeonCard::chroma_plane_lines() const
+{
+    return field_get(ov0_p23_blank_lines_at_top_active_lines_m1, latched(ov0_p23_blank_lines_at_top)) + 1;
 }
 
 std::unique_ptr<CardModel> make_radeon_card(const CardDescription &card)

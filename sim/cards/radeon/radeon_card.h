@@ -86,6 +86,7 @@
 // the 16 KiB window: sim:radeon with those three faults behaves alike.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -143,13 +144,18 @@ private:
     void check_access(uint32_t offset, unsigned width, bool is_write);
     uint32_t read_register(uint32_t offset);
     void write_register(uint32_t offset, uint32_t value);
-    uint32_t rbbm_status();
+    uint32_t engine_status();
     uint32_t pll_data_read();
     void pll_data_write(uint32_t value);
     void load_control_write(uint32_t value);
     void overlay_write(uint32_t offset, uint32_t value);
     void soft_reset(uint32_t value);
     void check_overlay();
+    // The latched overlay: whether it is on, and the source lines it reads
+    // of the Y (or packed) plane and of each chroma plane.
+    bool overlay_on() const;
+    uint32_t luma_lines() const;
+    uint32_t chroma_plane_lines() const;
     void check_buffer(unsigned index, uint32_t lines, uint32_t pitch);
     uint32_t vram_offset_of(uint32_t buffer_address) const;
     void event(const std::string &text);
@@ -164,7 +170,7 @@ private:
     std::map<uint32_t, uint32_t> words_;    // as written / as read back
     std::map<uint32_t, uint32_t> latched_;  // overlay registers the scaler uses
     std::map<uint32_t, uint32_t> pending_;  // written under the lock
-    std::vector<uint32_t> pll_ = std::vector<uint32_t>(64, 0);
+    std::vector<uint32_t> pll_;  // one word per index CLOCK_CNTL_INDEX can hold
 
     // Faults
     std::optional<uint32_t> busy_reads_left_;  // engine-busy=N
@@ -187,5 +193,8 @@ private:
 };
 
 std::unique_ptr<CardModel> make_radeon_card(const CardDescription &card);
+
+// The filter weights of one OV0_FOUR_TAP_COEF_n word, taps x-1 to x+2.
+std::array<float, 4> four_tap_weights(uint32_t coefficient_word);
 
 }  // namespace sorva::sim

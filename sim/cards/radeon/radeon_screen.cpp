@@ -5,6 +5,8 @@
 // helper says.
 #include "sim/cards/radeon/radeon_card.h"
 
+#include <algorithm>
+
 #include <sorva/fourcc.h>
 
 #include "sim/cards/radeon/radeon_register_map.h"
@@ -18,26 +20,23 @@ namespace {
 unsigned bits_per_pixel_of(unsigned format_code)
 {
     switch (format_code) {
-    case 2:
+    case pix_width_8bpp:
         return 8;
-    case 3:
+    case pix_width_15bpp:
         return 15;
-    case 4:
+    case pix_width_16bpp:
         return 16;
-    case 5:
+    case pix_width_24bpp:
         return 24;
     default:
         return 32;
     }
 }
 
-// A two's-complement field of bits bits, scaled down by scale.
-float signed_field(uint32_t word, unsigned shift, unsigned bits, float scale)
+// A two's-complement field, scaled down by scale.
+float signed_field(reg_field field, uint32_t word, float scale)
 {
-    const uint32_t raw = (word >> shift) & width_mask(bits);
-    const int32_t value = (raw & (uint32_t{1} << (bits - 1))) ? static_cast<int32_t>(raw) - (int32_t{1} << bits)
-                                                               : static_cast<int32_t>(raw);
-    return static_cast<float>(value) / scale;
+    return static_cast<float>(field_get_signed(field, word)) / scale;
 }
 
 // Step-by code: 0 and 1 take every source pixel, 2 to 5 average 2 to 16.
@@ -46,72 +45,153 @@ unsigned step_shift(uint32_t code)
     return code >= 1 ? code - 1 : 0;
 }
 
-// OV0_*_H_ACCUM_INIT: fraction in 1/32 in bits 15-19, whole pixels in 28-31.
-uint32_t h_accum_16_16(uint32_t word)
+// A horizontal start, whole pixels and 1/32 parts, in 16.16.
+uint32_t h_accum_16_16(uint32_t word, reg_field whole, reg_field fraction)
 {
-    return ((word >> 28) & 0xF) << 16 | ((word >> 15) & 0x1F) << 11;
+    return field_get(whole, word) << 16 | field_get(fraction, word) << 11;
 }
 
-// OV0_*_V_ACCUM_INIT: lines in 1/32 from bit 15.
-uint32_t v_accum_16_16(uint32_t word, unsigned bits)
+// A vertical start in 1/32 lines, in 16.16.
+uint32_t v_accum_16_16(uint32_t word, reg_field accum)
 {
-    return ((word >> 15) & width_mask(bits)) << 11;
+    return field_get(accum, word) << 11;
 }
 
-// The end field of an X_START_END register read as the end of the source
-// line, one past its last pixel: the driver writes the source width there
-// (640 for a 640-pixel line), and the pixel beyond belongs to the next line.
+// The Y plane's X_START_END read as the end of the source line, one past
+// its last pixel: the driver writes the source width there (640 for a
+// 640-pixel line).
 unsigned x_end_to_last(uint32_t start_end)
 {
-    const unsigned first = (start_end >> 16) & 0x7FF, end = start_end & 0x7FF;
+    const unsigned first = field_get(ov0_x_start_end_start, start_end);
+    const unsigned end = field_get(ov0_x_start_end_end, start_end);
     return end > first ? end - 1 : first;
 }
 
+// An increment field (4.12) in 16.16.
+uint32_t increment_16_16(reg_field field, uint32_t word)
+{
+    return field_get(field, word) << 4;
+}
+
+// Where the scaler starts, from its accumulator start values (16.16).
+//
+// The driver composes each start value as the scaler's pipeline pre-roll
+// and the source offset:
+//   horizontally, every plane: 2.5 pixels and half the plane's increment,
+//     then the first pixel's place in its fetch group (X_START mod 2 or 4;
+//     on the path above a 0.75 ratio the chroma planes add half a pixel
+//     for an odd left edge);
+//   vertically, while the scaler filters linearly across (OV0_FILTER_CNTL
+//     bit 0, the path above 0.75): 1.5 lines, and half a chroma line for an
+//     odd top;
+//   vertically, with the four-tap filter: 1.5 lines and half the plane's
+//     (single-field) increment, a line more for a plane without pre-
+//     decimation (step code 0); at most 2.5 lines, or 4.5 for such a plane.
+// The pre-roll is consumed before the first window pixel, whose centre
+// then samples the source offset plus half an increment less half a pixel:
+// pixel centres map to pixel centres, as libswscale maps them.  Chroma
+// samples sit on the first luma pixel they serve across (co-sited, as 4:2:2
+// and MPEG-2's 4:2:0 have them) and between the lines they serve down.  At
+// 1:1 the driver's starts (3.0 and 2.75 pixels, 1.5 lines) show source
+// pixel (0, 0) and chroma pair 0 at window pixel (0, 0).
+//
+// The whole pixels of a horizontal offset step through the fetch group to
+// the first pixel that X_START names, so the model starts at X_START and
+// keeps only the offset's fraction.  The driver keeps its start values to
+// 1/32: a start less than 1/32 short of a whole pixel counts as that pixel.
+constexpr int32_t one_pixel = 0x10000;
+constexpr int32_t start_precision = one_pixel / 32;
+
+// Whole pixels in a signed 16.16 position, rounded down.
+int32_t whole_pixels(int32_t position)
+{
+    return position >= 0 ? position / one_pixel : -((one_pixel - 1 - position) / one_pixel);
+}
+
+int32_t horizontal_phase(uint32_t start, uint32_t inc)
+{
+    const int32_t pre_roll = 5 * one_pixel / 2 + static_cast<int32_t>(inc / 2);
+    const int32_t offset = static_cast<int32_t>(start) - pre_roll;
+    return offset - whole_pixels(offset + start_precision) * one_pixel + centred_phase(inc);
+}
+
+// How far a co-sited chroma sample lies right of a centred one, for chroma
+// subsampled by n across: (n - 1) / 2n of a chroma pixel.
+int32_t co_siting(uint32_t n)
+{
+    return static_cast<int32_t>((n - 1) * one_pixel / (2 * n));
+}
+
+int32_t vertical_pre_roll(bool four_tap, uint32_t field_inc, uint32_t step_code)
+{
+    const int32_t one_and_a_half = 3 * one_pixel / 2;
+    if (!four_tap)
+        return one_and_a_half;
+    const int32_t extra_line = step_code == 0 ? one_pixel : 0;
+    return std::min(one_and_a_half + extra_line + static_cast<int32_t>(field_inc / 2),
+                    5 * one_pixel / 2 + 2 * extra_line);
+}
+
+int32_t vertical_phase(uint32_t start, int32_t pre_roll, uint32_t inc)
+{
+    return static_cast<int32_t>(start) - pre_roll + centred_phase(inc);
+}
+
 }  // namespace
+
+std::array<float, 4> four_tap_weights(uint32_t coefficient_word)
+{
+    constexpr reg_field taps[] = {ov0_four_tap_coef_tap0, ov0_four_tap_coef_tap1, ov0_four_tap_coef_tap2,
+                                  ov0_four_tap_coef_tap3};
+    std::array<float, 4> weights{};
+    for (unsigned t = 0; t < 4; ++t)
+        weights[t] = signed_field(taps[t], coefficient_word, 32.0f);
+    return weights;
+}
 
 ScreenState RadeonCard::screen() const
 {
     ScreenState state;
     DesktopView &desktop = state.desktop;
     const uint32_t gen = register32(crtc_gen_cntl);
-    desktop.width = ((register32(crtc_h_total_disp) >> 16) + 1) * 8;
-    desktop.height = (register32(crtc_v_total_disp) >> 16) + 1;
-    desktop.bits_per_pixel = bits_per_pixel_of((gen >> 8) & 0xF);
+    desktop.width = (field_get(crtc_h_total_disp_h_disp, register32(crtc_h_total_disp)) + 1) * 8;
+    desktop.height = field_get(crtc_v_total_disp_v_disp, register32(crtc_v_total_disp)) + 1;
+    desktop.bits_per_pixel = bits_per_pixel_of(field_get(crtc_gen_cntl_pix_width, gen));
     desktop.start = register32(crtc_offset) + register32(display_base_addr) - card_.vram_base;
-    desktop.line_bytes = (register32(crtc_pitch) & 0x7FF) * 8 * ((desktop.bits_per_pixel + 7) / 8);
-    desktop.double_scan = gen & 0x1;
-    desktop.interlace = gen & 0x2;
+    desktop.line_bytes =
+        field_get(crtc_pitch_pitch, register32(crtc_pitch)) * 8 * ((desktop.bits_per_pixel + 7) / 8);
+    desktop.double_scan = field_get(crtc_gen_cntl_dbl_scan, gen);
+    desktop.interlace = field_get(crtc_gen_cntl_interlace, gen);
 
     OverlayView &overlay = state.overlay;
-    const uint32_t scale = latched(ov0_scale_cntl);
-    overlay.on = (scale & scale_enable) && !(scale & scale_soft_reset);
+    overlay.on = overlay_on();
     const uint32_t start = latched(ov0_y_x_start);
     const uint32_t end = latched(ov0_y_x_end);
-    overlay.x = static_cast<int>(start & 0xFFFF) - static_cast<int>(chip_.overlay_x_shift);
-    overlay.y = static_cast<int>(start >> 16);
-    overlay.width = ((end & 0xFFFF) - (start & 0xFFFF)) & 0xFFFF;
-    overlay.height = ((end >> 16) - (start >> 16)) & 0xFFFF;
+    overlay.x = static_cast<int>(field_get(ov0_y_x_x, start)) - static_cast<int>(chip_.overlay_x_shift);
+    overlay.y = static_cast<int>(field_get(ov0_y_x_y, start));
+    overlay.width = field_get(ov0_y_x_x, field_get(ov0_y_x_x, end) - field_get(ov0_y_x_x, start));
+    overlay.height = field_get(ov0_y_x_x, field_get(ov0_y_x_y, end) - field_get(ov0_y_x_y, start));
 
-    const uint32_t surface = (scale >> 8) & 0xF;
-    const bool swap = latched(ov0_test) & swap_red_blue;
-    const uint32_t chroma_v = latched(ov0_vid_buf0_base_adrs + 4);
+    const uint32_t surface = field_get(ov0_scale_cntl_surface_format, latched(ov0_scale_cntl));
+    const bool swap = field_get(ov0_test_swap_uv, latched(ov0_test));
+    const uint32_t chroma_v = latched(ov0_vid_buf1_base_adrs);
     switch (surface) {
-    case 3:
+    case surface_rgb15:
         overlay.fourcc = swap ? SORVA_FOURCC_RGB15 : SORVA_FOURCC_BGR15;
         break;
-    case 4:
+    case surface_rgb16:
         overlay.fourcc = swap ? SORVA_FOURCC_RGB16 : SORVA_FOURCC_BGR16;
         break;
-    case 6:
+    case surface_rgb32:
         overlay.fourcc = swap ? SORVA_FOURCC_RGB32 : SORVA_FOURCC_BGR32;
         break;
-    case 9:
+    case surface_yuv410:
         overlay.fourcc = SORVA_FOURCC_YVU9;
         break;
-    case 10:
+    case surface_yuv420:
         overlay.fourcc = chroma_v == 0 ? SORVA_FOURCC_Y800 : SORVA_FOURCC_YV12;
         break;
-    case 12:
+    case surface_uyvy:
         overlay.fourcc = SORVA_FOURCC_UYVY;
         break;
     default:
@@ -123,48 +203,71 @@ ScreenState RadeonCard::screen() const
 
     const uint32_t h_inc = latched(ov0_h_inc);
     const uint32_t step_by = latched(ov0_step_by);
-    const uint32_t v_inc = ((latched(ov0_v_inc) >> 8) & 0xFFFF) << 4;
-    const uint32_t chroma_rows = surface == 9 ? 4 : surface == 10 ? 2 : 1;
+    const uint32_t v_inc = increment_16_16(ov0_v_inc_v_inc, latched(ov0_v_inc));
+    const uint32_t field_v_inc = desktop.interlace ? v_inc / 2 : v_inc;
+    const bool four_tap = !field_get(ov0_filter_cntl_hard_scale_horz_y, latched(ov0_filter_cntl));
     const uint32_t p1_x = latched(ov0_p1_x_start_end);
+    const uint32_t p1_step = field_get(ov0_step_by_p1, step_by);
     OverlayPlane &luma = overlay.planes[0];
     luma.address = vram_offset_of(latched(ov0_vid_buf0_base_adrs));
     luma.pitch = latched(ov0_vid_buf_pitch0_value);
-    luma.h_inc = (h_inc & 0x3FFF) << 4;
+    luma.h_inc = increment_16_16(ov0_h_inc_p1, h_inc);
     luma.v_inc = v_inc;
-    luma.h_accum = h_accum_16_16(latched(ov0_p1_h_accum_init));
-    luma.v_accum = v_accum_16_16(latched(ov0_p1_v_accum_init), 11);
-    luma.step_by = step_shift(step_by & 0x7);
-    luma.first_pixel = (p1_x >> 16) & 0x7FF;
+    luma.h_accum = horizontal_phase(
+        h_accum_16_16(latched(ov0_p1_h_accum_init), ov0_p1_h_accum_init_preshift, ov0_p1_h_accum_init_accum),
+        luma.h_inc);
+    luma.v_accum = vertical_phase(v_accum_16_16(latched(ov0_p1_v_accum_init), ov0_p1_v_accum_init_accum),
+                                  vertical_pre_roll(four_tap, field_v_inc, p1_step), v_inc);
+    luma.step_by = step_shift(p1_step);
+    luma.first_pixel = field_get(ov0_x_start_end_start, p1_x);
+    // The scaler fetches the Y line one pixel past the source, for its
+    // filter's last tap; what lies there in memory is not picture, and the
+    // model repeats the line's last pixel instead, as the reference scaler
+    // does.  The chroma lines end at their last pixel.
     luma.last_pixel = x_end_to_last(p1_x);
-    luma.lines = ((latched(ov0_p1_blank_lines_at_top) >> 16) & 0xFFF) + 1;
-    // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).
+    luma.lines = luma_lines();
+    // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).  A
+    // packed source steps its chroma pairs with these planes' horizontal
+    // registers, line by line with the Y plane.
+    const bool planar = surface == surface_yuv410 || surface == surface_yuv420;
+    const uint32_t chroma_rows = surface == surface_yuv410 ? 4 : planar ? 2 : 1;
+    const uint32_t chroma_columns = surface == surface_yuv410 ? 4 : 2;
+    const uint32_t p23_step = field_get(ov0_step_by_p23, step_by);
     const uint32_t chroma_x[] = {latched(ov0_p3_x_start_end), latched(ov0_p2_x_start_end)};
-    const uint32_t chroma_buffer[] = {ov0_vid_buf0_base_adrs + 8, ov0_vid_buf0_base_adrs + 4};
+    const uint32_t chroma_buffer[] = {ov0_vid_buf2_base_adrs, ov0_vid_buf1_base_adrs};
     for (unsigned i = 0; i < 2; ++i) {
         OverlayPlane &plane = overlay.planes[1 + i];
         plane.address = vram_offset_of(latched(chroma_buffer[i]));
         plane.pitch = latched(ov0_vid_buf_pitch1_value);
-        plane.h_inc = ((h_inc >> 16) & 0x3FFF) << 4;
-        plane.v_inc = v_inc / chroma_rows;
-        plane.h_accum = h_accum_16_16(latched(ov0_p23_h_accum_init));
-        plane.v_accum = v_accum_16_16(latched(ov0_p23_v_accum_init), 10);
-        plane.step_by = step_shift((step_by >> 8) & 0x7);
-        plane.first_pixel = (chroma_x[i] >> 16) & 0x7FF;
-        plane.last_pixel = x_end_to_last(chroma_x[i]);
-        plane.lines = ((latched(ov0_p23_blank_lines_at_top) >> 16) & 0x7FF) + 1;
+        plane.h_inc = increment_16_16(ov0_h_inc_p23, h_inc);
+        plane.h_accum = horizontal_phase(h_accum_16_16(latched(ov0_p23_h_accum_init), ov0_p23_h_accum_init_preshift,
+                                                       ov0_p23_h_accum_init_accum),
+                                         plane.h_inc) +
+                        co_siting(chroma_columns);
+        plane.step_by = step_shift(p23_step);
+        plane.first_pixel = field_get(ov0_x_start_end_start, chroma_x[i]);
+        plane.last_pixel = std::max(plane.first_pixel, field_get(ov0_x_start_end_end, chroma_x[i]));
+        if (planar) {
+            plane.v_inc = v_inc / chroma_rows;
+            plane.v_accum =
+                vertical_phase(v_accum_16_16(latched(ov0_p23_v_accum_init), ov0_p23_v_accum_init_accum),
+                               vertical_pre_roll(four_tap, field_v_inc / chroma_rows, p23_step), plane.v_inc);
+            plane.lines = chroma_plane_lines();
+        } else {
+            plane.v_inc = luma.v_inc;
+            plane.v_accum = luma.v_accum;
+            plane.lines = luma.lines;
+        }
     }
 
     // The four-tap filter, unless the filter control forces linear
     // interpolation: five coefficient words for the phases 0, 1/8 ... 1/2,
-    // each four signed bytes (taps x-1 to x+2) in 1/32; the phases above
-    // 1/2 use the words of their mirror image, taps reversed.
-    if ((latched(ov0_filter_cntl) & 0x1) == 0) {
-        std::array<std::array<float, 4>, 5> phase{};
-        for (unsigned i = 0; i < 5; ++i) {
-            const uint32_t word = latched(ov0_four_tap_coef_0 + 4 * i);
-            for (unsigned t = 0; t < 4; ++t)
-                phase[i][t] = static_cast<float>(static_cast<int8_t>(word >> (8 * t))) / 32.0f;
-        }
+    // each four signed taps (x-1 to x+2) in 1/32; the phases above 1/2 use
+    // the words of their mirror image, taps reversed.
+    if (four_tap) {
+        std::array<std::array<float, 4>, four_tap_coef_words> phase{};
+        for (unsigned i = 0; i < four_tap_coef_words; ++i)
+            phase[i] = four_tap_weights(latched(ov0_four_tap_coef_0 + 4 * i));
         for (unsigned p = 0; p < 8; ++p) {
             const auto &w = phase[p <= 4 ? p : 8 - p];
             overlay.four_tap_weights.push_back(p <= 4 ? w : std::array<float, 4>{w[3], w[2], w[1], w[0]});
@@ -175,22 +278,20 @@ ScreenState RadeonCard::screen() const
     // Cr coefficient and offset, on 10-bit samples with black at 64 and
     // chroma centred at 512.
     for (unsigned channel = 0; channel < 3; ++channel) {
-        const uint32_t first = latched(ov0_lin_trans_a + 8 * channel);
-        const uint32_t second = latched(ov0_lin_trans_a + 8 * channel + 4);
+        const uint32_t first = latched(ov0_lin_trans_a + lin_trans_pair_span * channel);
+        const uint32_t second = latched(ov0_lin_trans_b + lin_trans_pair_span * channel);
         const float to_unit = 4.0f / 1023.0f;
-        overlay.yuv_to_rgb[channel] = {signed_field(first, 17, 15, 2048.0f) * to_unit,
-                                       signed_field(first, 1, 15, 2048.0f) * to_unit,
-                                       signed_field(second, 17, 15, 2048.0f) * to_unit,
-                                       signed_field(second, 0, 13, 2.0f) / 1023.0f};
+        overlay.yuv_to_rgb[channel] = {signed_field(ov0_lin_trans_luma, first, 2048.0f) * to_unit,
+                                       signed_field(ov0_lin_trans_cb, first, 2048.0f) * to_unit,
+                                       signed_field(ov0_lin_trans_cr, second, 2048.0f) * to_unit,
+                                       signed_field(ov0_lin_trans_offset, second, 2.0f) / 1023.0f};
     }
 
-    // Graphics key function in bits 4-5: 1 shows the overlay everywhere, 2
-    // where the desktop pixel equals the key.
-    const uint32_t key_function = (latched(ov0_key_cntl) >> 4) & 0x3;
-    overlay.key = key_function == 2 ? KeyMode::colour_key : KeyMode::none;
+    const uint32_t key_function = field_get(ov0_key_cntl_graphic_key_fn, latched(ov0_key_cntl));
+    overlay.key = key_function == graphic_key_fn_eq ? KeyMode::colour_key : KeyMode::none;
     overlay.key_colour = latched(ov0_graphics_key_clr);
     overlay.key_mask = latched(ov0_graphics_key_msk);
-    overlay.alpha_key = register32(disp_merge_cntl) & 0x1;
+    overlay.alpha_key = field_get(disp_merge_cntl_disp_alpha_mode, register32(disp_merge_cntl));
     return state;
 }
 

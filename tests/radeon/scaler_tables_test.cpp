@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "overlay_drivers/radeon/radeon_state.h"
-#include "overlay_drivers/radeon/radeon_tables.h"
+#include "overlay_drivers/radeon/radeon_scaler_tables.h"
 
 using namespace radeon_vid;
 
@@ -20,7 +20,7 @@ struct IncCase {
     int dis_y;
     int dis_uv;
     uint32_t p1_inc, p1_step, p23_inc, p23_step;
-    int p1_group, p1_step_size, p23_step_size;
+    uint32_t p1_group, p1_step_size, p23_step_size;
     uint32_t h_inc, step_by;
 };
 
@@ -62,17 +62,14 @@ TEST(RadeonIncrements, ChosenRowForEachSurfaceClass)
         bes_registers_s besr{};
         besr.h_inc = 0xDEADBEEF;
         besr.step_by = 0xDEADBEEF;
-        uint32_t p1_inc = 1, p1_step = 1, p23_inc = 1, p23_step = 1;
-        int group = 1, p1_size = 1, p23_size = 1;
-        Calc_H_INC_STEP_BY(&besr, c.surf_id, c.ratio, c.dis_y, c.dis_uv, &p1_inc, &p1_step,
-                           &p23_inc, &p23_step, &group, &p1_size, &p23_size);
-        EXPECT_EQ(p1_inc, c.p1_inc);
-        EXPECT_EQ(p1_step, c.p1_step);
-        EXPECT_EQ(p23_inc, c.p23_inc);
-        EXPECT_EQ(p23_step, c.p23_step);
-        EXPECT_EQ(group, c.p1_group);
-        EXPECT_EQ(p1_size, c.p1_step_size);
-        EXPECT_EQ(p23_size, c.p23_step_size);
+        const h_inc_choice_s got = Calc_H_INC_STEP_BY(&besr, c.surf_id, c.ratio, c.dis_y, c.dis_uv);
+        EXPECT_EQ(got.p1_h_inc, c.p1_inc);
+        EXPECT_EQ(got.p1_h_step_by, c.p1_step);
+        EXPECT_EQ(got.p23_h_inc, c.p23_inc);
+        EXPECT_EQ(got.p23_h_step_by, c.p23_step);
+        EXPECT_EQ(got.p1_group_size, c.p1_group);
+        EXPECT_EQ(got.p1_step_size, c.p1_step_size);
+        EXPECT_EQ(got.p23_step_size, c.p23_step_size);
         EXPECT_EQ(besr.h_inc, c.h_inc);
         EXPECT_EQ(besr.step_by, c.step_by);
     }
@@ -98,13 +95,10 @@ TEST(RadeonIncrements, YVU9SizeTestBoundaries)
     for (const Edge &e : edges) {
         SCOPED_TRACE(e.ratio);
         bes_registers_s besr{};
-        uint32_t p1_inc, p1_step, p23_inc, p23_step;
-        int group, p1_size, p23_size;
-        Calc_H_INC_STEP_BY(&besr, 9, e.ratio, 0, 0, &p1_inc, &p1_step, &p23_inc, &p23_step,
-                           &group, &p1_size, &p23_size);
-        EXPECT_EQ(p1_step, e.p1_step);
-        EXPECT_EQ(p23_step, e.p23_step);
-        EXPECT_LE(p1_inc, 0x3000u);
+        const h_inc_choice_s got = Calc_H_INC_STEP_BY(&besr, 9, e.ratio, 0, 0);
+        EXPECT_EQ(got.p1_h_step_by, e.p1_step);
+        EXPECT_EQ(got.p23_h_step_by, e.p23_step);
+        EXPECT_LE(got.p1_h_inc, 0x3000u);
     }
 }
 

@@ -9,7 +9,7 @@
  * condition hold gives the increments, the step codes and the group and
  * step sizes the setup needs later.
  */
-#include "overlay_drivers/radeon/radeon_tables.h"
+#include "overlay_drivers/radeon/radeon_scaler_tables.h"
 
 #include <math.h>
 
@@ -40,13 +40,13 @@ struct plane_increment {
 struct h_inc_row {
     double min_ratio; /* the row serves H at least this */
     row_condition condition;
-    int p1_group_size;
+    uint32_t p1_group_size;
     plane_increment p1_inc;
     uint32_t p1_step_by;
     plane_increment p23_inc;
     uint32_t p23_step_by;
-    int p1_step_size;
-    int p23_step_size;
+    uint32_t p1_step_size;
+    uint32_t p23_step_size;
 };
 
 #define R(k) {k, 0}
@@ -184,50 +184,38 @@ uint32_t radeon_round_low16(double value)
     return (uint32_t)fmod(rounded, 65536.0);
 }
 
-void Calc_H_INC_STEP_BY(bes_registers_s *besr, int fieldvalue_OV0_SURFACE_FORMAT,
-                        double H_scale_ratio, int DisallowFourTapVertFiltering,
-                        int DisallowFourTapUVVertFiltering, uint32_t *val_OV0_P1_H_INC,
-                        uint32_t *val_OV0_P1_H_STEP_BY, uint32_t *val_OV0_P23_H_INC,
-                        uint32_t *val_OV0_P23_H_STEP_BY, int *P1GroupSize,
-                        int *P1StepSize, int *P23StepSize)
+h_inc_choice_s Calc_H_INC_STEP_BY(bes_registers_s *besr, int fieldvalue_OV0_SURFACE_FORMAT,
+                                  double H_scale_ratio, int DisallowFourTapVertFiltering,
+                                  int DisallowFourTapUVVertFiltering)
 {
     h_inc_table table = table_for(fieldvalue_OV0_SURFACE_FORMAT);
-    const h_inc_row *chosen = nullptr;
-    uint32_t p1_inc = 0;
-    uint32_t p23_inc = 0;
+    h_inc_choice_s choice = {0, 0, 0, 0, 0, 0, 0};
 
-    for (unsigned i = 0; i < table.count && !chosen; i++) {
+    for (unsigned i = 0; i < table.count; i++) {
         const h_inc_row *row = &table.rows[i];
         if (!(H_scale_ratio >= row->min_ratio))
             continue;
         if (!condition_holds(row->condition, fieldvalue_OV0_SURFACE_FORMAT,
                              DisallowFourTapVertFiltering, DisallowFourTapUVVertFiltering))
             continue;
-        p1_inc = increment_of(row->p1_inc, H_scale_ratio);
-        p23_inc = increment_of(row->p23_inc, H_scale_ratio);
+        uint32_t p1_inc = increment_of(row->p1_inc, H_scale_ratio);
+        uint32_t p23_inc = increment_of(row->p23_inc, H_scale_ratio);
         if (table.size_limited && (p1_inc > yuv410_max_p1_inc || p23_inc > yuv410_max_p23_inc))
             continue;
-        chosen = row;
+        choice.p1_h_inc = p1_inc;
+        choice.p23_h_inc = p23_inc;
+        choice.p1_h_step_by = row->p1_step_by;
+        choice.p23_h_step_by = row->p23_step_by;
+        choice.p1_group_size = row->p1_group_size;
+        choice.p1_step_size = row->p1_step_size;
+        choice.p23_step_size = row->p23_step_size;
+        break;
     }
 
-    /* Only an unknown surface code, or a ratio below 0 or not a number,
-     * finds no row: then every output is 0. */
-    if (!chosen) {
-        p1_inc = 0;
-        p23_inc = 0;
-    }
-    *val_OV0_P1_H_INC = p1_inc;
-    *val_OV0_P23_H_INC = p23_inc;
-    *val_OV0_P1_H_STEP_BY = chosen ? chosen->p1_step_by : 0;
-    *val_OV0_P23_H_STEP_BY = chosen ? chosen->p23_step_by : 0;
-    *P1GroupSize = chosen ? chosen->p1_group_size : 0;
-    *P1StepSize = chosen ? chosen->p1_step_size : 0;
-    *P23StepSize = chosen ? chosen->p23_step_size : 0;
-
-    besr->h_inc = field_put(OV0_H_INC_P1, *val_OV0_P1_H_INC) |
-                  field_put(OV0_H_INC_P23, *val_OV0_P23_H_INC);
-    besr->step_by = field_put(OV0_STEP_BY_P1, *val_OV0_P1_H_STEP_BY) |
-                    field_put(OV0_STEP_BY_P23, *val_OV0_P23_H_STEP_BY);
+    besr->h_inc = field_put(OV0_H_INC_P1, choice.p1_h_inc) | field_put(OV0_H_INC_P23, choice.p23_h_inc);
+    besr->step_by = field_put(OV0_STEP_BY_P1, choice.p1_h_step_by) |
+                    field_put(OV0_STEP_BY_P23, choice.p23_h_step_by);
+    return choice;
 }
 
 void FilterSetup(bes_registers_s *besr, uint32_t val_OV0_P1_H_INC)

@@ -1,0 +1,334 @@
+// What the virtual cards show, held against the reference scaler: a frame
+// of the sharp-edged test pattern goes through a driver session onto a
+// virtual card, and the window of the screenshot is compared with
+// libswscale scaling the same frame bytes to the same window.  Bicubic
+// where the Radeon filters through its four taps, bilinear where a card
+// interpolates linearly; BT.601; chroma co-sited across and centred down.
+// Every format each card takes, at 1:1, 1.5x, 2x, 0.75x and 0.5x, with a
+// source offset, at an odd size and clipped at the screen edges.  Each
+// case has a PSNR floor for every channel, set from the first correct run;
+// the same rectangle one pixel to the right falls below it, which the test
+// checks too.
+#include <gtest/gtest.h>
+
+#include <sorva/fourcc.h>
+#include <sorva/sorva.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sim/machine.h"
+#include "sim/overrides.h"
+#include "sim/presets/presets.h"
+#include "sim/scanout/frame_pictures.h"
+#include "tests/reference/reference_scaler.h"
+
+namespace {
+
+namespace ref = sorva::reference;
+using sorva::sim::RgbImage;
+
+// The desktop of every case: small, so that the screenshots are quick.
+constexpr unsigned screen_w = 320, screen_h = 240;
+
+enum class Family { radeon, nvidia };
+
+// Formats that show alike share their floors.
+enum Group { luma, yuv410, yuv420, yuv422, rgb16, rgb32, groups };
+
+struct Format {
+    const char *name;
+    uint32_t fourcc;
+    Group group;
+    unsigned bytes_per_pixel;     // of plane 0
+    unsigned h_shift, v_shift;    // chroma subsampling of the planar formats
+    bool planar;
+};
+
+// YVYU is left out: the driver gives it the UYVY surface code, so the card
+// reads its bytes in UYVY order.
+const Format formats[] = {
+    {"Y800", SORVA_FOURCC_Y800, luma, 1, 0, 0, true},     {"YVU9", SORVA_FOURCC_YVU9, yuv410, 1, 2, 2, true},
+    {"IF09", SORVA_FOURCC_IF09, yuv410, 1, 2, 2, true},   {"YV12", SORVA_FOURCC_YV12, yuv420, 1, 1, 1, true},
+    {"I420", SORVA_FOURCC_I420, yuv420, 1, 1, 1, true},   {"IYUV", SORVA_FOURCC_IYUV, yuv420, 1, 1, 1, true},
+    {"YUY2", SORVA_FOURCC_YUY2, yuv422, 2, 1, 0, false},  {"UYVY", SORVA_FOURCC_UYVY, yuv422, 2, 1, 0, false},
+    {"RGB15", SORVA_FOURCC_RGB15, rgb16, 2, 0, 0, false}, {"BGR15", SORVA_FOURCC_BGR15, rgb16, 2, 0, 0, false},
+    {"RGB16", SORVA_FOURCC_RGB16, rgb16, 2, 0, 0, false}, {"BGR16", SORVA_FOURCC_BGR16, rgb16, 2, 0, 0, false},
+    {"RGB32", SORVA_FOURCC_RGB32, rgb32, 4, 0, 0, false}, {"BGR32", SORVA_FOURCC_BGR32, rgb32, 4, 0, 0, false},
+};
+
+const Format &format_named(const std::string &name)
+{
+    return *std::find_if(std::begin(formats), std::end(formats), [&](const Format &f) { return name == f.name; });
+}
+
+// One geometry: the source (with its offset) and the window on the screen.
+struct Geometry {
+    const char *name;
+    unsigned src_w, src_h, src_x, src_y;
+    int dest_x, dest_y;
+    unsigned dest_w, dest_h;
+};
+
+const Geometry one_to_one = {"1to1", 64, 48, 0, 0, 16, 16, 64, 48};
+const Geometry up_1_5 = {"up1_5", 64, 48, 0, 0, 16, 16, 96, 72};
+const Geometry up_2 = {"up2", 64, 48, 0, 0, 16, 16, 128, 96};
+const Geometry down_0_75 = {"down0_75", 64, 48, 0, 0, 16, 16, 48, 36};
+const Geometry down_0_5 = {"down0_5", 64, 48, 0, 0, 16, 16, 32, 24};
+// 0.75 itself takes the Radeon's linear path; below it, its four taps with
+// negative outer taps.
+const Geometry down_0_7 = {"down0_7", 64, 48, 0, 0, 16, 16, 44, 33};
+// Odd window sizes at uneven ratios (the source stays even: libswscale
+// stretches the chroma of an odd width to its own rounded-up width).
+const Geometry odd = {"odd", 44, 36, 0, 0, 16, 16, 71, 53};
+// Planar formats move by both offsets; the packed and RGB ones by the left
+// one only, since the driver reads them from the frame's first line.  At 2x
+// (95 lines: the Radeon's vertical ratio counts one more) the offsets are
+// whole window pixels.
+const Geometry offset_planar = {"offset", 64, 48, 12, 4, 16, 16, 128, 95};
+const Geometry offset_packed = {"offset", 64, 48, 12, 0, 16, 16, 128, 95};
+const Geometry clip_right = {"clip_right", 64, 48, 0, 0, int(screen_w) - 64, 16, 128, 96};
+const Geometry clip_bottom = {"clip_bottom", 64, 48, 0, 0, 16, int(screen_h) - 48, 128, 96};
+const Geometry clip_left = {"clip_left", 64, 48, 0, 0, -64, 16, 128, 96};
+const Geometry clip_top = {"clip_top", 64, 48, 0, 0, 16, -48, 128, 96};
+
+struct Case {
+    const char *preset;
+    Family family;
+    const char *format;
+    Geometry geometry;
+    double floor;  // dB, every channel
+};
+
+std::string case_name(const testing::TestParamInfo<Case> &info)
+{
+    std::string preset = info.param.preset + 4;  // past "sim:"
+    return preset + "_" + info.param.format + "_" + info.param.geometry.name;
+}
+
+// A client session on a fresh machine: the frame written, playback on.
+class Session {
+public:
+    explicit Session(const char *preset)
+        : machine_(sorva::sim::build_preset(
+              preset, sorva::sim::parse_overrides(
+                          {"--mode", std::to_string(screen_w) + "x" + std::to_string(screen_h) + "x32"})))
+    {
+        machine_.attach(sorva::sim::Road::direct);
+    }
+    ~Session()
+    {
+        if (ctx_) {
+            svlPlaybackOff(ctx_);
+            svlClose(ctx_);
+        }
+    }
+
+    // Configures the geometry; first without the source offset, which gives
+    // the planes' places for the whole source picture.
+    void configure(const Format &format, const Geometry &g)
+    {
+        testing::internal::CaptureStdout();
+        ctx_ = svlOpen(".", nullptr, 0, 0);
+        play_.fourcc = format.fourcc;
+        play_.src.w = g.src_w;
+        play_.src.h = g.src_h;
+        play_.dest.x = uint32_t(g.dest_x);
+        play_.dest.y = uint32_t(g.dest_y);
+        play_.dest.w = g.dest_w;
+        play_.dest.h = g.dest_h;
+        play_.num_frames = 1;
+        int result = ctx_ ? svlConfigPlayback(ctx_, &play_) : -1;
+        whole_ = play_;
+        if (result == 0 && (g.src_x != 0 || g.src_y != 0)) {
+            play_.src.x = g.src_x;
+            play_.src.y = g.src_y;
+            result = svlConfigPlayback(ctx_, &play_);
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0);
+        ASSERT_NE(whole_.dga_addr, nullptr);
+    }
+
+    // The whole source picture's planes in the frame buffer.
+    sorva::sim::FrameLayout layout(const Format &format) const
+    {
+        sorva::sim::FrameLayout f;
+        f.fourcc = format.fourcc;
+        f.width = whole_.src.w;
+        f.height = whole_.src.h;
+        f.offset[0] = whole_.offset.y;
+        f.offset[1] = whole_.offset.u;
+        f.offset[2] = whole_.offset.v;
+        const uint32_t align = std::max(whole_.dest.pitch.y, 1u);
+        f.pitch[0] = (whole_.src.w * format.bytes_per_pixel + align - 1) / align * align;
+        f.pitch[1] = f.pitch[2] = f.pitch[0] >> format.h_shift;
+        return f;
+    }
+    sorva::sim::MemorySpan frame() const
+    {
+        return {static_cast<uint8_t *>(whole_.dga_addr) + whole_.offsets[0], whole_.frame_size};
+    }
+    void show() { ASSERT_EQ(svlPlaybackOn(ctx_), 0); }
+    RgbImage shot() { return machine_.screenshot(0); }
+    bool card_filters_four_tap() { return !machine_.card(0).screen().overlay.four_tap_weights.empty(); }
+
+private:
+    sorva::sim::Machine machine_;
+    SVXContext *ctx_ = nullptr;
+    sorva_playback_s play_{};
+    sorva_playback_s whole_{};
+};
+
+// The whole source picture in the frame buffer.
+ref::SourceFrame source_picture(const sorva::sim::FrameLayout &f, const sorva::sim::MemorySpan &frame)
+{
+    ref::SourceFrame s;
+    s.fourcc = f.fourcc;
+    s.width = f.width;
+    s.height = f.height;
+    for (unsigned p = 0; p < 3; ++p) {
+        s.plane[p] = frame.data + f.offset[p];
+        s.stride[p] = f.pitch[p];
+    }
+    return s;
+}
+
+struct Size {
+    unsigned width, height;
+};
+
+// What the source is scaled to.  The Radeon driver scales it onto a window
+// one line taller than asked, and on the four-tap path one pixel wider
+// too (its ratios count dest + 1 pixels); the window shows the part of
+// that picture from its top left corner.
+Size scaled_size(Family family, bool four_tap, const Geometry &g)
+{
+    if (family == Family::nvidia)
+        return {g.dest_w, g.dest_h};
+    return {g.dest_w + (four_tap ? 1 : 0), g.dest_h + 1};
+}
+
+struct Measure {
+    ref::ChannelPsnr at_window, one_pixel_off;
+};
+
+Measure measure(const Case &c)
+{
+    const Format &format = format_named(c.format);
+    const Geometry &g = c.geometry;
+    Session session(c.preset);
+    session.configure(format, g);
+    if (testing::Test::HasFatalFailure())
+        return {};
+    const sorva::sim::FrameLayout layout = session.layout(format);
+    EXPECT_TRUE(sorva::sim::store_frame(layout, ref::test_pattern(g.src_w, g.src_h), session.frame()));
+    session.show();
+    if (testing::Test::HasFatalFailure())
+        return {};
+    const RgbImage screen = session.shot();
+
+    // The reference scales the whole source; a source offset shows it from
+    // the offset on, scaled, and the window ends where the source does.
+    const Size scaled = scaled_size(c.family, session.card_filters_four_tap(), g);
+    ref::ScaleRequest request;
+    request.width = scaled.width;
+    request.height = scaled.height;
+    request.filter = session.card_filters_four_tap() ? ref::Filter::bicubic : ref::Filter::bilinear;
+    request.horizontal_siting = ref::ChromaSiting::co_sited;
+    const RgbImage reference = ref::scale_to_rgb(source_picture(layout, session.frame()), request);
+    const unsigned offset_x = g.src_x * scaled.width / g.src_w, offset_y = g.src_y * scaled.height / g.src_h;
+    EXPECT_EQ(offset_x * g.src_w, g.src_x * scaled.width) << "the offset lands between window pixels";
+    EXPECT_EQ(offset_y * g.src_h, g.src_y * scaled.height) << "the offset lands between window lines";
+    const unsigned shown_w = std::min(g.dest_w, scaled.width - offset_x);
+    const unsigned shown_h = std::min(g.dest_h, scaled.height - offset_y);
+
+    // What of it lies on the screen, and the same rectangle one pixel to
+    // the right in the screenshot.
+    const int left = std::max(g.dest_x, 0), top = std::max(g.dest_y, 0);
+    const int right = std::min(g.dest_x + int(shown_w), int(screen_w) - 1);
+    const int bottom = std::min(g.dest_y + int(shown_h), int(screen_h));
+    const unsigned w = unsigned(right - left), h = unsigned(bottom - top);
+    const RgbImage expected = ref::crop(reference, offset_x + unsigned(left - g.dest_x),
+                                        offset_y + unsigned(top - g.dest_y), w, h);
+    return {ref::psnr(ref::crop(screen, unsigned(left), unsigned(top), w, h), expected),
+            ref::psnr(ref::crop(screen, unsigned(left) + 1, unsigned(top), w, h), expected)};
+}
+
+class ReferenceImage : public testing::TestWithParam<Case> {};
+
+TEST_P(ReferenceImage, WindowMatchesTheReferenceScaler)
+{
+    const Case &c = GetParam();
+    const Measure m = measure(c);
+    const std::string figures =
+        "window " + ref::describe(m.at_window) + "; one pixel off " + ref::describe(m.one_pixel_off);
+    EXPECT_GE(m.at_window.worst(), c.floor) << figures;
+    EXPECT_LT(m.one_pixel_off.worst(), c.floor) << figures;
+    RecordProperty("psnr", figures);
+}
+
+// The floors, from the first correct run less half a dB.  Where they are
+// low, the card's filter differs from the reference's: four taps on a pre-
+// decimated line against libswscale's kernel widened to the ratio when
+// shrinking, linear steps against a widened bilinear filter on NVIDIA, and
+// the NV04 class's steps of (w - 1) / (window - 1), which map the first and
+// last pixels onto the window's first and last where libswscale maps pixel
+// centres.  YVU9 shows its chroma half a pixel right at 1:1 and above: the
+// driver starts the 4:1:0 chroma with the 4:2:x half increment.  NVIDIA
+// clipped at the top or left reads the source's full size from the moved
+// start, past the frame, into the window's last line or column.
+struct RadeonFloors {
+    const Geometry &geometry;
+    double floor[groups];  // luma, yuv410, yuv420, yuv422, rgb16, rgb32
+};
+const RadeonFloors radeon_floors[] = {
+    {one_to_one, {43.5, 28.5, 44.0, 43.5, 54.0, 54.0}},
+    {up_1_5, {36.0, 32.5, 36.0, 36.0, 35.5, 36.0}},
+    {up_2, {43.5, 34.5, 44.0, 44.0, 62.5, 62.5}},
+    {down_0_75, {24.5, 22.5, 24.5, 24.0, 22.5, 22.5}},
+    {down_0_5, {27.5, 19.5, 18.0, 18.0, 25.5, 22.5}},
+    {down_0_7, {28.0, 21.0, 20.0, 19.0, 26.5, 20.0}},
+    {odd, {36.5, 35.5, 35.5, 34.5, 36.0, 36.0}},
+    {offset_planar, {39.5, 35.0, 39.0, 38.5, 37.0, 0 /* no case, below */}},
+    {clip_right, {44.5, 32.0, 44.5, 44.5, 62.5, 64.0}},
+    {clip_bottom, {43.5, 32.0, 43.5, 43.5, 63.5, 63.5}},
+};
+
+struct NvidiaFloors {
+    const Geometry &geometry;
+    double nv10, nv04;
+};
+const NvidiaFloors nvidia_floors[] = {
+    {one_to_one, 68.5, 68.5}, {up_1_5, 54.5, 18.0},     {up_2, 62.0, 17.0},
+    {down_0_75, 23.5, 17.5},  {down_0_5, 19.5, 14.5},   {down_0_7, 21.5, 18.5},
+    {odd, 58.0, 16.5},        {clip_right, 64.5, 20.0}, {clip_bottom, 64.5, 17.5},
+    {clip_left, 30.5, 18.5},  {clip_top, 21.5, 21.0},
+};
+
+// The cases: every format a family takes in each geometry.
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const Format &f : formats)
+        for (const RadeonFloors &g : radeon_floors) {
+            const bool offset = &g.geometry == &offset_planar;
+            // The driver moves a packed source by two bytes a pixel, which
+            // for 32-bit RGB is half the offset: not the card's fault.
+            if (offset && f.bytes_per_pixel == 4)
+                continue;
+            all.push_back({"sim:radeon", Family::radeon, f.name, offset && !f.planar ? offset_packed : g.geometry,
+                           g.floor[f.group]});
+        }
+    for (const char *format : {"YUY2", "UYVY"})
+        for (const NvidiaFloors &g : nvidia_floors) {
+            all.push_back({"sim:nvidia", Family::nvidia, format, g.geometry, g.nv10});
+            all.push_back({"sim:tnt", Family::nvidia, format, g.geometry, g.nv04});
+        }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, ReferenceImage, testing::ValuesIn(cases()), case_name);
+
+}  // namespace

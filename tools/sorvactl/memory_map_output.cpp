@@ -1,0 +1,63 @@
+#include "tools/sorvactl/memory_map_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "sim/screenshot.h"
+#include "tools/sorvactl/memory_map.h"
+#include "tools/sorvactl/output_path.h"
+
+namespace sorvactl {
+
+std::string take_memory_map_option(Arguments &args, bool on_machine, std::optional<std::string> &path)
+{
+    Arguments rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--memory-map") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (path)
+            return "--memory-map is given twice";
+        if (i + 1 == args.size())
+            return "--memory-map needs a value";
+        path = args[++i];
+    }
+    args = std::move(rest);
+    if (!path)
+        return "";
+    if (!on_machine)
+        return "--memory-map needs --machine";
+    return check_output_path("--memory-map", *path);
+}
+
+bool write_memory_map(const sorva::sim::Machine &machine, const std::string &machine_name, const std::string &path,
+                      const sorva_playback_s *layout)
+{
+    if (machine.card_count() == 0) {
+        std::fprintf(stderr, "sorvactl: %s has no card whose memory could be drawn\n", machine_name.c_str());
+        return false;
+    }
+    const size_t card = sorva::sim::card_showing(machine, layout ? layout->dga_addr : nullptr);
+    const sorva::sim::MemorySpan vram = machine.video_memory(card);
+    DriverLayout driver;
+    const auto *frames = layout ? static_cast<const uint8_t *>(layout->dga_addr) : nullptr;
+    if (frames && frames >= vram.data && frames < vram.data + vram.size) {
+        driver.play = layout;
+        driver.frames_offset = static_cast<uint32_t>(frames - vram.data);
+    }
+    const MemoryMap map = build_memory_map(machine.card(card).screen(), static_cast<uint32_t>(vram.size), driver);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << memory_map_svg(map, machine_name);
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "sorvactl: cannot write the memory map to %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sorvactl
