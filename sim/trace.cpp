@@ -40,17 +40,9 @@ std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint
     return line;
 }
 
-void Trace::end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
+void Trace::add_access_record(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
 {
-    in_access_ = false;
-    const bool write = kind == AccessKind::write;
-    if (!write && last_ && last_->value == value && last_->offset == offset && last_->width == width &&
-        !last_->write && last_->repeats != UINT32_MAX && held_events_.empty()) {
-        ++last_->repeats;
-        ++lines_;
-        return;
-    }
-    append({offset, value, 1, static_cast<uint8_t>(width), write});
+    append({offset, value, 1, static_cast<uint8_t>(width), kind == AccessKind::write});
     for (std::string &held : held_events_)
         append_event(std::move(held));
     held_events_.clear();

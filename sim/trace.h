@@ -40,7 +40,18 @@ public:
     // Events reported from here on are held back until end_access writes
     // the access line; the machine brackets every trapped access with these.
     void begin_access() { in_access_ = true; }
-    void end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
+    void end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
+    {
+        in_access_ = false;
+        // A poll reads one value again and again: its run grows in place.
+        if (kind == AccessKind::read && last_ && last_->value == value && last_->offset == offset &&
+            last_->width == width && !last_->write && last_->repeats != UINT32_MAX && held_events_.empty()) {
+            ++last_->repeats;
+            ++lines_;
+            return;
+        }
+        add_access_record(kind, width, offset, value);
+    }
 
     // A card model's report; text comes after the "! " marker.
     void event(std::string_view text);
@@ -72,6 +83,7 @@ private:
         void operator()(Record *chunk) const { std::free(chunk); }
     };
 
+    void add_access_record(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
     void append(const Record &record);
     void append_event(std::string line);
     const Record &record(size_t index) const;
