@@ -60,6 +60,8 @@ public:
     size_t size() const { return lines_; }
     std::string line(size_t index) const;
     std::vector<std::string> lines() const;
+    // The event lines alone ("! ..."), in order.
+    const std::vector<std::string> &events() const { return events_; }
     // Every line followed by a line break.
     std::string text(TraceFormat format = {}) const;
     void write(std::ostream &out, TraceFormat format = {}) const;

@@ -193,11 +193,8 @@ private:
 
     void check_marks()
     {
-        if (!all_succeeded_)
-            return;
-        for (const std::string &line : machine_.trace().lines())
-            if (line.rfind("! ", 0) == 0)
-                fault("a session whose calls all succeeded left a mark", line);
+        if (all_succeeded_ && !machine_.trace().events().empty())
+            fault("a session whose calls all succeeded left a mark", machine_.trace().events().front());
     }
 
     sorva::sim::Machine &machine_;

@@ -44,6 +44,9 @@ TEST(Trace, PutsAnAccessEventRightAfterTheAccess)
               "! locked R8 6013D5 7F\n"
               "W32 000420 40008B03\n");
     EXPECT_EQ(trace.lines().size(), 4u);
+    EXPECT_EQ(trace.events(), (std::vector<std::string>{"! power on", "! locked R8 6013D5 7F"}));
+    trace.clear();
+    EXPECT_TRUE(trace.events().empty());
 }
 
 TEST(Trace, ClearsToEmpty)
