@@ -1,9 +1,11 @@
 // Random sequences of svl* calls with random records on every virtual card,
-// on either road.
+// on either road, with or without a fault knob.
 // Whatever a client passes, nothing crashes and the sanitizers stay quiet;
-// and while every call of a session succeeds, the card sees nothing a real
-// card would refuse (no "!" mark in the trace) and every frame a
-// configuration offers can be painted in full.
+// every frame a configuration offers can be painted in full; and on a
+// machine without faults, while every call of a session succeeds, the card
+// sees nothing a real card would refuse (no "!" mark in the trace).  A
+// faulted card may: the driver's bounded waits give up and carry on (the
+// playback start succeeds whatever the card does).
 #include <sorva/sorva.h>
 
 #include <cerrno>
@@ -68,7 +70,7 @@ std::vector<std::string> with_fault(std::vector<std::string> overrides, uint8_t 
 
 class Session {
 public:
-    explicit Session(sorva::sim::Machine &machine) : machine_(machine) {}
+    Session(sorva::sim::Machine &machine, bool faulted) : machine_(machine), faulted_(faulted) {}
     ~Session() { close(); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -193,12 +195,13 @@ private:
 
     void check_marks()
     {
-        if (all_succeeded_ && !machine_.trace().events().empty())
+        if (all_succeeded_ && !faulted_ && !machine_.trace().events().empty())
             fault("a session whose calls all succeeded left a mark", machine_.trace().events().front());
     }
 
     sorva::sim::Machine &machine_;
     SVXContext *ctx_ = nullptr;
+    const bool faulted_;
     bool all_succeeded_ = false;
 };
 
@@ -220,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The top bit chooses the road, the rest the overrides; the next byte
     // a fault.
     const uint8_t machine_choice = in.byte();
-    const auto overrides = with_fault(override_sets[(machine_choice & 0x7F) % override_sets.size()], in.byte());
+    const uint8_t fault_choice = in.byte();
+    const auto overrides = with_fault(override_sets[(machine_choice & 0x7F) % override_sets.size()], fault_choice);
+    const bool faulted = fault_choice >= 1 && fault_choice <= fault_settings().size();
     const auto road = (machine_choice & 0x80) != 0 ? sorva::sim::Road::os2 : sorva::sim::Road::direct;
     std::unique_ptr<sorva::sim::Machine> machine;
     try {
@@ -235,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;  // overrides that do not apply to this preset
     }
     {
-        Session session(*machine);
+        Session session(*machine, faulted);
         while (!in.empty())
             session.call(in);
     }
