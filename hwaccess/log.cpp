@@ -72,6 +72,15 @@ void svlSetLogHandler(svlLogHandler handler, void *opaque)
     sink.opaque = opaque;
 }
 
+void svlGetLogHandler(svlLogHandler *handler, void **opaque)
+{
+    std::lock_guard<std::mutex> hold(sink_lock);
+    if (handler)
+        *handler = sink.handler;
+    if (opaque)
+        *opaque = sink.opaque;
+}
+
 int svlSetLogLevel(int level)
 {
     if (level < SVL_LOG_QUIET || level > SVL_LOG_VERBOSE)

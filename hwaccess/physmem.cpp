@@ -5,6 +5,8 @@
  */
 #include <stdio.h>
 
+#include <atomic>
+
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
 #include "hwaccess/log.h"
@@ -14,6 +16,9 @@
 
 static _MEMINFO *pMIHead = NULL;
 static _MEMINFO *pMILast = NULL;
+/* The entries of the list, readable from any thread (sorva_host_use). */
+static std::atomic<unsigned> listed_entries{0};
+static int last_refusal = 0;
 /* New mappings made minus unmap calls; unmap calls answered from the list
  * also lower it, so it may go below 0. */
 static int32_t callcount = 0;
@@ -34,6 +39,7 @@ static void append_entry(_MEMINFO *entry)
     if (pMILast)
         pMILast->pNextMI = entry;
     pMILast = entry;
+    listed_entries.fetch_add(1);
 }
 
 /* Asks the host for one new mapping and records it in the list. */
@@ -49,6 +55,14 @@ static uint32_t map_new_range(_MEMINFO *r, uint32_t phys_page, uint32_t aperture
     host->map_close(host->ctx);
     if (rc != 0) {
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "error %i getting linear address\n", rc);
+        last_refusal = rc;
+        return GPMI_FAILED;
+    }
+    /* Success without an address or a length made no mapping: listing it
+     * would hold the services for good with an entry no caller can release. */
+    if (linear == 0 || mapped == 0) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "no linear address for phys: %x, size: %i\n", r->ulPhysAddr,
+                  (int)r->ulMemLen);
         return GPMI_FAILED;
     }
     r->ulVirtAddr = linear + (r->ulPhysAddr & PAGE_MASK);
@@ -96,10 +110,7 @@ uint32_t GPMIPhysToVirt(_MEMINFO *pMI)
 
 unsigned live_mapping_count(void)
 {
-    unsigned count = 0;
-    for (const _MEMINFO *m = pMIHead; m; m = m->pNextMI)
-        count++;
-    return count;
+    return listed_entries.load();
 }
 
 void *map_phys_mem(uint32_t base, uint32_t size)
@@ -128,6 +139,17 @@ void unmap_phys_mem(void *, uint32_t)
     }
     pMIHead = NULL;
     pMILast = NULL;
+    listed_entries.store(0);
+}
+
+int phys_mem_refusal(void)
+{
+    return last_refusal;
+}
+
+void phys_mem_clear_refusal(void)
+{
+    last_refusal = 0;
 }
 
 uint32_t phys_mem_mapped_length(const void *linear)

@@ -28,6 +28,11 @@ int mtrr_set_type(uint32_t base, uint32_t size, int type);
 /* Entries of the list of live mappings. */
 unsigned live_mapping_count(void);
 
+/* The host's error code for the last request it refused since the last
+ * clear (EBUSY on Linux: another process holds the card), or 0. */
+int phys_mem_refusal(void);
+void phys_mem_clear_refusal(void);
+
 /* Resolves a chain of requests: 0, or 3 at the first that fails. */
 uint32_t GPMIPhysToVirt(_MEMINFO *pMI);
 

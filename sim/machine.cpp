@@ -56,7 +56,7 @@ Machine::Machine(const MachineDescription &description) : faults_(description.fa
         if (card.desktop_painted)
             paint_desktop(cards_.back()->screen().desktop, video_memory(cards_.size() - 1));
     }
-    host_ = make_host_services();
+    host_ = std::make_unique<sorva_host_services_s>(make_host_services());
 }
 
 Machine::~Machine()

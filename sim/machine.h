@@ -28,9 +28,11 @@ class Machine {
 public:
     // Throws SimError when the description cannot be built.
     explicit Machine(const MachineDescription &description);
-    // Detaches first when attached, even while the library still holds
-    // handles or mappings on it: those are dead then, and no machine can be
-    // attached until the library has let go of them.
+    // Detaches first when attached.  While the library still holds handles
+    // or mappings on it, its host services cannot be changed: they stay
+    // installed and answer as a machine without a bus or memory, the
+    // handles are dead, and no machine can be attached until the library
+    // has let go of them.
     ~Machine();
     Machine(const Machine &) = delete;
     Machine &operator=(const Machine &) = delete;
@@ -59,12 +61,14 @@ public:
     void on_key_wait(std::function<void()> hook) { key_hook_ = std::move(hook); }
 
     // Host services answering from this machine; ctx is the machine.
-    const sorva_host_services_s &host_services() const { return host_; }
+    const sorva_host_services_s &host_services() const { return *host_; }
 
     // Installs the host services and the trap; throws SimError (busy) when
     // another machine is attached, or while the library holds handles or
     // mappings through the services installed now.  Attaching again changes
     // the road (refused the same way while the library holds the machine).
+    // Attaching and detaching are serialised between threads: of threads
+    // racing to attach, one wins and the others get busy.
     void attach(Road road);
     // Puts back the build's default host services and an empty trap; throws
     // SimError (busy) while the library holds handles or mappings on it.
@@ -84,6 +88,8 @@ public:
 
 private:
     sorva_host_services_s make_host_services();
+    // What the services answer once their machine is gone.
+    static sorva_host_services_s services_of_a_gone_machine();
     void release_library_services();
     void disown_shared_blocks();
 
@@ -94,7 +100,8 @@ private:
     std::vector<std::unique_ptr<CardModel>> cards_;
     std::vector<uint32_t> vram_bases_;  // physical start of each card's video memory
     std::function<void()> key_hook_;
-    sorva_host_services_s host_{};
+    // On the heap: the library may hold it past the machine's end.
+    std::unique_ptr<sorva_host_services_s> host_;
     uint64_t map_requests_ = 0;
     unsigned key_waits_ = 0;
 };

@@ -1,6 +1,9 @@
 // Attaching a machine: it becomes the installed host services, directly or
 // behind the OS/2 road's stand-in, and the owner of the register trap.
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "hwaccess/host/os2/os2_road.h"
 #include "sim/machine.h"
@@ -10,8 +13,13 @@ namespace sorva::sim {
 
 namespace {
 
-// The library has one set of host services and one trap per process.
+// The library has one set of host services and one trap per process; the
+// machine that owns them changes under this lock only.
+std::mutex attach_lock;
 Machine *attached_machine = nullptr;
+// Services of machines that went while the library held them: still
+// installed (or the stand-in's backend) until another machine attaches.
+std::vector<std::unique_ptr<sorva_host_services_s>> retired_services;
 
 std::string counted(unsigned count, const char *what)
 {
@@ -32,6 +40,15 @@ void refuse_while_library_holds_services(const char *change)
                                            " through the installed host services; close its handles first");
 }
 
+// The library refuses the change when it took hold of the services since
+// the check (a client breaking the thread rule).
+void install(const sorva_host_services_s *services, const char *change)
+{
+    if (sorva_set_host_services(services) != 0)
+        throw SimError(SimErrorCode::busy, std::string("cannot ") + change +
+                                               ": the library took hold of the installed host services");
+}
+
 uint32_t trap_entry(void *ctx, uintptr_t address, unsigned width, int is_write,
                     uint32_t value) noexcept
 {
@@ -42,15 +59,20 @@ uint32_t trap_entry(void *ctx, uintptr_t address, unsigned width, int is_write,
 
 void Machine::attach(Road road)
 {
+    const std::lock_guard<std::mutex> lock(attach_lock);
     if (attached_machine && attached_machine != this)
         throw SimError(SimErrorCode::busy, "another virtual machine is attached");
-    const sorva_host_services_s *services = road == Road::os2 ? os2_host_services() : &host_;
+    const sorva_host_services_s *services = road == Road::os2 ? os2_host_services() : host_.get();
     if (attached_machine == this && sorva_host_services() == services)
         return;
-    refuse_while_library_holds_services(attached_machine == this ? "change the road" : "attach the machine");
-    os2_standin_set_backend(road == Road::os2 ? &host_ : nullptr);
-    // Both records have every member, so the library takes them.
-    sorva_set_host_services(services);
+    const char *change = attached_machine == this ? "change the road" : "attach the machine";
+    refuse_while_library_holds_services(change);
+    if (road == Road::os2)
+        os2_standin_set_backend(host_.get());
+    install(services, change);
+    if (road == Road::direct)
+        os2_standin_set_backend(nullptr);
+    retired_services.clear();
     sorva_set_mmio_trap(address_space_.register_arena_base(), address_space_.register_arena_span(),
                         trap_entry, this);
     attached_machine = this;
@@ -58,24 +80,36 @@ void Machine::attach(Road road)
 
 void Machine::detach()
 {
+    const std::lock_guard<std::mutex> lock(attach_lock);
     if (attached_machine != this)
         return;
     refuse_while_library_holds_services("detach the machine");
-    release_library_services();
-}
-
-void Machine::release_library_services()
-{
-    if (attached_machine != this)
-        return;
+    install(nullptr, "detach the machine");
     sorva_set_mmio_trap(0, 0, nullptr, nullptr);
-    sorva_set_host_services(nullptr);
     os2_standin_set_backend(nullptr);
     attached_machine = nullptr;
 }
 
+void Machine::release_library_services()
+{
+    const std::lock_guard<std::mutex> lock(attach_lock);
+    if (attached_machine != this)
+        return;
+    sorva_set_mmio_trap(0, 0, nullptr, nullptr);
+    attached_machine = nullptr;
+    if (sorva_set_host_services(nullptr) == 0) {
+        os2_standin_set_backend(nullptr);
+        return;
+    }
+    // The library refuses a change of services now, so the record it calls
+    // outlives the machine and answers without it.
+    *host_ = services_of_a_gone_machine();
+    retired_services.push_back(std::move(host_));
+}
+
 bool Machine::attached() const
 {
+    const std::lock_guard<std::mutex> lock(attach_lock);
     return attached_machine == this;
 }
 

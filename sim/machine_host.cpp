@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 #include "sim/machine.h"
 
@@ -17,11 +18,37 @@ Machine &machine_of(void *ctx)
 }
 
 // Every block handed out by any machine, with the machine that handed it
-// out (nullptr once that machine is gone).
-std::map<void *, const Machine *> &shared_pool()
+// out (nullptr once that machine is gone).  Machines on several threads
+// share it, so it is used under its lock only.
+struct SharedPool {
+    std::mutex lock;
+    std::map<void *, const Machine *> blocks;
+};
+
+SharedPool &shared_pool()
 {
-    static std::map<void *, const Machine *> pool;
+    static SharedPool pool;
     return pool;
+}
+
+void *take_shared_block(const Machine &machine, size_t size)
+{
+    void *block = std::calloc(1, size == 0 ? 1 : size);
+    if (block) {
+        SharedPool &pool = shared_pool();
+        const std::lock_guard<std::mutex> hold(pool.lock);
+        pool.blocks[block] = &machine;
+    }
+    return block;
+}
+
+// Only blocks of the pool are freed; any other pointer is left alone.
+void give_back_shared_block(void *, void *block)
+{
+    SharedPool &pool = shared_pool();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    if (pool.blocks.erase(block) != 0)
+        std::free(block);
 }
 
 }  // namespace
@@ -50,18 +77,9 @@ sorva_host_services_s Machine::make_host_services()
     host.map_close = [](void *) {};
     host.alloc_shared = [](void *ctx, size_t size) -> void * {
         Machine &machine = machine_of(ctx);
-        if (machine.faults_.shared_alloc_fails)
-            return nullptr;
-        void *block = std::calloc(1, size == 0 ? 1 : size);
-        if (block)
-            shared_pool()[block] = &machine;
-        return block;
+        return machine.faults_.shared_alloc_fails ? nullptr : take_shared_block(machine, size);
     };
-    // Only blocks of the pool are freed; any other pointer is left alone.
-    host.free_shared = [](void *, void *block) {
-        if (shared_pool().erase(block) != 0)
-            std::free(block);
-    };
+    host.free_shared = give_back_shared_block;
     host.wait_key = [](void *ctx) {
         Machine &machine = machine_of(ctx);
         ++machine.key_waits_;
@@ -71,16 +89,35 @@ sorva_host_services_s Machine::make_host_services()
     return host;
 }
 
+// No bus, nothing to map, no memory; the list entries still come back.
+sorva_host_services_s Machine::services_of_a_gone_machine()
+{
+    sorva_host_services_s host{};
+    host.pci_open = [](void *) { return ENODEV; };
+    host.pci_read = [](void *, unsigned, unsigned, unsigned, uint32_t *) { return ENODEV; };
+    host.pci_close = [](void *) {};
+    host.map_open = [](void *) { return ENODEV; };
+    host.map_request = [](void *, uint32_t, uint32_t, uintptr_t *, uint32_t *) { return ENODEV; };
+    host.map_close = [](void *) {};
+    host.alloc_shared = [](void *, size_t) -> void * { return nullptr; };
+    host.free_shared = give_back_shared_block;
+    host.wait_key = [](void *) {};
+    return host;
+}
+
 size_t Machine::live_shared_blocks() const
 {
-    const auto &pool = shared_pool();
-    return static_cast<size_t>(std::count_if(pool.begin(), pool.end(),
+    SharedPool &pool = shared_pool();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    return static_cast<size_t>(std::count_if(pool.blocks.begin(), pool.blocks.end(),
                                              [this](const auto &entry) { return entry.second == this; }));
 }
 
 void Machine::disown_shared_blocks()
 {
-    for (auto &entry : shared_pool())
+    SharedPool &pool = shared_pool();
+    const std::lock_guard<std::mutex> hold(pool.lock);
+    for (auto &entry : pool.blocks)
         if (entry.second == this)
             entry.second = nullptr;
 }

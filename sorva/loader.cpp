@@ -8,6 +8,7 @@
 #include <sorva/host.h>
 #include <sorva/sorva.h>
 
+#include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
 #include "sorva/registry.h"
 #include "hwaccess/log.h"
@@ -41,16 +42,6 @@ static open_handle_s *take_back(SVXContext *ctx)
         }
     }
     return NULL;
-}
-
-extern "C" sorva_host_use_s sorva_host_use(void)
-{
-    sorva_host_use_s use;
-    use.open_handles = 0;
-    for (const open_handle_s *h = open_handles; h; h = h->next)
-        use.open_handles++;
-    use.live_mappings = live_mapping_count();
-    return use;
 }
 
 extern "C" uint32_t svlGetVersion(void)
@@ -112,6 +103,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
 
     /* A driver without init cannot take its card into use. */
     int failure = ENOSYS;
+    phys_mem_clear_refusal();
     if (ctx->drv != NULL && ctx->drv->init != NULL) {
         if (verbose)
             sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Attempt to initialize driver at: %p\n", function_address(ctx->drv->init));
@@ -121,15 +113,17 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
                 sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: '%s'successfully loaded\n", ctx->drv->name);
             handle->next = open_handles;
             open_handles = handle;
+            host_services_hold();
             return ctx;
         }
     }
     if (verbose)
         sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: Can't init driver\n");
     free(handle);
-    /* The driver's own code, where it gave a positive one; free() may have
-     * touched errno, so it is set last. */
-    errno = failure > 0 ? failure : EIO;
+    /* The driver's own code, where it gave a positive one; a card another
+     * process holds is EBUSY, so the caller may try again later.  free() may
+     * have touched errno, so it is set last. */
+    errno = phys_mem_refusal() == EBUSY ? EBUSY : failure > 0 ? failure : EIO;
     return NULL;
 }
 
@@ -144,6 +138,7 @@ extern "C" void svlClose(SVXContext *ctx)
         ctx->drv->destroy();
     ctx->drv = NULL;
     free(handle);
+    host_services_let_go();
 }
 
 /* Every call below answers EINVAL for a NULL handle or record, before

@@ -2,7 +2,14 @@
 
 #include <errno.h>
 
-static const sorva_host_services_s *installed_host = &platform_host_services;
+#include <atomic>
+
+#include "hwaccess/physmem.h"
+
+/* Atomic, so that another thread may ask what the library holds (or find the
+ * services changed between two of its calls) without a data race. */
+static std::atomic<const sorva_host_services_s *> installed_host{&platform_host_services};
+static std::atomic<unsigned> held_handles{0};
 
 /* The library calls every member without a test, so a record with a gap is
  * refused here rather than called through address 0 later. */
@@ -16,13 +23,19 @@ extern "C" int sorva_set_host_services(const sorva_host_services_s *host)
 {
     if (host != NULL && !every_member_present(host))
         return EINVAL;
-    installed_host = host ? host : &platform_host_services;
+    const sorva_host_services_s *wanted = host ? host : &platform_host_services;
+    if (wanted == installed_host.load())
+        return 0;
+    const sorva_host_use_s use = sorva_host_use();
+    if (use.open_handles != 0 || use.live_mappings != 0)
+        return EBUSY;
+    installed_host.store(wanted);
     return 0;
 }
 
 extern "C" const sorva_host_services_s *sorva_host_services(void)
 {
-    return installed_host;
+    return installed_host.load();
 }
 
 extern "C" const sorva_host_services_s *sorva_default_host_services(void)
@@ -30,7 +43,26 @@ extern "C" const sorva_host_services_s *sorva_default_host_services(void)
     return &platform_host_services;
 }
 
+void host_services_hold(void)
+{
+    held_handles.fetch_add(1);
+}
+
+void host_services_let_go(void)
+{
+    held_handles.fetch_sub(1);
+}
+
+extern "C" sorva_host_use_s sorva_host_use(void)
+{
+    sorva_host_use_s use;
+    use.open_handles = held_handles.load();
+    use.live_mappings = live_mapping_count();
+    return use;
+}
+
 extern "C" void sorva_console_wait_key(void)
 {
-    installed_host->wait_key(installed_host->ctx);
+    const sorva_host_services_s *host = installed_host.load();
+    host->wait_key(host->ctx);
 }

@@ -2,13 +2,21 @@
  * Linux host services: PCI configuration space through libpciaccess, base
  * address regions mapped through their sysfs resource files, ordinary memory
  * for the mapping list, the terminal for the key wait.
+ *
+ * A device whose regions the library maps is held with an advisory lock
+ * (flock) on its sysfs folder for as long as the library's list of live
+ * mappings has entries, so that a second process using the library is
+ * refused the card instead of interleaving its register writes.
  */
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,9 +40,21 @@ struct live_mapping_s {
     uintptr_t linear;
 };
 
+#define DEVICE_LOCKS_MAX 8
+
+/* A device held for the library: its sysfs folder, open and locked. */
+struct device_lock_s {
+    struct pci_device *dev;
+    int fd;
+};
+
 static int pciaccess_ready;
 static struct live_mapping_s live_mappings[LIVE_MAPPINGS_MAX];
 static unsigned live_mapping_count;
+static struct device_lock_s device_locks[DEVICE_LOCKS_MAX];
+static unsigned device_lock_count;
+/* Entries of the library's mapping list handed out and not given back. */
+static unsigned list_blocks;
 
 /* libpciaccess scans the bus once; later opens reuse its device list. */
 static int linux_pci_open(void *)
@@ -64,8 +84,19 @@ static void linux_pci_close(void *)
 {
 }
 
+static void let_go_of_devices(void)
+{
+    for (unsigned i = 0; i < device_lock_count; i++)
+        close(device_locks[i].fd);
+    device_lock_count = 0;
+}
+
+/* Locks taken for a mapping whose list entry never came (no memory for it)
+ * go before the next mapping is made. */
 static int linux_map_open(void *ctx)
 {
+    if (list_blocks == 0)
+        let_go_of_devices();
     return linux_pci_open(ctx);
 }
 
@@ -154,6 +185,68 @@ static void report_refusal(const char *path, int err, const struct pci_device *d
     }
 }
 
+/* The process that holds the flock on fd's file, as /proc/locks lists it
+ * ("1: FLOCK  ADVISORY  WRITE 1234 00:17:5678 0 EOF"); 0 when not found. */
+static long lock_holder(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return 0;
+    FILE *locks = fopen("/proc/locks", "r");
+    if (!locks)
+        return 0;
+    char line[256];
+    long holder = 0;
+    while (holder == 0 && fgets(line, sizeof line, locks)) {
+        char kind[16];
+        long pid;
+        unsigned dev_major, dev_minor;
+        unsigned long inode;
+        if (sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &dev_major, &dev_minor, &inode) == 5 &&
+            strcmp(kind, "FLOCK") == 0 && dev_major == major(info.st_dev) && dev_minor == minor(info.st_dev) &&
+            inode == info.st_ino)
+            holder = pid;
+    }
+    fclose(locks);
+    return holder;
+}
+
+/* Takes the device's lock for the library unless it holds it already; a
+ * device another process holds is refused with EBUSY, naming the holder. */
+static int hold_device(struct pci_device *dev)
+{
+    for (unsigned i = 0; i < device_lock_count; i++)
+        if (device_locks[i].dev == dev)
+            return 0;
+    if (device_lock_count == DEVICE_LOCKS_MAX)
+        return ENOMEM;
+    char folder[256];
+    snprintf(folder, sizeof folder, SYSFS_PCI_DEVICES "/%04x:%02x:%02x.%u", (unsigned)dev->domain,
+             (unsigned)dev->bus, (unsigned)dev->dev, (unsigned)dev->func);
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: %s\n", folder, strerror(err));
+        return err;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno == EWOULDBLOCK ? EBUSY : errno;
+        long holder = err == EBUSY ? lock_holder(fd) : 0;
+        if (holder > 0)
+            sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: %s (process %ld holds the device)\n", folder,
+                      strerror(err), holder);
+        else
+            sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: %s (cannot lock the device)\n", folder,
+                      strerror(err));
+        close(fd);
+        return err;
+    }
+    device_locks[device_lock_count].dev = dev;
+    device_locks[device_lock_count].fd = fd;
+    device_lock_count++;
+    return 0;
+}
+
 /* Maps length bytes of the region's resource file from offset at the fixed
  * address at: the write-combining file for a prefetchable region where the
  * kernel offers one, the uncached one otherwise. */
@@ -196,6 +289,9 @@ static int linux_map_request(void *, uint32_t phys_page, uint32_t aperture_size,
     int bar = region_holding(phys_page, &dev);
     if (bar < 0)
         return ENXIO;
+    int held = hold_device(dev);
+    if (held)
+        return held;
     const struct pci_mem_region *region = &dev->regions[bar];
     uint64_t room = region->base_addr + region->size - phys_page;
     uint64_t length = aperture_size < room ? aperture_size : room;
@@ -239,12 +335,18 @@ static void linux_map_close(void *)
 
 static void *linux_alloc_shared(void *, size_t size)
 {
-    return malloc(size);
+    void *block = malloc(size);
+    if (block)
+        list_blocks++;
+    return block;
 }
 
+/* With the list's last entry the library lets go of the devices. */
 static void linux_free_shared(void *, void *block)
 {
     free(block);
+    if (block && list_blocks > 0 && --list_blocks == 0)
+        let_go_of_devices();
 }
 
 static void read_one_byte(void)

@@ -4,6 +4,13 @@
  * function pointers chosen at run time.  The build's default serves the real
  * machine (Linux through libpciaccess, OS/2 through its device drivers); a
  * virtual machine or a client may install its own before svlOpen.
+ *
+ * Threads: the library keeps process-wide state (the installed services,
+ * the driver list, each driver's state, the list of live mappings).  The svl*
+ * calls and sorva_set_host_services are made by one thread at a time: a
+ * client that uses the library from several threads serialises them itself.
+ * sorva_host_services and sorva_host_use may be called from any thread.  The
+ * services are called on the thread that made the library call.
  */
 #ifndef SORVA_HOST_H
 #define SORVA_HOST_H
@@ -49,9 +56,10 @@ typedef struct sorva_host_services_s {
 } sorva_host_services_s;
 
 /** Install host services (NULL puts back the build's default).  The record
- * must stay valid while installed.  0, or EINVAL (nothing changes) when a
- * function member is NULL.  Services must not be changed while the library
- * holds open handles or mappings through them (sorva_host_use tells). */
+ * must stay valid while installed.  0; EINVAL (nothing changes) when a
+ * function member is NULL; EBUSY (nothing changes) for any change while the
+ * library holds open handles or mappings through the installed services
+ * (sorva_host_use tells).  Installing the record installed is no change. */
 SORVA_API int sorva_set_host_services(const sorva_host_services_s *host);
 /** The services installed now. */
 SORVA_API const sorva_host_services_s *sorva_host_services(void);

@@ -52,6 +52,19 @@ SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, cons
                                     sorva_sim_error_s *error);
 
 /**
+ * @name Threads
+ *
+ * Machines that are not attached are independent of each other and of the
+ * library; any thread may create, screenshot, read the trace of and destroy
+ * its own machines while other threads do the same with theirs.  One machine
+ * is attached at a time: attaching and detaching are serialised, and of
+ * threads racing to attach, one wins and the others get SORVA_SIM_BUSY until
+ * it detaches.  The library (the svl* calls) is then used by one thread at a
+ * time, the thread that attached the machine, until it detaches; calls on an
+ * attached machine are made by that thread too.
+ */
+
+/**
  * @name Attaching
  * The library keeps addresses from the host services in its handles and in
  * its list of live mappings.  So while any svlOpen handle is open or any

@@ -62,7 +62,7 @@ extern "C" {
  * default, #SVL_LOG_VERBOSE, lets every line through (svlOpen()'s verbose
  * argument still decides whether the verbose ones are written at all).
  *
- * Threads: the four calls may be made from any thread at any time.  The
+ * Threads: these calls may be made from any thread at any time.  The
  * handler is called with an internal lock held, one line at a time, from the
  * thread that made the library call; it must not call back into the library.
  * Once svlSetLogHandler() returns, the handler it replaced is not called
@@ -90,6 +90,14 @@ typedef void (*svlLogHandler)(void *opaque, int level, const char *source, const
  * @param opaque  handed back to every call of handler
  */
 SORVA_API void svlSetLogHandler(svlLogHandler handler, void *opaque);
+/**
+ * The handler installed now and its opaque pointer, so that a component
+ * that installs its own for a while (a media framework's element) can put
+ * the application's back afterwards.
+ * @param handler receives the handler (NULL: silenced); may be NULL
+ * @param opaque  receives its opaque pointer; may be NULL
+ */
+SORVA_API void svlGetLogHandler(svlLogHandler *handler, void **opaque);
 /**
  * The default handler: writes text to standard output unchanged and flushes
  * nothing.  A client's handler may call it to keep the default output.

@@ -1,36 +1,52 @@
 #include "sim/scanout/png_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include <png.h>
 #include <zlib.h>
 
+#include "sim/replacement_file.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+// Where the encoder's bytes go (a file, or memory when file is null), and
+// why it stopped when it did.
+struct PngOutput {
+    ReplacementFile *file;
+    std::vector<uint8_t> *bytes;
+    char failure[256];
 };
 
-void append_bytes(png_structp png, png_bytep data, png_size_t length)
+// The file keeps the system's reason for a failed write.
+void write_bytes(png_structp png, png_bytep data, png_size_t length)
 {
-    auto *out = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    auto *out = static_cast<PngOutput *>(png_get_io_ptr(png));
+    if (!out->file)
+        out->bytes->insert(out->bytes->end(), data, data + length);
+    else if (!out->file->stream().write(reinterpret_cast<const char *>(data), std::streamsize(length)))
+        png_error(png, "write failed");
 }
 
-void no_flush(png_structp) {}
+void flush_bytes(png_structp) {}
+
+// Kept for the caller instead of printed; libpng then jumps back to encode.
+void keep_failure(png_structp png, png_const_charp message)
+{
+    auto *out = static_cast<PngOutput *>(png_get_error_ptr(png));
+    std::snprintf(out->failure, sizeof out->failure, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
 
 // libpng reports errors through longjmp: this frame holds no C++ object
 // with a destructor, only what the caller prepared.
-bool encode(std::vector<uint8_t> &out, const RgbImage &image, png_bytep *rows, png_text *chunks, int chunk_count)
+bool encode(PngOutput *out, const RgbImage &image, png_bytep *rows, png_text *chunks, int chunk_count)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, out, keep_failure, ignore_warning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -42,10 +58,10 @@ bool encode(std::vector<uint8_t> &out, const RgbImage &image, png_bytep *rows, p
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, append_bytes, no_flush);
+    png_set_write_fn(png, out, write_bytes, flush_bytes);
     // A screen is flat colour, gradients and repeated lines: the up filter
     // with run-length deflate takes a fifth of the time of trying every
-    // filter at zlib's default, for a few percent more bytes.
+    // filter at zlib's default, for a few tens of percent more bytes.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -58,7 +74,7 @@ bool encode(std::vector<uint8_t> &out, const RgbImage &image, png_bytep *rows, p
     return true;
 }
 
-bool encode_rows(std::vector<uint8_t> &bytes, const RgbImage &image, const PngText &text)
+bool write_rows(PngOutput *out, const RgbImage &image, const PngText &text)
 {
     std::vector<png_text> chunks(text.size());
     std::vector<png_bytep> rows(image.height);
@@ -70,35 +86,43 @@ bool encode_rows(std::vector<uint8_t> &bytes, const RgbImage &image, const PngTe
     }
     for (unsigned y = 0; y < image.height; ++y)
         rows[y] = const_cast<png_bytep>(&image.pixels[size_t{y} * image.width * 3]);
-    bytes.reserve(image.pixels.size() / 4);
-    return image.width != 0 && image.height != 0 && encode(bytes, image, rows.data(), chunks.data(), int(chunks.size()));
+    return encode(out, image, rows.data(), chunks.data(), int(chunks.size()));
 }
 
 }  // namespace
 
 std::vector<uint8_t> encode_png(const RgbImage &image, const PngText &text)
 {
+    if (image.width == 0 || image.height == 0)
+        throw SimError(SimErrorCode::no_resources, "PNG encoding failed: no pixels");
     std::vector<uint8_t> bytes;
-    if (!encode_rows(bytes, image, text))
-        throw SimError(SimErrorCode::no_resources, "PNG encoding failed");
+    bytes.reserve(image.pixels.size() / 4);
+    PngOutput out{nullptr, &bytes, "no reason given"};
+    if (!write_rows(&out, image, text))
+        throw SimError(SimErrorCode::no_resources, "PNG encoding failed: " + std::string(out.failure));
     return bytes;
 }
 
 void write_png_file(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + std::strerror(errno));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + std::strerror(errno));
+    ReplacementFile file(path);
+    if (!file.stream().write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size())))
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + file.error_text());
+    file.commit();
 }
 
 void write_png(const std::string &path, const RgbImage &image, const PngText &text)
 {
-    std::vector<uint8_t> bytes;
-    if (!encode_rows(bytes, image, text))
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed");
-    write_png_file(path, bytes);
+    if (image.width == 0 || image.height == 0)
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed: no pixels");
+    ReplacementFile file(path);
+    PngOutput out{&file, nullptr, "no reason given"};
+    if (!write_rows(&out, image, text)) {
+        const std::string why = file.error_text();
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " +
+                                                       (why.empty() ? "PNG encoding failed: " + std::string(out.failure) : why));
+    }
+    file.commit();
 }
 
 }  // namespace sorva::sim

@@ -13,11 +13,12 @@ namespace sorva::sim {
 
 using PngText = std::vector<std::pair<std::string, std::string>>;
 
-// The file's bytes.  Throws SimError (no_resources) when encoding fails.
+// The file's bytes.  Throws SimError (no_resources), "PNG encoding failed:
+// why", when encoding fails.
 std::vector<uint8_t> encode_png(const RgbImage &image, const PngText &text);
 
-// Both throw SimError (no_resources) naming the path when the file cannot
-// be written.
+// Both write beside path and rename the file over it once complete; both
+// throw SimError (no_resources) naming the path when it cannot be written.
 void write_png_file(const std::string &path, const std::vector<uint8_t> &bytes);
 void write_png(const std::string &path, const RgbImage &image, const PngText &text);
 

@@ -103,6 +103,21 @@ TEST_F(LibraryLog, AHandlerReceivesEveryLineTheDefaultWouldPrint)
                      }));
 }
 
+TEST_F(LibraryLog, TheInstalledHandlerCanBeReadBack)
+{
+    std::vector<LogLine> lines;
+    svlLogHandler handler = nullptr;
+    void *opaque = nullptr;
+    svlGetLogHandler(&handler, &opaque);
+    EXPECT_EQ(handler, svlLogToStdout);
+    EXPECT_EQ(opaque, nullptr);
+    svlSetLogHandler(collect, &lines);
+    svlGetLogHandler(&handler, &opaque);
+    EXPECT_EQ(handler, collect);
+    EXPECT_EQ(opaque, &lines);
+    svlGetLogHandler(nullptr, nullptr);
+}
+
 TEST_F(LibraryLog, ANullHandlerSilencesTheLibrary)
 {
     svlSetLogHandler(nullptr, nullptr);

@@ -106,8 +106,10 @@ int FakeHost::map_request(void *ctx, uint32_t phys_page, uint32_t aperture_size,
     h.map_requests.push_back({phys_page, aperture_size});
     if (h.map_request_error)
         return h.map_request_error;
-    *linear = h.next_linear;
+    *linear = h.answers_address_zero ? 0 : h.next_linear;
     *mapped = h.mapped_limit != 0 && h.mapped_limit < aperture_size ? h.mapped_limit : aperture_size;
+    if (h.answers_length_zero)
+        *mapped = 0;
     h.map_answers.push_back(h.next_linear);
     h.next_linear += 0x10000000;
     return 0;

@@ -50,6 +50,8 @@ public:
     int map_open_error = 0;
     int map_request_error = 0;
     uint32_t mapped_limit = 0; // nonzero: no mapping is longer (a short region)
+    bool answers_address_zero = false; // success with linear address 0
+    bool answers_length_zero = false;  // success with nothing mapped
     bool alloc_fails = false;
 
     // What the layer did.

@@ -1,11 +1,15 @@
 // Installing host services: a record with a missing member is refused when
-// installed, not called through address 0 later.
+// installed, not called through address 0 later; no change is made while the
+// library holds mappings through the installed services.
 #include <gtest/gtest.h>
 
 #include <sorva/host.h>
 
 #include <cerrno>
 #include <functional>
+
+#include "hwaccess/physmem.h"
+#include "tests/hwaccess/fake_host.h"
 
 namespace {
 
@@ -38,6 +42,36 @@ TEST(HostServices, ARecordWithAMissingMemberIsRefusedAndTheInstalledOneStays)
     }
     EXPECT_EQ(sorva_set_host_services(nullptr), 0);
     EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
+}
+
+// Every change of services is refused while a mapping made through them is
+// live; installing the record already installed is no change.
+TEST(HostServices, NoChangeWhileAMappingIsLive)
+{
+    FakeHost host;
+    host.install();
+    const sorva_host_services_s other = *sorva_default_host_services();
+    void *mapped = map_phys_mem(0xE8000000, 0x1000);
+    ASSERT_NE(mapped, nullptr);
+
+    struct Change {
+        const char *what;
+        const sorva_host_services_s *services;
+        int result;
+    };
+    const Change changes[] = {
+        {"the default", nullptr, EBUSY},
+        {"another record", &other, EBUSY},
+        {"the installed record", host.services(), 0},
+    };
+    for (const Change &change : changes) {
+        EXPECT_EQ(sorva_set_host_services(change.services), change.result) << change.what;
+        EXPECT_EQ(sorva_host_services(), host.services()) << change.what;
+    }
+    unmap_phys_mem(mapped, 0x1000);
+    EXPECT_EQ(sorva_set_host_services(&other), 0);
+    EXPECT_EQ(sorva_host_services(), &other);
+    EXPECT_EQ(sorva_set_host_services(nullptr), 0);
 }
 
 }  // namespace

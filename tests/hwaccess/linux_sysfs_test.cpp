@@ -14,12 +14,14 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "hwaccess/pci.h"
+#include "hwaccess/physmem.h"
+#include "tests/hwaccess/private_mounts.h"
 #include <sorva/host.h>
 
 namespace {
@@ -78,24 +80,11 @@ std::string resource_lines(const std::vector<std::array<uint64_t, 3>> &regions)
     return out;
 }
 
-// The mount namespace is the test process's own (every case runs in its own
-// process), so the real sysfs is untouched and comes back at exit.
+// A tmpfs over the devices folder in the test's own mount namespace.
 std::string enter_private_sysfs()
 {
-    if (unshare(CLONE_NEWNS) != 0) {
-        const uid_t uid = getuid();
-        const gid_t gid = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return std::string("no private mount namespace: ") + std::strerror(errno);
-        write_file("/proc/self/setgroups", "deny");
-        write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-        write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-    }
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return std::string("cannot make the mounts private: ") + std::strerror(errno);
-    if (mount("fake-pci", kDevices, "tmpfs", 0, "size=4m") != 0)
-        return std::string("cannot mount a tmpfs on ") + kDevices + ": " + std::strerror(errno);
-    return "";
+    const std::string failure = test_mounts::enter_private_namespace();
+    return failure.empty() ? test_mounts::mount_tmpfs(kDevices, "fake-pci", 4 << 20) : failure;
 }
 
 class LinuxSysfs : public ::testing::Test {
@@ -354,6 +343,83 @@ TEST_F(LinuxSysfs, RangesOutsideEveryMemoryRegionAreRefused)
     uint32_t mapped = 0;
     for (uint32_t page : {kVideoBase - 0x1000, kVideoBase + kVideoSize, 0x0000C000u, kRegisterBase + kRegisterSize})
         EXPECT_EQ(request(page, 0x1000, &linear, &mapped), ENXIO) << std::hex << page;
+}
+
+// While the library holds a mapping of the card, the card's sysfs folder is
+// locked: another process is refused it with EBUSY and a line naming this
+// one; once the list of live mappings is empty the lock is gone.
+struct SecondProcess {
+    int status;
+    std::string printed;
+};
+
+// Forks a process that waits for go, asks for the register window and
+// hands back its status and what it printed.  It is forked before this
+// process maps anything, so it starts with no lock of its own.
+class OtherProcess {
+public:
+    OtherProcess()
+    {
+        if (pipe(go_) != 0 || pipe(out_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            char byte;
+            close(go_[1]);
+            close(out_[0]);
+            const ssize_t n = read(go_[0], &byte, 1);
+            dup2(out_[1], STDOUT_FILENO);
+            const sorva_host_services_s *host = sorva_default_host_services();
+            uintptr_t linear = 0;
+            uint32_t mapped = 0;
+            const int rc = n == 1 ? host->map_request(host->ctx, kRegisterBase, kRegisterSize, &linear, &mapped) : 99;
+            std::fflush(stdout);
+            _exit(rc);
+        }
+        close(go_[0]);
+        close(out_[1]);
+    }
+
+    SecondProcess run()
+    {
+        SecondProcess result{-1, ""};
+        if (pid_ <= 0 || write(go_[1], "g", 1) != 1)
+            return result;
+        char buffer[512];
+        ssize_t n;
+        while ((n = read(out_[0], buffer, sizeof buffer)) > 0)
+            result.printed.append(buffer, static_cast<size_t>(n));
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+private:
+    int go_[2] = {-1, -1};
+    int out_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+TEST_F(LinuxSysfs, ASecondProcessIsRefusedTheCardWhileTheLibraryHoldsIt)
+{
+    OtherProcess while_held, after_release;
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    void *registers = map_phys_mem(kRegisterBase, kRegisterSize);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(registers, nullptr);
+
+    const SecondProcess refused = while_held.run();
+    EXPECT_EQ(refused.status, EBUSY);
+    EXPECT_EQ(refused.printed, std::string("cannot map ") + kCard + ": Device or resource busy (process " +
+                                   std::to_string(getpid()) + " holds the device)\n");
+
+    unmap_phys_mem(registers, kRegisterSize);
+    ASSERT_EQ(live_mapping_count(), 0u);
+    const SecondProcess granted = after_release.run();
+    EXPECT_EQ(granted.status, 0);
+    EXPECT_EQ(granted.printed, "");
 }
 
 }  // namespace

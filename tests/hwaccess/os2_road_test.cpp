@@ -183,6 +183,7 @@ TEST(Os2Road, MappingFailuresPrintTheSameLines)
         [](FakeHost &h) { h.map_open_error = ENOENT; },
         [](FakeHost &h) { h.map_request_error = 87; },
         [](FakeHost &h) { h.alloc_fails = true; },
+        [](FakeHost &h) { h.answers_address_zero = true; },
     };
     for (size_t i = 0; i < faults.size(); i++) {
         FakeHost direct_host, road_host;
@@ -194,6 +195,45 @@ TEST(Os2Road, MappingFailuresPrintTheSameLines)
         EXPECT_EQ(road.addresses, direct.addresses) << i;
         EXPECT_EQ(road.printed, direct.printed) << i;
         EXPECT_EQ(road.events, direct.events) << i;
+    }
+}
+
+// A backend that maps only part of an aperture (a region shorter than the
+// request): the direct road reports the part, the packet has no room for it,
+// so the OS/2 road maps all or nothing.
+TEST(Os2Road, ApertureRunningPastTheRegionIsMappedWholeOrNotAtAll)
+{
+    struct Case {
+        bool os2_road;
+        bool mapped;
+        uint32_t covered;
+        const char *printed;
+    };
+    const Case cases[] = {
+        {false, true, 0x2000, "mapping phys: e8000000, size: 16384\n"},
+        {true, false, 0, "mapping phys: e8000000, size: 16384\nerror 487 getting linear address\n"},
+    };
+    for (const Case &c : cases) {
+        FakeHost host;
+        host.mapped_limit = 0x2000;
+        if (c.os2_road) {
+            os2_standin_set_backend(host.services());
+            sorva_set_host_services(os2_host_services());
+        } else {
+            sorva_set_host_services(host.services());
+        }
+        std::fflush(stdout);
+        ::testing::internal::CaptureStdout();
+        void *linear = map_phys_mem(0xE8000000, 0x4000);
+        std::fflush(stdout);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.os2_road;
+        EXPECT_EQ(linear != nullptr, c.mapped) << c.os2_road;
+        EXPECT_EQ(phys_mem_mapped_length(linear), c.covered) << c.os2_road;
+        EXPECT_EQ(live_mapping_count(), c.mapped ? 1u : 0u) << c.os2_road;
+        if (linear)
+            unmap_phys_mem(linear, 0x4000);
+        sorva_set_host_services(nullptr);
+        os2_standin_set_backend(nullptr);
     }
 }
 

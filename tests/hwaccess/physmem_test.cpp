@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,46 @@ TEST_F(PhysMem, NoMemoryForTheListEntry)
     host.alloc_fails = false;
     EXPECT_EQ(map_phys_mem(0xE8000000, 0x1000), reinterpret_cast<void *>(0x50000000));
 }
+
+// A service that claims success but hands out address 0 or no length mapped
+// made no mapping: the request fails and leaves no entry behind, so nothing
+// holds the services and the next sound answer is a new mapping.
+struct EmptyAnswerCase {
+    const char *name;
+    bool address_zero, length_zero;
+};
+
+void PrintTo(const EmptyAnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PhysMemEmptyAnswer : public PhysMem, public ::testing::WithParamInterface<EmptyAnswerCase> {};
+
+TEST_P(PhysMemEmptyAnswer, IsAFailedRequestRecordedNowhere)
+{
+    host.answers_address_zero = GetParam().address_zero;
+    host.answers_length_zero = GetParam().length_zero;
+    void *p = reinterpret_cast<void *>(1);
+    EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000000, 0x1000); }),
+              "mapping phys: e8000000, size: 4096\nno linear address for phys: e8000000, size: 4096\n");
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(live_mapping_count(), 0u);
+    EXPECT_TRUE(host.live_blocks.empty());
+    EXPECT_EQ(host.events, (std::vector<std::string>{"map_open", "map_request", "map_close"}));
+
+    host.answers_address_zero = host.answers_length_zero = false;
+    void *sound = map_phys_mem(0xE8000000, 0x1000);
+    EXPECT_NE(sound, nullptr);
+    EXPECT_EQ(host.map_requests.size(), 2u);
+    unmap_phys_mem(sound, 0x1000);
+    EXPECT_EQ(live_mapping_count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PhysMemEmptyAnswer,
+                         ::testing::Values(EmptyAnswerCase{"address_zero", true, false},
+                                           EmptyAnswerCase{"length_zero", false, true}),
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(PhysMem, RangeBeyondFourGigabytesIsRefusedWithoutAsking)
 {

@@ -1,18 +1,34 @@
 // The check of a file a command writes after its session: refused before
-// the session, with the reason, and nothing created.
+// the session, with the reason, and nothing left behind.
 #include "tools/sorvactl/output_path.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 using sorvactl::check_output_path;
+
+std::vector<std::string> names_in(const std::string &directory)
+{
+    std::vector<std::string> names;
+    DIR *listing = opendir(directory.c_str());
+    while (const dirent *entry = listing ? readdir(listing) : nullptr)
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.push_back(entry->d_name);
+    if (listing)
+        closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class OutputPath : public testing::Test {
 protected:
@@ -24,7 +40,8 @@ protected:
     }
     void TearDown() override
     {
-        std::remove((dir + "/existing").c_str());
+        for (const char *name : {"/existing", "/dangling", "/fifo"})
+            std::remove((dir + name).c_str());
         chmod((dir + "/locked").c_str(), 0700);
         rmdir((dir + "/locked").c_str());
         rmdir((dir + "/sub").c_str());
@@ -40,7 +57,7 @@ TEST_F(OutputPath, AcceptsAnExistingFileOrANewOneInAWritableDirectory)
     std::fclose(f);
     EXPECT_EQ(check_output_path("--trace", dir + "/existing"), "");
     EXPECT_EQ(check_output_path("--trace", dir + "/new.trace"), "");
-    EXPECT_NE(access((dir + "/new.trace").c_str(), F_OK), 0) << "the check created the file";
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"existing"}) << "the check left a file behind";
 }
 
 TEST_F(OutputPath, RefusesWithTheReason)
@@ -59,12 +76,44 @@ TEST_F(OutputPath, RefusesWithTheReason)
         {dir + "/sub", "cannot write --screenshot file \"" + dir + "/sub\": Is a directory"},
         {dir + "/existing/x.png", "cannot write --screenshot file \"" + dir + "/existing/x.png\": Not a directory"},
         {dir + "/missing/x.png", "cannot write --screenshot file \"" + dir + "/missing/x.png\": No such file or directory"},
+        {dir + "/dangling", "cannot write --screenshot file \"" + dir + "/dangling\": a dangling symbolic link"},
+        {"/dev/null", "cannot write --screenshot file \"/dev/null\": not a regular file"},
+        {dir + "/fifo", "cannot write --screenshot file \"" + dir + "/fifo\": not a regular file"},
     };
-    // Permission bits do not hold back root.
+    ASSERT_EQ(symlink("nothing-here", (dir + "/dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    // Permission bits do not hold back root; a file system where no file can
+    // be made does.
     if (geteuid() != 0)
         cases.push_back({dir + "/locked/x.png", "cannot write --screenshot file \"" + dir + "/locked/x.png\": Permission denied"});
+    else
+        cases.push_back({"/proc/version", "cannot write --screenshot file \"/proc/version\": no file can be made "
+                                          "beside it (No such file or directory)"});
     for (const Case &c : cases)
         EXPECT_EQ(check_output_path("--screenshot", c.path), c.why) << c.path;
+}
+
+TEST_F(OutputPath, ADirectoryForStepFilesMustTakeNewFiles)
+{
+    std::FILE *f = std::fopen((dir + "/existing").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    std::vector<Case> cases = {
+        {dir, ""},
+        {"", "--screenshot-each needs a directory name"},
+        {dir + "/existing", "cannot write --screenshot-each files into \"" + dir + "/existing\": Not a directory"},
+        {dir + "/missing", "cannot write --screenshot-each files into \"" + dir + "/missing\": No such file or directory"},
+    };
+    if (geteuid() == 0)
+        cases.push_back({"/proc", "cannot write --screenshot-each files into \"/proc\": no file can be made there "
+                                  "(No such file or directory)"});
+    for (const Case &c : cases)
+        EXPECT_EQ(sorvactl::check_output_directory("--screenshot-each", c.path), c.why) << c.path;
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"existing"}) << "the check left a file behind";
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sim/replacement_file.h"
+
 namespace sorvactl {
 
 namespace {
+
+// A name no file of a command has: the files it writes end in ".png".
+constexpr const char *probe_name = ".sorvactl-probe";
 
 std::string refusal(const std::string &option, const std::string &path, const char *why)
 {
@@ -21,39 +26,26 @@ std::string check_output_path(const std::string &option, const std::string &path
 {
     if (path.empty())
         return option + " needs a file name";
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return refusal(option, path, std::strerror(EISDIR));
-        if (access(path.c_str(), W_OK) != 0)
-            return refusal(option, path, std::strerror(errno));
-        return "";
-    }
-    if (errno != ENOENT)
-        return refusal(option, path, std::strerror(errno));
-    const size_t slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (stat(directory.c_str(), &info) != 0)
-        return refusal(option, path, std::strerror(errno));
-    if (!S_ISDIR(info.st_mode))
-        return refusal(option, path, std::strerror(ENOTDIR));
-    if (access(directory.c_str(), W_OK | X_OK) != 0)
-        return refusal(option, path, std::strerror(errno));
-    return "";
+    const std::string why = sorva::sim::ReplacementFile::refusal(path);
+    return why.empty() ? "" : refusal(option, path, why.c_str());
 }
 
 std::string check_output_directory(const std::string &option, const std::string &path)
 {
     if (path.empty())
         return option + " needs a directory name";
+    const auto refuse = [&](const std::string &why) {
+        return "cannot write " + option + " files into \"" + path + "\": " + why;
+    };
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
-        return "cannot write " + option + " files into \"" + path + "\": " + std::strerror(errno);
+        return refuse(std::strerror(errno));
     if (!S_ISDIR(info.st_mode))
-        return "cannot write " + option + " files into \"" + path + "\": " + std::strerror(ENOTDIR);
+        return refuse(std::strerror(ENOTDIR));
     if (access(path.c_str(), W_OK | X_OK) != 0)
-        return "cannot write " + option + " files into \"" + path + "\": " + std::strerror(errno);
-    return "";
+        return refuse(std::strerror(errno));
+    const std::string why = sorva::sim::ReplacementFile::refusal(path + "/" + probe_name);
+    return why.empty() ? "" : refuse("no file can be made there (" + why + ")");
 }
 
 std::string check_input_path(const std::string &option, const std::string &path)

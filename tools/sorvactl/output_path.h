@@ -6,13 +6,14 @@
 
 namespace sorvactl {
 
-// Empty when path names a file that can be written (an existing writable
-// file, or a new one in a writable directory), else why not, naming option.
-// Nothing is created.
+// Empty when path names a file that can be written whole (an existing
+// writable regular file, possibly through a symbolic link, or a new one in a
+// directory where files can be made), else why not, naming option.  Nothing
+// is left behind.
 std::string check_output_path(const std::string &option, const std::string &path);
 
 // Empty when path names an existing directory files can be written into,
-// else why not, naming option.
+// else why not, naming option.  Nothing is left behind.
 std::string check_output_directory(const std::string &option, const std::string &path);
 
 // Empty when path names a file that can be read, else why not, naming

@@ -1,23 +1,24 @@
 #include "tools/sorvactl/trace_output.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <utility>
+
+#include "sim/replacement_file.h"
+#include "sim/sim_error.h"
 
 namespace sorvactl {
 
 bool write_trace(const sorva::sim::Machine &machine, const std::string &path)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    machine.trace().write(file);
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "sorvactl: cannot write the trace to %s: %s\n", path.c_str(), std::strerror(errno));
+    try {
+        sorva::sim::ReplacementFile file(path);
+        machine.trace().write(file.stream());
+        file.commit();
+        return true;
+    } catch (const sorva::sim::SimError &failure) {
+        std::fprintf(stderr, "sorvactl: %s\n", failure.what());
         return false;
     }
-    return true;
 }
 
 std::string take_trace_option(std::vector<std::string> &args, std::optional<std::string> &path)

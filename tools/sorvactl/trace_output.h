@@ -8,8 +8,8 @@
 
 namespace sorvactl {
 
-// Writes the machine's access trace to path; prints why and returns false
-// when the file cannot be written.
+// Writes the machine's access trace to path, replacing the file whole;
+// prints why and returns false (leaving path as it was) when it cannot.
 bool write_trace(const sorva::sim::Machine &machine, const std::string &path);
 
 // Takes "--trace FILE" out of args; an error text when it is malformed.

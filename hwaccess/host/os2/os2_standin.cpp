@@ -184,14 +184,16 @@ static APIRET screen_get_linear(PVOID pParams, ULONG cbParmLenMax, PULONG pcbPar
         (packet.PhysicalAddress & (PAGE_SIZE - 1)) != 0)
         return ERROR_INVALID_PARAMETER;
 
-    /* The packet has no room for a shorter length: like SCREEN$, the stand-in
-     * answers for the whole aperture, whose part past the backend's mapping
-     * stays inaccessible. */
+    /* The packet has no room for a shorter length, so the stand-in maps the
+     * whole aperture or nothing: an aperture running past the backend's
+     * region is refused, as SCREEN$ refuses one it cannot map. */
     uintptr_t address = 0;
     uint32_t mapped = 0;
     int rc = backend->map_request(backend->ctx, packet.PhysicalAddress, packet.ApertureSize, &address, &mapped);
     if (rc != 0)
         return (APIRET)rc;
+    if (mapped < packet.ApertureSize)
+        return ERROR_INVALID_ADDRESS;
     packet.LinearAddress = linear_for(address, packet.ApertureSize);
     if (packet.LinearAddress == 0)
         return ERROR_NOT_ENOUGH_MEMORY;

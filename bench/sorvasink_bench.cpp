@@ -1,0 +1,157 @@
+// sorvasink against fakesink in the same run: frames per second of
+// videotestsrc into each, YUY2 at 720p and 1080p, unsynchronised, with no
+// screenshots, on a virtual Radeon 9800 with a 1920x1200 desktop, from
+// PLAYING on.  The
+// sink's cost beyond fakesink's is its copy into video memory plus the
+// driver's frame flip through the virtual card's traced register path;
+// with one buffer the driver flips nothing.  The last lines give, per
+// size, the fps ratio and that extra cost per frame in copies of one frame
+// (memcpy of the same bytes; the copy's goal: at most 1.0).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gst/gst.h>
+
+namespace {
+
+constexpr int frames_per_run = 240;
+
+std::string source(int width, int height)
+{
+    return "videotestsrc pattern=black num-buffers=" + std::to_string(frames_per_run) +
+           " ! video/x-raw,format=YUY2,width=" + std::to_string(width) + ",height=" + std::to_string(height);
+}
+
+// Seconds from PLAYING to EOS, the sink opened and prerolled before (the
+// virtual machine's start-up is not the sink's per-frame cost); negative
+// when the pipeline fails.
+double run_seconds(const std::string &description)
+{
+    GstElement *pipeline = gst_parse_launch(description.c_str(), nullptr);
+    if (pipeline == nullptr)
+        return -1;
+    GstBus *bus = gst_element_get_bus(pipeline);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 60 * GST_SECOND);
+    const auto start = std::chrono::steady_clock::now();
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, 120 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool ok = end != nullptr && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+    if (end != nullptr)
+        gst_message_unref(end);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline);
+    return ok ? seconds : -1;
+}
+
+void report_fps(benchmark::State &state, const std::string &description)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = run_seconds(description);
+        if (seconds < 0) {
+            state.SkipWithError(("failed: " + description).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["fps"] = double(frames_per_run) * double(state.iterations()) / total;
+}
+
+void BM_Fakesink(benchmark::State &state)
+{
+    report_fps(state, source(int(state.range(0)), int(state.range(1))) + " ! fakesink sync=false");
+}
+
+const std::string sorvasink = " ! sorvasink sync=false machine=\"sim:radeon9800 --mode 1920x1200x32\"";
+
+void BM_Sorvasink(benchmark::State &state)
+{
+    report_fps(state, source(int(state.range(0)), int(state.range(1))) + sorvasink);
+}
+
+// One frame buffer: the driver flips nothing, what is left is the copy.
+void BM_SorvasinkOneBuffer(benchmark::State &state)
+{
+    report_fps(state, source(int(state.range(0)), int(state.range(1))) + sorvasink + " buffers=1");
+}
+
+// One frame's bytes copied once, for scale.
+void BM_FrameCopy(benchmark::State &state)
+{
+    const size_t bytes = size_t(state.range(0)) * size_t(state.range(1)) * 2;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Args({1280, 720})->Args({1920, 1080});
+}
+
+BENCHMARK(BM_Fakesink)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Sorvasink)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SorvasinkOneBuffer)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameCopy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// Prints the runs as usual and, at the end, per size: sorvasink's fps over
+// fakesink's, and its extra time per frame in frame copies.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char *size : {"1280/720", "1920/1080"}) {
+            const std::string suffix = std::string("/") + size;
+            const double fake = seconds_["BM_Fakesink" + suffix + "/iterations:5/manual_time"];
+            const double sorva = seconds_["BM_Sorvasink" + suffix + "/iterations:5/manual_time"];
+            const double one = seconds_["BM_SorvasinkOneBuffer" + suffix + "/iterations:5/manual_time"];
+            const double copy = seconds_["BM_FrameCopy" + suffix];
+            if (fake <= 0 || sorva <= 0 || one <= 0 || copy <= 0)
+                continue;
+            std::printf("%s: sorvasink fps / fakesink fps = %.2f; extra time per frame = %.2f frame copies "
+                        "(%.2f with one buffer, no flip)\n",
+                        size, fake / sorva, (sorva - fake) / frames_per_run / copy,
+                        (one - fake) / frames_per_run / copy);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // The plugin of this build, with a registry of its own.
+    g_setenv("GST_PLUGIN_PATH", SORVA_GST_PLUGIN_DIR, TRUE);
+    g_setenv("GST_REGISTRY", SORVA_GST_REGISTRY, TRUE);
+    gst_init(&argc, &argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The element's own state behind its GObject instance, shared by the
+// element's code and its colour balance interface.
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include <gst/video/video.h>
+
+#include "gst/overlay_session.h"
+#include "gst/sink_settings.h"
+#include "gst/sorva_sink.h"
+
+namespace sorva_gst {
+
+enum class PictureControl { brightness, contrast, saturation, hue };
+
+// The base sink's settings that drop late frames.
+struct FrameTiming {
+    gint64 max_lateness;
+    bool qos;
+};
+
+struct SinkState {
+    std::mutex lock;  // settings and session: properties come from any thread
+    SinkSettings settings;
+    OverlaySession session;
+    GstVideoInfo video{};
+    GstBuffer *last_shown = nullptr;  // held, so that its address stays its own
+    GList *channels = nullptr;        // GstColorBalanceChannel, one per control
+    std::optional<FrameTiming> saved_timing;  // the user's, while screenshots keep every frame
+};
+
+SinkState &state_of(GstSorvaSink *sink);
+
+// Posts the failure as the element's error, or its warning.
+void post_error(GstSorvaSink *sink, const Failure &failure);
+void post_warning(GstSorvaSink *sink, const Failure &failure);
+
+int &picture_value(PictureControls &picture, PictureControl control);
+// Stores the control's value and, with a playback configured, gives it to
+// the driver at once.  Takes the state's lock.
+void set_picture_control(GstSorvaSink *sink, PictureControl control, int value);
+
+}  // namespace sorva_gst
+
+struct _GstSorvaSink {
+    GstVideoSink parent;
+    sorva_gst::SinkState *state;
+};
