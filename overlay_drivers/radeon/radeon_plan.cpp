@@ -137,11 +137,29 @@ static uint64_t overlay_fetch_bytes(const fourcc_desc_s *format, const sorva_rec
     return chroma_end > luma_end ? chroma_end : luma_end;
 }
 
+/* Bytes a client paints of a picture shown from its first pixel: the Y
+ * plane, then the two chroma planes at their offsets, each of as many lines
+ * as the picture has chroma lines (rounded up: an odd height has a last
+ * chroma line of its own) at the Y pitch divided by the subsampling. */
+static uint64_t painted_bytes(const fourcc_desc_s *format, uint32_t src_h, uint64_t pitch)
+{
+    uint64_t luma_bytes = (uint64_t)src_h * pitch;
+    if (format->layout == RADEON_PACKED || format->layout == RADEON_LUMA_ONLY)
+        return luma_bytes;
+    uint32_t subsample = format->vert_uv_subsample;
+    uint64_t chroma_share = (uint64_t)format->horz_uv_subsample * subsample;
+    uint64_t chroma_lines = ((uint64_t)src_h + subsample - 1u) / subsample;
+    uint64_t second_start = luma_bytes + luma_bytes / chroma_share;
+    return second_start + chroma_lines * (pitch / format->horz_uv_subsample);
+}
+
 static uint64_t frame_bytes_of(const fourcc_desc_s *format, const sorva_rect_s *src, uint64_t pitch)
 {
     uint64_t picture = pitch * frame_lines(format, src->h);
+    uint64_t painted = painted_bytes(format, src->h, pitch);
     uint64_t fetched = overlay_fetch_bytes(format, src, pitch);
-    return round_up(picture > fetched ? picture : fetched, RADEON_FRAME_ALIGN);
+    uint64_t bytes = picture > painted ? picture : painted;
+    return round_up(bytes > fetched ? bytes : fetched, RADEON_FRAME_ALIGN);
 }
 
 uint64_t radeon_frame_bytes(uint32_t fourcc, const sorva_rect_s *src, uint32_t pitch)

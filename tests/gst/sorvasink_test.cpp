@@ -174,17 +174,14 @@ INSTANTIATE_TEST_SUITE_P(OnTheRadeon, EveryFormat,
                                          FormatCase{"RGBx", 23}),
                          [](const testing::TestParamInfo<FormatCase> &p) { return std::string(p.param.format); });
 
-// The driver sizes a YVU9 frame as height + height / 8 lines, short of
-// the chroma planes of an odd height: the sink refuses rather than write
-// past the frame buffer.
-TEST(SorvaSink, Yvu9FrameTheDriverSizesTooShortIsRefused)
+// An odd height gives the chroma planes a last line of their own: the
+// driver's frame buffers hold it, and the sink shows the frame.
+TEST(SorvaSink, Yvu9FrameOfAnOddHeightIsShown)
 {
     const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YVU9,width=641,height=481 ! "
                                        "sorvasink name=sink machine=sim:radeon");
-    ASSERT_EQ(run.errors.size(), 1u);
-    EXPECT_EQ(run.errors[0].code, GST_RESOURCE_ERROR_FAILED);
-    EXPECT_EQ(run.errors[0].message, "the frame layout of 641x481 YVU9 in a 641x481+0+0 window, 3 buffers does not "
-                                     "fit: plane 1 ends at byte 381057, past the frame buffer of 380928 bytes");
+    EXPECT_TRUE(run.errors.empty()) << run.errors[0].message;
+    EXPECT_TRUE(run.eos);
 }
 
 // The mean of the window's levels, all three colours.

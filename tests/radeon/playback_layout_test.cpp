@@ -32,6 +32,10 @@ const FrameSizeCase frame_size_cases[] = {
     // 64-byte lines, 480 + 60 lines
     {"YVU9 640x480", SORVA_FOURCC_YVU9, 640, 480, {0, 0, 0}, 0x55000},
     {"IF09 100x100", SORVA_FOURCC_IF09, 100, 100, {0, 0, 0}, 0x4000},
+    // 704-byte lines: the chroma planes of 481 lines have 121 lines each
+    // (of 176 bytes), the second starting 481 * 704 / 16 bytes after the
+    // first, so a client paints 381084 bytes: more than 481 + 60 lines
+    {"YVU9 641x481, a last chroma line of its own", SORVA_FOURCC_YVU9, 641, 481, {0, 0, 0}, 0x5E000},
     {"Y800 100x100, luma only", SORVA_FOURCC_Y800, 100, 100, {0, 0, 0}, 0x3000},
     {"YUY2 640x352, the test program's", SORVA_FOURCC_YUY2, 640, 352, {0, 0, 0}, 0x6E000},
     {"YUY2 640x480", SORVA_FOURCC_YUY2, 640, 480, {0, 0, 0}, 0x96000},
