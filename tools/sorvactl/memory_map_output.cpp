@@ -8,27 +8,16 @@
 
 #include "sim/screenshot.h"
 #include "tools/sorvactl/memory_map.h"
+#include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
 
 namespace sorvactl {
 
 std::string take_memory_map_option(Arguments &args, bool on_machine, std::optional<std::string> &path)
 {
-    Arguments rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--memory-map") {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (path)
-            return "--memory-map is given twice";
-        if (i + 1 == args.size())
-            return "--memory-map needs a value";
-        path = args[++i];
-    }
-    args = std::move(rest);
-    if (!path)
-        return "";
+    const std::string error = take_value_option(args, "--memory-map", path);
+    if (!error.empty() || !path)
+        return error;
     if (!on_machine)
         return "--memory-map needs --machine";
     return check_output_path("--memory-map", *path);

@@ -15,4 +15,22 @@ std::string first_missing_value(const Arguments &args,
     return "";
 }
 
+std::string take_value_option(Arguments &args, const std::string &option, std::optional<std::string> &value)
+{
+    Arguments rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != option) {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (value)
+            return option + " is given twice";
+        if (i + 1 == args.size())
+            return option + " needs a value";
+        value = args[++i];
+    }
+    args = std::move(rest);
+    return "";
+}
+
 }  // namespace sorvactl

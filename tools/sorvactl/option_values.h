@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tools/sorvactl/command.h"
@@ -13,5 +14,9 @@ namespace sorvactl {
 // beginning with "--"), the error "OPTION needs a value".  Empty when none.
 std::string first_missing_value(const Arguments &args,
                                 const std::function<bool(const std::string &)> &takes_value);
+
+// Takes "OPTION VALUE" out of args into value; an error text when the option
+// is given twice or has no value.
+std::string take_value_option(Arguments &args, const std::string &option, std::optional<std::string> &value);
 
 }  // namespace sorvactl

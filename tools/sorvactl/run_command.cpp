@@ -6,6 +6,7 @@
 
 #include "sorvatst/overlay_test.h"
 #include "tools/sorvactl/memory_map_output.h"
+#include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/screenshot_output.h"
 #include "tools/sorvactl/session.h"
@@ -28,21 +29,15 @@ int run_command(const Arguments &args)
 {
     const Command &self = command_named("run");
     SessionSetup setup;
-    std::string error =
-        take_session_options(args, [](const std::string &option) { return option == "--screenshot" || option == "--memory-map"; },
-                             setup);
-    std::optional<std::string> memory_map;
+    std::string error = take_session_options(
+        args, [](const std::string &option) { return option == "--screenshot" || option == "--memory-map"; }, setup);
+    std::optional<std::string> memory_map, screenshot;
     if (error.empty())
         error = take_memory_map_option(setup.rest, setup.machine.preset.has_value(), memory_map);
-    std::optional<std::string> screenshot;
-    for (size_t i = 0; error.empty() && i < setup.rest.size(); ++i) {
-        if (setup.rest[i] != "--screenshot")
-            error = "unexpected argument \"" + setup.rest[i] + "\"";
-        else if (screenshot)
-            error = "--screenshot is given twice";
-        else
-            screenshot = setup.rest[++i];
-    }
+    if (error.empty())
+        error = take_value_option(setup.rest, "--screenshot", screenshot);
+    if (error.empty() && !setup.rest.empty())
+        error = "unexpected argument \"" + setup.rest.front() + "\"";
     if (error.empty() && screenshot)
         error = setup.machine.preset ? check_output_path("--screenshot", *screenshot) : "--screenshot needs --machine";
     if (!error.empty())

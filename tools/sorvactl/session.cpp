@@ -26,7 +26,7 @@ std::string take_session_options(const Arguments &args,
     if (error.empty())
         error = take_machine_options(args, setup.machine, setup.rest);
     if (error.empty())
-        error = take_trace_option(setup.rest, setup.trace_path);
+        error = take_value_option(setup.rest, "--trace", setup.trace_path);
     if (!error.empty() || !setup.trace_path)
         return error;
     if (!setup.machine.preset)

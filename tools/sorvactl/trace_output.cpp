@@ -21,22 +21,4 @@ bool write_trace(const sorva::sim::Machine &machine, const std::string &path)
     }
 }
 
-std::string take_trace_option(std::vector<std::string> &args, std::optional<std::string> &path)
-{
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); i++) {
-        if (args[i] != "--trace") {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (path)
-            return "--trace is given twice";
-        if (i + 1 == args.size())
-            return "--trace needs a value";
-        path = args[++i];
-    }
-    args = std::move(rest);
-    return "";
-}
-
 }  // namespace sorvactl

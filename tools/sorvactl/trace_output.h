@@ -1,7 +1,7 @@
-// The --trace option of the commands that run a client on a machine.
+// The access trace that the commands running a client on a machine write
+// for --trace.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "sim/machine.h"
@@ -11,8 +11,5 @@ namespace sorvactl {
 // Writes the machine's access trace to path, replacing the file whole;
 // prints why and returns false (leaving path as it was) when it cannot.
 bool write_trace(const sorva::sim::Machine &machine, const std::string &path);
-
-// Takes "--trace FILE" out of args; an error text when it is malformed.
-std::string take_trace_option(std::vector<std::string> &args, std::optional<std::string> &path);
 
 }  // namespace sorvactl
