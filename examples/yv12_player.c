@@ -41,16 +41,13 @@ static int read_header(FILE *clip, unsigned *width, unsigned *height)
            *width > 0 && *height > 0;
 }
 
-/*
- * Copies one plane into a frame buffer line by line.  The line pitch of the
- * Y plane is the width rounded up to the driver's alignment (dest.pitch.y);
- * the chroma planes take half of it, NOT their own width rounded up.
- */
-static int copy_plane(FILE *clip, unsigned char *to, unsigned pitch, unsigned width, unsigned lines)
+/* Copies one plane of the clip into a frame buffer, line by line. */
+static int copy_plane(FILE *clip, unsigned char *frame, const sorva_plane_s *plane)
 {
     unsigned line;
-    for (line = 0; line < lines; line++)
-        if (fread(to + (size_t)line * pitch, 1, width, clip) != width)
+    for (line = 0; line < plane->lines; line++)
+        if (fread(frame + plane->offset + (size_t)line * plane->pitch, 1, plane->line_bytes, clip) !=
+            plane->line_bytes)
             return 0;
     return 1;
 }
@@ -60,16 +57,16 @@ static int paint_frame(FILE *clip, const sorva_playback_s *play, unsigned frame)
 {
     char line[64];
     unsigned char *base = (unsigned char *)play->dga_addr + play->offsets[frame];
-    unsigned align = play->dest.pitch.y ? play->dest.pitch.y : 1;
-    unsigned y_pitch = (play->src.w + align - 1) / align * align;
-    unsigned cw = (play->src.w + 1) / 2, ch = (play->src.h + 1) / 2;
+    /* Where each plane lies and its line pitch: the chroma planes take half
+     * of the Y pitch, which is not their own width rounded up. */
+    sorva_plane_s planes[3];
+    if (svlGetFramePlanes(play, planes) != 3)
+        return 0;
     if (fgets(line, sizeof line, clip) == NULL || strncmp(line, "FRAME", 5) != 0)
         return 0;
-    /* A y4m frame holds Y, Cb (U), Cr (V); YV12 buffers place V before U,
-     * which offset.u and offset.v already tell. */
-    return copy_plane(clip, base + play->offset.y, y_pitch, play->src.w, play->src.h) &&
-           copy_plane(clip, base + play->offset.u, y_pitch / 2, cw, ch) &&
-           copy_plane(clip, base + play->offset.v, y_pitch / 2, cw, ch);
+    /* A y4m frame holds Y, Cb (U), Cr (V), the order of the planes. */
+    return copy_plane(clip, base, &planes[0]) && copy_plane(clip, base, &planes[1]) &&
+           copy_plane(clip, base, &planes[2]);
 }
 
 int main(int argc, char **argv)

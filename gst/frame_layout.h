@@ -1,10 +1,6 @@
 // Where the planes of a frame lie inside one of the driver's frame buffers,
-// by the rule every client paints by: the line pitch is the line length in
-// bytes (the width times 1 for planar formats and Y800, 4 for the 32-bit
-// RGB formats, 2 for the rest) rounded up to the driver's Y alignment
-// (dest.pitch.y), and a chroma plane's pitch is that pitch shifted right by
-// its subsampling (half for 4:2:0, a quarter for 4:1:0).  The planes start
-// at offset.y, offset.u and offset.v of the frame buffer.
+// as the library gives them (svlGetFramePlanes), with the component each
+// holds.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +23,8 @@ struct FrameLayout {
     unsigned count = 0;
 };
 
-// The layout of a configured playback; count is 0 for a format it does not know.
+// The layout of a configured playback; count is 0 for a format the library
+// does not know.
 FrameLayout frame_layout(const sorva_playback_s &play);
 
 // Empty, or why the layout does not fit the driver's frame_size (nothing

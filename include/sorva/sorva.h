@@ -282,6 +282,26 @@ SORVA_API int svlPlaybackOff(SVXContext *ctx);
  *         a frame past video memory (NVIDIA); @c ETIMEDOUT as svlPlaybackOn()
  */
 SORVA_API int svlPlaybackFrameSelect(SVXContext *ctx, unsigned frame_idx);
+
+/** One plane of a frame buffer, as a client paints it. */
+typedef struct sorva_plane_s {
+    uint32_t offset;     /**< From the start of a frame buffer (dga_addr + offsets[i]). */
+    uint32_t pitch;      /**< Bytes from the start of one line to the next. */
+    uint32_t line_bytes; /**< Bytes of picture in one line (at most pitch). */
+    uint32_t lines;      /**< Lines of the plane. */
+} sorva_plane_s;
+
+/**
+ * The planes of the frame buffers a configuration laid out, by the layout
+ * rule above: the Y plane (the picture of a packed or RGB format), then for
+ * the planar formats U and V.  A last odd pixel of a 4:2:2 line fills a
+ * whole pixel pair.  No library state is read: any thread may call it.
+ * @param p      a record svlConfigPlayback() filled
+ * @param planes receives the planes, Y first
+ * @return the number of planes (1 or 3), or 0 for a NULL argument or a
+ *         format not listed in fourcc.h
+ */
+SORVA_API unsigned svlGetFramePlanes(const sorva_playback_s *p, sorva_plane_s planes[3]);
 /** @} */
 
 /**

@@ -78,7 +78,8 @@ TEST(Layouts, ThatRunPastTheFrameBufferAreNamed)
     EXPECT_EQ(layout_misfit(frame_layout(play), play), "plane 2 ends at byte 508129, past the frame buffer of 508128 bytes");
     const sorva_playback_s fits = playback(SORVA_FOURCC_YV12, 641, 481, 64, {0, 338624, 423328}, 508129);
     EXPECT_EQ(layout_misfit(frame_layout(fits), fits), "");
-    EXPECT_EQ(layout_misfit(frame_layout(playback(SORVA_FOURCC_IF09, 8, 8, 0, {}, 4096)), fits),
+    const uint32_t unlisted = 0x30303030;  // "0000"
+    EXPECT_EQ(layout_misfit(frame_layout(playback(unlisted, 8, 8, 0, {}, 4096)), fits),
               "no frame layout is known for this format");
 }
 

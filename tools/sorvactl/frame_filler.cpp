@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <sorva/fourcc.h>
+#include <sorva/sorva.h>
 
 #include "sim/scanout/frame_pictures.h"
-#include "sorvatst/overlay_test.h"
 #include "tools/sorvactl/y4m_file.h"
 
 namespace sorvactl {
@@ -15,26 +14,6 @@ namespace {
 using sorva::sim::FrameLayout;
 using sorva::sim::MemorySpan;
 
-// Chroma subsampling of the planar formats, as a shift (0: not planar).
-unsigned chroma_shift(uint32_t fourcc)
-{
-    switch (fourcc) {
-    case SORVA_FOURCC_YVU9:
-    case SORVA_FOURCC_IF09: return 2;
-    case SORVA_FOURCC_YV12:
-    case SORVA_FOURCC_I420:
-    case SORVA_FOURCC_IYUV: return 1;
-    default: return 0;
-    }
-}
-
-unsigned bytes_per_pixel(uint32_t fourcc)
-{
-    if (fourcc == SORVA_FOURCC_Y800 || chroma_shift(fourcc) != 0)
-        return 1;
-    return fourcc >> 24 == 32 ? 4 : 2;
-}
-
 // Buffer i as the client sees it: its bytes and its planes' places.
 FrameLayout layout_of(const sorva_playback_s &play)
 {
@@ -42,11 +21,14 @@ FrameLayout layout_of(const sorva_playback_s &play)
     f.fourcc = play.fourcc;
     f.width = play.src.w;
     f.height = play.src.h;
-    f.offset[0] = play.offset.y;
-    f.offset[1] = play.offset.u;
-    f.offset[2] = play.offset.v;
-    f.pitch[0] = calcScanLength(play.src.w * bytes_per_pixel(play.fourcc), play.dest.pitch.y);
-    f.pitch[1] = f.pitch[2] = f.pitch[0] >> chroma_shift(play.fourcc);
+    sorva_plane_s planes[3];
+    const unsigned count = svlGetFramePlanes(&play, planes);
+    for (unsigned i = 0; i < 3; ++i) {
+        // A packed picture has one plane, which stands for all three.
+        const sorva_plane_s &plane = planes[i < count ? i : 0];
+        f.offset[i] = count ? plane.offset : 0;
+        f.pitch[i] = count ? plane.pitch : 0;
+    }
     return f;
 }
 
