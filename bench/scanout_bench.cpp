@@ -1,22 +1,30 @@
 // The scanout against libswscale on the same work: a 1280x720 YUY2 frame
 // scaled to a 1920x1080 screen and converted to RGB.  The compositor runs
-// its four-tap horizontal filter (libswscale: bilinear) and composes the
-// whole screen, desktop included; one core each.  The last line gives the
-// ratio of the two times (the goal: at most 1.0).
+// its four-tap horizontal filter with chroma at full width and composes the
+// whole screen, desktop included; one core each.  libswscale runs three
+// ways: plain bilinear (less work), bilinear with full-width chroma (the
+// same chroma work) and bicubic with it (the same filter work); a fourth
+// line gives the bound of memory alone.  The last lines are the ratios of
+// the medians.
 #include <benchmark/benchmark.h>
 
 extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sorva/fourcc.h>
 
+#include "bench/median_reporter.h"
 #include "sim/scanout/compositor.h"
 #include "sim/scanout/desktop_painter.h"
 #include "sim/scanout/frame_pictures.h"
@@ -76,10 +84,11 @@ void BM_ScanoutFourTap(benchmark::State &state)
 }
 BENCHMARK(BM_ScanoutFourTap)->Unit(benchmark::kMillisecond);
 
-void BM_SwscaleBilinear(benchmark::State &state)
+// libswscale on the same frame; flags choose its filter and chroma work.
+void swscale(benchmark::State &state, int flags)
 {
     Workload w;
-    SwsContext *sws = sws_getContext(src_w, src_h, AV_PIX_FMT_YUYV422, dst_w, dst_h, AV_PIX_FMT_RGB24, SWS_BILINEAR,
+    SwsContext *sws = sws_getContext(src_w, src_h, AV_PIX_FMT_YUYV422, dst_w, dst_h, AV_PIX_FMT_RGB24, flags,
                                      nullptr, nullptr, nullptr);
     if (!sws) {
         state.SkipWithError("libswscale has no such conversion");
@@ -96,37 +105,74 @@ void BM_SwscaleBilinear(benchmark::State &state)
     }
     sws_freeContext(sws);
 }
+
+// Two taps across, chroma scaled at half width: less work than the scanout.
+void BM_SwscaleBilinear(benchmark::State &state)
+{
+    swscale(state, SWS_BILINEAR);
+}
 BENCHMARK(BM_SwscaleBilinear)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and, at the end, the ratio of the two.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto scanout = times_.find("BM_ScanoutFourTap"), swscale = times_.find("BM_SwscaleBilinear");
-        if (scanout != times_.end() && swscale != times_.end() && swscale->second > 0)
-            std::printf("scanout / libswscale = %.2f\n", scanout->second / swscale->second);
-    }
+// Chroma interpolated at full width, as the scanout does it.
+void BM_SwscaleBilinearFullChroma(benchmark::State &state)
+{
+    swscale(state, SWS_BILINEAR | SWS_FULL_CHR_H_INT);
+}
+BENCHMARK(BM_SwscaleBilinearFullChroma)->Unit(benchmark::kMillisecond);
 
-private:
-    std::map<std::string, double> times_;
-};
+// Four taps and full-width chroma: the scanout's own work.
+void BM_SwscaleBicubicFullChroma(benchmark::State &state)
+{
+    swscale(state, SWS_BICUBIC | SWS_FULL_CHR_H_INT);
+}
+BENCHMARK(BM_SwscaleBicubicFullChroma)->Unit(benchmark::kMillisecond);
+
+// What memory alone allows: the source read in and the screen written out,
+// each a copy between buffers that rotate through twice the last-level
+// cache, so that every byte comes from and goes to DRAM.
+void BM_MemoryBound(benchmark::State &state)
+{
+    const size_t in_bytes = size_t{src_w} * src_h * 2, out_bytes = size_t{dst_w} * dst_h * 3;
+    const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    const size_t rotate_over = std::min<size_t>(size_t{1} << 30, 2 * size_t(cache > 0 ? cache : 64l << 20));
+    const size_t sets = std::max<size_t>(4, rotate_over / (2 * (in_bytes + out_bytes)));
+    std::vector<std::vector<uint8_t>> sources(sets, std::vector<uint8_t>(in_bytes, 1)),
+        copies(sets, std::vector<uint8_t>(in_bytes, 2)), pictures(sets, std::vector<uint8_t>(out_bytes, 3)),
+        screens(sets, std::vector<uint8_t>(out_bytes, 4));
+    size_t set = 0;
+    for (auto _ : state) {
+        std::memcpy(copies[set].data(), sources[set].data(), in_bytes);
+        std::memcpy(screens[set].data(), pictures[set].data(), out_bytes);
+        benchmark::DoNotOptimize(screens[set].data());
+        set = (set + 1) % sets;
+    }
+}
+BENCHMARK(BM_MemoryBound)->Unit(benchmark::kMillisecond);
+
+// The scanout's time over each peer's, from the medians of all repetitions.
+void print_ratios(const bench::MedianReporter &report)
+{
+    const double own = report.median("BM_ScanoutFourTap");
+    if (own == 0)
+        return;
+    const std::pair<const char *, const char *> peers[] = {
+        {"BM_SwscaleBilinear", "libswscale bilinear"},
+        {"BM_SwscaleBilinearFullChroma", "libswscale bilinear, full-width chroma"},
+        {"BM_SwscaleBicubicFullChroma", "libswscale bicubic, full-width chroma"},
+        {"BM_MemoryBound", "memory bound (DRAM)"},
+    };
+    std::printf("medians of %zu repetitions:\n", report.repetitions("BM_ScanoutFourTap"));
+    for (const auto &[name, label] : peers)
+        if (const double peer = report.median(name); peer > 0)
+            std::printf("scanout / %-40s = %.2f  (%.2f ms / %.2f ms)\n", label, own / peer, own, peer);
+}
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter;
+    bench::run_interleaved(argc, argv, reporter);
+    print_ratios(reporter);
     return 0;
 }

@@ -85,6 +85,9 @@ struct CardDescription {
     // Named misbehaviours.  Each family documents the names it knows and
     // refuses others.
     std::set<FaultSetting> faults;
+    // False leaves video memory all zeros at start: for a harness that
+    // builds a machine per input and never looks at the screen.
+    bool desktop_painted = true;
 };
 
 struct FunctionDescription {

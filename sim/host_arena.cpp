@@ -54,6 +54,10 @@ void HostArena::make_writable(uintptr_t address, size_t size)
                  PROT_READ | PROT_WRITE) != 0)
         throw SimError(SimErrorCode::no_resources,
                        std::string("cannot commit video memory: ") + std::strerror(errno));
+    // Painting a desktop touches megabytes at once: in 2 MiB pages that is a
+    // few faults instead of a thousand.  Only advice; without it the pages
+    // are small.
+    madvise(reinterpret_cast<void *>(address), round_up(size, page_size), MADV_HUGEPAGE);
 }
 
 }  // namespace sorva::sim

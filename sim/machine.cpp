@@ -53,7 +53,8 @@ Machine::Machine(const MachineDescription &description) : faults_(description.fa
         model->plug_into(*this);
         cards_.push_back(std::move(model));
         vram_bases_.push_back(card.vram_base);
-        paint_desktop(cards_.back()->screen().desktop, video_memory(cards_.size() - 1));
+        if (card.desktop_painted)
+            paint_desktop(cards_.back()->screen().desktop, video_memory(cards_.size() - 1));
     }
     host_ = std::make_unique<sorva_host_services_s>(make_host_services());
 }

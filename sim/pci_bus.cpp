@@ -26,6 +26,10 @@ void PciBus::add_function(PciAddress at, const ConfigSpace &config)
     if (!functions_.emplace(at, config).second)
         throw SimError(SimErrorCode::bad_description,
                        "two PCI functions at " + position_text(at));
+    auto &bus = slots_[at.bus];
+    if (!bus)
+        bus = std::make_unique<BusSlots>();
+    (*bus)[at.device << 3 | at.function] = &functions_.find(at)->second;
 }
 
 std::optional<uint32_t> PciBus::read32(unsigned bus, unsigned devfn, unsigned reg)
@@ -33,10 +37,9 @@ std::optional<uint32_t> PciBus::read32(unsigned bus, unsigned devfn, unsigned re
     ++reads_;
     if (reg % 4 != 0 || reg >= ConfigSpace::size)
         return std::nullopt;
-    const auto found = functions_.find(PciAddress{bus, (devfn >> 3) & 31, devfn & 7});
-    if (bus > 255 || devfn > 255 || found == functions_.end())
-        return 0xFFFFFFFFu;
-    return found->second.read32(reg);
+    // A driver's scan reads every slot: each is found without a search.
+    ConfigSpace *config = bus <= 255 && devfn <= 255 && slots_[bus] ? (*slots_[bus])[devfn] : nullptr;
+    return config ? config->read32(reg) : 0xFFFFFFFFu;
 }
 
 ConfigSpace *PciBus::function(PciAddress at)

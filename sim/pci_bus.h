@@ -2,8 +2,10 @@
 // any topology a description sets up.  Absent functions read all ones.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -44,6 +46,9 @@ public:
 
 private:
     std::map<PciAddress, ConfigSpace> functions_;
+    // The functions of each bus that has any, by devfn.
+    using BusSlots = std::array<ConfigSpace *, 256>;
+    std::array<std::unique_ptr<BusSlots>, 256> slots_;
     uint64_t reads_ = 0;
 };
 

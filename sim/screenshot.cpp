@@ -1,7 +1,6 @@
 #include "sim/screenshot.h"
 
 #include "sim/card_model.h"
-#include "sim/scanout/png_file.h"
 
 namespace sorva::sim {
 
@@ -19,12 +18,18 @@ size_t card_showing(const Machine &machine, const void *address)
     return 0;
 }
 
-void write_screenshot(const Machine &machine, size_t card, const std::string &path, const std::string &machine_name)
+Screenshot take_screenshot(const Machine &machine, size_t card, const std::string &machine_name)
 {
     const DesktopView desktop = machine.card(card).screen().desktop;
     const std::string mode = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x" +
                              std::to_string(desktop.bits_per_pixel);
-    write_png(path, machine.screenshot(card), {{"Machine", machine_name}, {"Mode", mode}});
+    return {machine.screenshot(card), {{"Machine", machine_name}, {"Mode", mode}}};
+}
+
+void write_screenshot(const Machine &machine, size_t card, const std::string &path, const std::string &machine_name)
+{
+    const Screenshot shot = take_screenshot(machine, card, machine_name);
+    write_png(path, shot.image, shot.text);
 }
 
 }  // namespace sorva::sim

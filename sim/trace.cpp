@@ -1,5 +1,11 @@
 #include "sim/trace.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
 namespace sorva::sim {
 
 namespace {
@@ -34,88 +40,132 @@ std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint
     return line;
 }
 
-void Trace::begin_access()
+void Trace::add_access_record(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
 {
-    in_access_ = true;
-}
-
-void Trace::end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
-{
-    entries_.push_back({offset, value, static_cast<uint8_t>(width), kind == AccessKind::write});
-    for (std::string &held : held_events_) {
-        entries_.push_back({0, static_cast<uint32_t>(events_.size()), 0, false});
-        events_.push_back(std::move(held));
-    }
+    append({offset, value, 1, static_cast<uint8_t>(width), kind == AccessKind::write});
+    for (std::string &held : held_events_)
+        append_event(std::move(held));
     held_events_.clear();
-    in_access_ = false;
 }
 
 void Trace::event(std::string_view text)
 {
     std::string line = "! ";
     line += text;
-    if (in_access_) {
+    if (in_access_)
         held_events_.push_back(std::move(line));
-        return;
+    else
+        append_event(std::move(line));
+}
+
+void Trace::append(const Record &record)
+{
+    if (records_ == chunks_.size() * records_per_chunk) {
+        void *chunk = std::aligned_alloc(chunk_bytes, chunk_bytes);
+        if (!chunk)
+            throw std::bad_alloc();
+        // A long trace fills its chunks at once: one fault for each rather
+        // than one for every page.
+        madvise(chunk, chunk_bytes, MADV_HUGEPAGE);
+        chunks_.emplace_back(static_cast<Record *>(chunk));
     }
-    entries_.push_back({0, static_cast<uint32_t>(events_.size()), 0, false});
+    last_ = &chunks_[records_ / records_per_chunk][records_ % records_per_chunk];
+    *last_ = record;
+    ++records_;
+    lines_ += record.repeats;
+}
+
+void Trace::append_event(std::string line)
+{
+    append({0, static_cast<uint32_t>(events_.size()), 1, 0, false});
     events_.push_back(std::move(line));
 }
 
-void Trace::append_line(const Entry &entry, std::string &out) const
+const Trace::Record &Trace::record(size_t index) const
 {
-    if (entry.width == 0)
-        out += events_[entry.value];
+    return chunks_[index / records_per_chunk][index % records_per_chunk];
+}
+
+void Trace::append_line(const Record &record, std::string &out) const
+{
+    if (record.width == 0)
+        out += events_[record.value];
     else
-        append_access(out, entry.write, entry.width, entry.offset, entry.value);
+        append_access(out, record.write, record.width, record.offset, record.value);
+}
+
+template <typename Flush> void Trace::format(TraceFormat format, std::string &out, Flush flush) const
+{
+    constexpr size_t flush_at = 1 << 16;
+    std::string line;
+    for (size_t i = 0; i < records_; ++i) {
+        const Record &r = record(i);
+        line.clear();
+        append_line(r, line);
+        if (format.fold_repeats && r.repeats > 1)
+            line += " x" + std::to_string(r.repeats);
+        line += '\n';
+        const uint32_t copies = format.fold_repeats ? 1 : r.repeats;
+        for (uint32_t n = 0; n < copies; ++n) {
+            out += line;
+            if (out.size() >= flush_at)
+                flush(out);
+        }
+    }
+    flush(out);
 }
 
 std::string Trace::line(size_t index) const
 {
+    if (index >= lines_)
+        throw std::out_of_range("no trace line " + std::to_string(index));
+    size_t i = 0;
+    while (index >= record(i).repeats)
+        index -= record(i++).repeats;
     std::string out;
-    append_line(entries_.at(index), out);
+    append_line(record(i), out);
     return out;
 }
 
 std::vector<std::string> Trace::lines() const
 {
     std::vector<std::string> all;
-    all.reserve(entries_.size());
-    for (const Entry &entry : entries_) {
-        all.emplace_back();
-        append_line(entry, all.back());
+    all.reserve(lines_);
+    for (size_t i = 0; i < records_; ++i) {
+        const Record &r = record(i);
+        std::string line;
+        append_line(r, line);
+        all.insert(all.end(), r.repeats, line);
     }
     return all;
 }
 
-std::string Trace::text() const
+std::string Trace::text(TraceFormat format) const
 {
     std::string out;
-    out.reserve(entries_.size() * 20);
-    for (const Entry &entry : entries_) {
-        append_line(entry, out);
-        out += '\n';
-    }
+    out.reserve((format.fold_repeats ? records_ : lines_) * 20);
+    this->format(format, out, [](const std::string &) {});
     return out;
 }
 
-void Trace::write(std::ostream &out) const
+void Trace::write(std::ostream &out, TraceFormat format) const
 {
     std::string chunk;
-    for (const Entry &entry : entries_) {
-        append_line(entry, chunk);
-        chunk += '\n';
-        if (chunk.size() >= 1 << 16) {
-            out << chunk;
-            chunk.clear();
-        }
-    }
-    out << chunk;
+    this->format(format, chunk, [&](std::string &text) {
+        out << text;
+        text.clear();
+    });
 }
 
 void Trace::clear()
 {
-    entries_.clear();
+    // The first chunk stays for the next records: no fresh pages for a
+    // trace cleared between short sessions.
+    if (chunks_.size() > 1)
+        chunks_.resize(1);
+    records_ = 0;
+    lines_ = 0;
+    last_ = nullptr;
     events_.clear();
     held_events_.clear();
 }

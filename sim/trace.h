@@ -7,11 +7,16 @@
 // An event raised while an access is being answered is written right after
 // that access's line.
 //
-// Accesses are kept as small records and turned into text only when asked
-// for: a driver polling a dead card makes millions of them.
+// Accesses are kept as small fixed-size records in chunks that never move,
+// and turned into text only when asked for: a driver polling a dead card
+// makes millions of them.  A run of identical consecutive reads (the same
+// width, offset and value, nothing between them) is one record with a
+// count; it prints as that many lines unless the format folds it.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,37 +29,75 @@ enum class AccessKind { read, write };
 // The trace line of one access.
 std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
 
+// How a trace prints.  fold_repeats writes a run of identical reads as its
+// line once, followed by " x" and the count: "R32 000E40 80000040 x2000000".
+struct TraceFormat {
+    bool fold_repeats = false;
+};
+
 class Trace {
 public:
     // Events reported from here on are held back until end_access writes
     // the access line; the machine brackets every trapped access with these.
-    void begin_access();
-    void end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
+    void begin_access() { in_access_ = true; }
+    void end_access(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
+    {
+        in_access_ = false;
+        // A poll reads one value again and again: its run grows in place.
+        if (kind == AccessKind::read && last_ && last_->value == value && last_->offset == offset &&
+            last_->width == width && !last_->write && last_->repeats != UINT32_MAX && held_events_.empty()) {
+            ++last_->repeats;
+            ++lines_;
+            return;
+        }
+        add_access_record(kind, width, offset, value);
+    }
 
     // A card model's report; text comes after the "! " marker.
     void event(std::string_view text);
 
-    size_t size() const { return entries_.size(); }
+    // Lines, a run of reads counting as many as it has reads.
+    size_t size() const { return lines_; }
     std::string line(size_t index) const;
     std::vector<std::string> lines() const;
+    // The event lines alone ("! ..."), in order.
+    const std::vector<std::string> &events() const { return events_; }
     // Every line followed by a line break.
-    std::string text() const;
-    void write(std::ostream &out) const;
+    std::string text(TraceFormat format = {}) const;
+    void write(std::ostream &out, TraceFormat format = {}) const;
     void clear();
 
 private:
-    // An access (width 8, 16 or 32) or, with width 0, the event whose text
-    // is events_[value].
-    struct Entry {
+    // An access (width 8, 16 or 32) made `repeats` times in a row or, with
+    // width 0, the event whose text is events_[value].
+    struct Record {
         uint32_t offset;
         uint32_t value;
+        uint32_t repeats;
         uint8_t width;
         bool write;
     };
+    static_assert(sizeof(Record) == 16);
+    // Two megabytes: a huge page where the kernel has them.
+    static constexpr size_t chunk_bytes = size_t{2} << 20;
+    static constexpr size_t records_per_chunk = chunk_bytes / sizeof(Record);
+    struct FreeChunk {
+        void operator()(Record *chunk) const { std::free(chunk); }
+    };
 
-    void append_line(const Entry &entry, std::string &out) const;
+    void add_access_record(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
+    void append(const Record &record);
+    void append_event(std::string line);
+    const Record &record(size_t index) const;
+    void append_line(const Record &record, std::string &out) const;
+    // Appends each line to out (a folded run once), handing out over to
+    // flush whenever it has grown past a chunk of text, and at the end.
+    template <typename Flush> void format(TraceFormat format, std::string &out, Flush flush) const;
 
-    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Record[], FreeChunk>> chunks_;
+    Record *last_ = nullptr;  // the newest record, where a run of reads grows
+    size_t records_ = 0;
+    size_t lines_ = 0;
     std::vector<std::string> events_;
     std::vector<std::string> held_events_;
     bool in_access_ = false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "sim/replacement_file.h"
 #include "sim/sim_error.h"
@@ -11,9 +12,11 @@ namespace sorva::sim {
 
 namespace {
 
-// Where the encoder's bytes go, and why it stopped when it did.
+// Where the encoder's bytes go (a file, or memory when file is null), and
+// why it stopped when it did.
 struct PngOutput {
     ReplacementFile *file;
+    std::vector<uint8_t> *bytes;
     char failure[256];
 };
 
@@ -21,7 +24,9 @@ struct PngOutput {
 void write_bytes(png_structp png, png_bytep data, png_size_t length)
 {
     auto *out = static_cast<PngOutput *>(png_get_io_ptr(png));
-    if (!out->file->stream().write(reinterpret_cast<const char *>(data), std::streamsize(length)))
+    if (!out->file)
+        out->bytes->insert(out->bytes->end(), data, data + length);
+    else if (!out->file->stream().write(reinterpret_cast<const char *>(data), std::streamsize(length)))
         png_error(png, "write failed");
 }
 
@@ -54,6 +59,11 @@ bool encode(PngOutput *out, const RgbImage &image, png_bytep *rows, png_text *ch
         return false;
     }
     png_set_write_fn(png, out, write_bytes, flush_bytes);
+    // A screen is flat colour, gradients and repeated lines: the up filter
+    // with run-length deflate takes a fifth of the time of trying every
+    // filter at zlib's default, for a few tens of percent more bytes.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (chunk_count > 0)
@@ -81,12 +91,32 @@ bool write_rows(PngOutput *out, const RgbImage &image, const PngText &text)
 
 }  // namespace
 
+std::vector<uint8_t> encode_png(const RgbImage &image, const PngText &text)
+{
+    if (image.width == 0 || image.height == 0)
+        throw SimError(SimErrorCode::no_resources, "PNG encoding failed: no pixels");
+    std::vector<uint8_t> bytes;
+    bytes.reserve(image.pixels.size() / 4);
+    PngOutput out{nullptr, &bytes, "no reason given"};
+    if (!write_rows(&out, image, text))
+        throw SimError(SimErrorCode::no_resources, "PNG encoding failed: " + std::string(out.failure));
+    return bytes;
+}
+
+void write_png_file(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    ReplacementFile file(path);
+    if (!file.stream().write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size())))
+        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + file.error_text());
+    file.commit();
+}
+
 void write_png(const std::string &path, const RgbImage &image, const PngText &text)
 {
     if (image.width == 0 || image.height == 0)
         throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed: no pixels");
     ReplacementFile file(path);
-    PngOutput out{&file, "no reason given"};
+    PngOutput out{&file, nullptr, "no reason given"};
     if (!write_rows(&out, image, text)) {
         const std::string why = file.error_text();
         throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " +

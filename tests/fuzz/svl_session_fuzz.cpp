@@ -1,9 +1,11 @@
 // Random sequences of svl* calls with random records on every virtual card,
-// on either road.
+// on either road, with or without a fault knob.
 // Whatever a client passes, nothing crashes and the sanitizers stay quiet;
-// and while every call of a session succeeds, the card sees nothing a real
-// card would refuse (no "!" mark in the trace) and every frame a
-// configuration offers can be painted in full.
+// every frame a configuration offers can be painted in full; and on a
+// machine without faults, while every call of a session succeeds, the card
+// sees nothing a real card would refuse (no "!" mark in the trace).  A
+// faulted card may: the driver's bounded waits give up and carry on (the
+// playback start succeeds whatever the card does).
 #include <sorva/sorva.h>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "sim/machine.h"
+#include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -31,6 +34,34 @@ const std::vector<std::vector<std::string>> override_sets = {
     {"--mode", "1600x1200x16"},
 };
 
+// Every fault knob, a knob that takes a value with a small one: a memory
+// BAR of 1 MiB, the shortest there is; an engine busy for a few reads.
+const std::vector<std::string> &fault_settings()
+{
+    static const std::vector<std::string> settings = [] {
+        std::vector<std::string> all;
+        for (const auto *knobs : {&sorva::sim::card_fault_knobs(), &sorva::sim::host_fault_knobs()})
+            for (const sorva::sim::FaultKnob &knob : *knobs)
+                all.push_back(std::string(knob.name) + (knob.value[0] != '\0' ? "=1" : ""));
+        return all;
+    }();
+    return settings;
+}
+
+// The overrides of a set with the fault that a choice from 1 to the number
+// of faults names; every other choice adds none.  A card that never finishes
+// keeps the driver polling to its bound, hundreds of times longer than
+// other sessions: few random choices should cost that.
+std::vector<std::string> with_fault(std::vector<std::string> overrides, uint8_t choice)
+{
+    const std::vector<std::string> &faults = fault_settings();
+    if (choice >= 1 && choice <= faults.size()) {
+        overrides.push_back("--fault");
+        overrides.push_back(faults[choice - 1]);
+    }
+    return overrides;
+}
+
 [[noreturn]] void fault(const char *what, const std::string &detail)
 {
     std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
@@ -39,7 +70,7 @@ const std::vector<std::vector<std::string>> override_sets = {
 
 class Session {
 public:
-    explicit Session(sorva::sim::Machine &machine) : machine_(machine) {}
+    Session(sorva::sim::Machine &machine, bool faulted) : machine_(machine), faulted_(faulted) {}
     ~Session() { close(); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -164,15 +195,13 @@ private:
 
     void check_marks()
     {
-        if (!all_succeeded_)
-            return;
-        for (const std::string &line : machine_.trace().lines())
-            if (line.rfind("! ", 0) == 0)
-                fault("a session whose calls all succeeded left a mark", line);
+        if (all_succeeded_ && !faulted_ && !machine_.trace().events().empty())
+            fault("a session whose calls all succeeded left a mark", machine_.trace().events().front());
     }
 
     sorva::sim::Machine &machine_;
     SVXContext *ctx_ = nullptr;
+    const bool faulted_;
     bool all_succeeded_ = false;
 };
 
@@ -191,20 +220,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput in(data, size);
     const auto &presets = sorva::sim::presets();
     const auto &preset = presets[in.byte() % presets.size()];
-    // The top bit chooses the road, the rest the overrides.
+    // The top bit chooses the road, the rest the overrides; the next byte
+    // a fault.
     const uint8_t machine_choice = in.byte();
-    const auto &overrides = override_sets[(machine_choice & 0x7F) % override_sets.size()];
+    const uint8_t fault_choice = in.byte();
+    const auto overrides = with_fault(override_sets[(machine_choice & 0x7F) % override_sets.size()], fault_choice);
+    const bool faulted = fault_choice >= 1 && fault_choice <= fault_settings().size();
     const auto road = (machine_choice & 0x80) != 0 ? sorva::sim::Road::os2 : sorva::sim::Road::direct;
     std::unique_ptr<sorva::sim::Machine> machine;
     try {
-        machine = std::make_unique<sorva::sim::Machine>(
-            sorva::sim::build_preset(preset.name, sorva::sim::parse_overrides(overrides)));
+        sorva::sim::MachineDescription description =
+            sorva::sim::build_preset(preset.name, sorva::sim::parse_overrides(overrides));
+        // Nothing here looks at the screen.
+        for (sorva::sim::CardDescription &card : description.cards)
+            card.desktop_painted = false;
+        machine = std::make_unique<sorva::sim::Machine>(description);
         machine->attach(road);
     } catch (const sorva::sim::SimError &) {
         return 0;  // overrides that do not apply to this preset
     }
     {
-        Session session(*machine);
+        Session session(*machine, faulted);
         while (!in.empty())
             session.call(in);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ TEST(Trace, PutsAnAccessEventRightAfterTheAccess)
               "! locked R8 6013D5 7F\n"
               "W32 000420 40008B03\n");
     EXPECT_EQ(trace.lines().size(), 4u);
+    EXPECT_EQ(trace.events(), (std::vector<std::string>{"! power on", "! locked R8 6013D5 7F"}));
+    trace.clear();
+    EXPECT_TRUE(trace.events().empty());
 }
 
 TEST(Trace, ClearsToEmpty)
@@ -54,6 +58,67 @@ TEST(Trace, ClearsToEmpty)
     EXPECT_EQ(trace.text(), "");
     trace.event("after");
     EXPECT_EQ(trace.text(), "! after\n");
+}
+
+// Polls of one register: each run of identical reads prints as its reads,
+// or folded as one line with its count; a write, another value or an event
+// ends a run.
+TEST(Trace, KeepsARunOfIdenticalReadsAsItsLines)
+{
+    Trace trace;
+    const auto access = [&](AccessKind kind, uint32_t offset, uint32_t value, const char *event = nullptr) {
+        trace.begin_access();
+        if (event)
+            trace.event(event);
+        trace.end_access(kind, 32, offset, value);
+    };
+    for (int i = 0; i < 3; ++i)
+        access(AccessKind::read, 0x0E40, 0x80000040);
+    access(AccessKind::read, 0x0E40, 0x80000040, "hung");
+    access(AccessKind::read, 0x0E40, 0x80000040);
+    access(AccessKind::write, 0x0E40, 0);
+    access(AccessKind::write, 0x0E40, 0);
+    access(AccessKind::read, 0x0E40, 0);
+    access(AccessKind::read, 0x0E44, 0);
+    access(AccessKind::read, 0x0E44, 0);
+    EXPECT_EQ(trace.size(), 11u);
+    EXPECT_EQ(trace.text(),
+              "R32 000E40 80000040\nR32 000E40 80000040\nR32 000E40 80000040\n"
+              "R32 000E40 80000040\n! hung\nR32 000E40 80000040\n"
+              "W32 000E40 00000000\nW32 000E40 00000000\nR32 000E40 00000000\n"
+              "R32 000E44 00000000\nR32 000E44 00000000\n");
+    EXPECT_EQ(trace.text(TraceFormat{true}),
+              "R32 000E40 80000040 x3\nR32 000E40 80000040\n! hung\nR32 000E40 80000040\n"
+              "W32 000E40 00000000\nW32 000E40 00000000\nR32 000E40 00000000\nR32 000E44 00000000 x2\n");
+    EXPECT_EQ(trace.line(2), "R32 000E40 80000040");
+    EXPECT_EQ(trace.line(4), "! hung");
+    EXPECT_EQ(trace.line(10), "R32 000E44 00000000");
+    EXPECT_THROW(trace.line(11), std::out_of_range);
+    std::ostringstream folded;
+    trace.write(folded, TraceFormat{true});
+    EXPECT_EQ(folded.str(), trace.text(TraceFormat{true}));
+}
+
+// More records than one chunk holds, written in pieces, read back in order.
+TEST(Trace, KeepsRecordsPastAChunkInOrder)
+{
+    Trace trace;
+    std::string expected;
+    for (uint32_t i = 0; i < 10000; ++i) {
+        trace.begin_access();
+        trace.end_access(AccessKind::write, 32, 0x420, i);
+        expected += format_access(AccessKind::write, 32, 0x420, i) + "\n";
+    }
+    EXPECT_EQ(trace.size(), 10000u);
+    EXPECT_EQ(trace.line(9999), "W32 000420 0000270F");
+    std::ostringstream written;
+    trace.write(written);
+    EXPECT_EQ(written.str(), expected);
+    EXPECT_EQ(trace.text(), expected);
+    trace.clear();
+    EXPECT_EQ(trace.size(), 0u);
+    trace.event("again");
+    EXPECT_EQ(trace.lines(), std::vector<std::string>{"! again"});
 }
 
 }  // namespace

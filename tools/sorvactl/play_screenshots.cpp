@@ -1,6 +1,7 @@
 #include "tools/sorvactl/play_screenshots.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "tools/sorvactl/memory_map_output.h"
 #include "tools/sorvactl/screenshot_output.h"
@@ -16,7 +17,7 @@ bool PlayScreenshots::write_into_directory(const char *file) const
 {
     if (!machine_ || !options_.screenshot_dir)
         return true;
-    return write_screenshot(*machine_, machine_name_, *options_.screenshot_dir + "/" + file, frame());
+    return pool_->submit(*machine_, machine_name_, *options_.screenshot_dir + "/" + file, frame());
 }
 
 bool PlayScreenshots::step(unsigned number, const char *name) const
@@ -37,7 +38,8 @@ bool PlayScreenshots::last() const
 {
     if (!machine_)
         return true;
-    return (!options_.screenshot || write_screenshot(*machine_, machine_name_, *options_.screenshot, frame())) &&
+    return pool_->finish() &&
+           (!options_.screenshot || write_screenshot(*machine_, machine_name_, *options_.screenshot, frame())) &&
            (!options_.memory_map || write_memory_map(*machine_, machine_name_, *options_.memory_map, layout_));
 }
 

@@ -4,12 +4,14 @@
 // session's frame buffers.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <sorva/types.h>
 
 #include "sim/machine.h"
 #include "tools/sorvactl/play_options.h"
+#include "tools/sorvactl/screenshot_pool.h"
 
 namespace sorvactl {
 
@@ -37,6 +39,8 @@ private:
     std::string machine_name_;
     const PlayOptions &options_;
     const sorva_playback_s *layout_ = nullptr;
+    // Files of the directory are encoded and written while the session goes on.
+    std::unique_ptr<ScreenshotPool> pool_ = std::make_unique<ScreenshotPool>();
 };
 
 }  // namespace sorvactl
