@@ -59,10 +59,11 @@ bool encode(PngOutput *out, const RgbImage &image, png_bytep *rows, png_text *ch
         return false;
     }
     png_set_write_fn(png, out, write_bytes, flush_bytes);
-    // A screen is flat colour, gradients and repeated lines: the up filter
-    // with run-length deflate takes a fifth of the time of trying every
-    // filter at zlib's default, for a few tens of percent more bytes.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    // One filter and run-length deflate take a third of the time of trying
+    // every filter at zlib's default.  Paeth keeps a screen with video on
+    // it within a few percent of the default's bytes (the up filter makes
+    // such screens nearly three times as large, for a tenth less time).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
     png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
