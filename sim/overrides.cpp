@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "sim/cards/nvidia/nvidia_card.h"
 #include "sim/cards/radeon/radeon_card.h"
 #include "sim/sim_error.h"
 
@@ -181,7 +182,15 @@ const std::vector<FaultKnob> &host_fault_knobs()
 
 const std::vector<FaultKnob> &card_fault_knobs()
 {
-    return radeon_fault_knobs();
+    // The Radeon's, then the NVIDIA card's it does not know already.
+    static const std::vector<FaultKnob> knobs = [] {
+        std::vector<FaultKnob> all = radeon_fault_knobs();
+        for (const FaultKnob &knob : nvidia_fault_knobs())
+            if (!find_knob(all, knob.name))
+                all.push_back(knob);
+        return all;
+    }();
+    return knobs;
 }
 
 Overrides parse_overrides(const std::vector<std::string> &args)

@@ -29,8 +29,8 @@ const std::vector<std::string> &override_names();
 // "--chip, --vendor, --vram, --mode, --fault"
 std::string override_name_list();
 
-// The fault names of the host services and of the Radeon card, the only
-// family that knows any.
+// The fault names of the host services and of the cards: every Radeon
+// fault, and text-mode, the one the NVIDIA card knows too.
 const std::vector<FaultKnob> &host_fault_knobs();
 const std::vector<FaultKnob> &card_fault_knobs();
 

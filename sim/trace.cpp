@@ -50,8 +50,16 @@ void Trace::add_access_record(AccessKind kind, unsigned width, uint32_t offset, 
 
 void Trace::event(std::string_view text)
 {
-    std::string line = "! ";
-    line += text;
+    report("! " + std::string(text));
+}
+
+void Trace::warning(std::string_view text)
+{
+    report("~ " + std::string(text));
+}
+
+void Trace::report(std::string line)
+{
     if (in_access_)
         held_events_.push_back(std::move(line));
     else

@@ -2,8 +2,11 @@
 //   W32 000420 40008B03      R8 6013D5 7F      W16 000E00 1234
 // (operation and width, offset in the card's register aperture as 6
 // upper-case hex digits, value as 8, 4 or 2 upper-case hex digits), and one
-// line per event a card model reports:
+// line per event a card model reports, a "!" mark for what a real card
+// would not accept and a "~" line for what it accepts but a reader should
+// know of:
 //   ! locked W8 6013D5 57
+//   ~ load lock request withdrawn before it was granted
 // An event raised while an access is being answered is written right after
 // that access's line.
 //
@@ -55,13 +58,15 @@ public:
 
     // A card model's report; text comes after the "! " marker.
     void event(std::string_view text);
+    // A card model's note; text comes after the "~ " marker.
+    void warning(std::string_view text);
+    // The event and warning lines, in order.
+    const std::vector<std::string> &events() const { return events_; }
 
     // Lines, a run of reads counting as many as it has reads.
     size_t size() const { return lines_; }
     std::string line(size_t index) const;
     std::vector<std::string> lines() const;
-    // The event lines alone ("! ..."), in order.
-    const std::vector<std::string> &events() const { return events_; }
     // Every line followed by a line break.
     std::string text(TraceFormat format = {}) const;
     void write(std::ostream &out, TraceFormat format = {}) const;
@@ -85,6 +90,7 @@ private:
         void operator()(Record *chunk) const { std::free(chunk); }
     };
 
+    void report(std::string line);
     void add_access_record(AccessKind kind, unsigned width, uint32_t offset, uint32_t value);
     void append(const Record &record);
     void append_event(std::string line);

@@ -19,8 +19,19 @@
  *   cannot serve (a size outside its limits, no frame buffer that fits).
  * - @c ENOSYS: the chosen driver does not offer the operation, or does not
  *   take the pixel format (svlQueryFourcc(), svlConfigPlayback()).
- * - @c ETIMEDOUT: the card did not answer within its bounded wait (Radeon
- *   initialisation).
+ * - @c ETIMEDOUT: the card did not answer within its bounded wait: the
+ *   Radeon's engine took no register writes (at initialisation, or in a call
+ *   that programs the overlay: playback on and off, frame selection, keys,
+ *   deinterlacing).  The first wait that runs out logs a warning; later
+ *   waits on the same dead card give up at once.
+ * - @c ENODEV: svlConfigPlayback() on a display that shows no graphics
+ *   desktop the overlay can be keyed into (a text mode, a pixel format
+ *   without a depth, a mode smaller than one 8x8 character cell); the
+ *   driver logs what the display controller describes.
+ *
+ * A Radeon register-load lock that the card never grants (QEMU's card) is
+ * no error: the overlay registers load without it, and the first time the
+ * driver logs a warning.
  *
  * @par Handles
  * A driver keeps one device state, so one handle per driver is open at a
@@ -243,20 +254,22 @@ SORVA_API int svlQueryFourcc(SVXContext *ctx, sorva_fourcc_s *f);
  * @param ctx handle
  * @param p   the request in, the layout out
  * @return 0; @c ENOSYS for a format the driver does not take; @c EINVAL for
- *         a NULL argument, a size outside the device's limits, or when not
- *         one frame buffer fits in video memory
+ *         a NULL argument, a size outside the device's limits, a source
+ *         offset outside the source, or when not one frame buffer fits in
+ *         video memory; @c ENODEV when the display shows no graphics desktop
  */
 SORVA_API int svlConfigPlayback(SVXContext *ctx, sorva_playback_s *p);
 /**
  * Shows the overlay, with frame 0 on screen.
  * @param ctx handle, configured
- * @return 0; @c EINVAL for a NULL handle or before svlConfigPlayback()
+ * @return 0; @c EINVAL for a NULL handle or before svlConfigPlayback();
+ *         @c ETIMEDOUT when the card's engine takes no register writes
  */
 SORVA_API int svlPlaybackOn(SVXContext *ctx);
 /**
  * Hides the overlay.
  * @param ctx handle
- * @return 0, or @c EINVAL for a NULL handle
+ * @return 0, @c EINVAL for a NULL handle, or @c ETIMEDOUT as svlPlaybackOn()
  */
 SORVA_API int svlPlaybackOff(SVXContext *ctx);
 /**
@@ -266,7 +279,7 @@ SORVA_API int svlPlaybackOff(SVXContext *ctx);
  *                  last buffer for a larger number; the NVIDIA driver refuses
  *                  one that lies past video memory)
  * @return 0; @c EINVAL for a NULL handle, before svlConfigPlayback(), or for
- *         a frame past video memory (NVIDIA)
+ *         a frame past video memory (NVIDIA); @c ETIMEDOUT as svlPlaybackOn()
  */
 SORVA_API int svlPlaybackFrameSelect(SVXContext *ctx, unsigned frame_idx);
 /** @} */
@@ -274,8 +287,9 @@ SORVA_API int svlPlaybackFrameSelect(SVXContext *ctx, unsigned frame_idx);
 /**
  * @defgroup controls Colour controls, keys and deinterlacing
  *
- * Each call returns 0, @c EINVAL for a NULL argument, or @c ENOSYS when the
- * chosen driver does not offer it: the NVIDIA driver has no svlGetGrKeys()
+ * Each call returns 0, @c EINVAL for a NULL argument, @c ETIMEDOUT when the
+ * Radeon's engine takes none of the writes of a key or deinterlace setting,
+ * or @c ENOSYS when the chosen driver does not offer it: the NVIDIA driver has no svlGetGrKeys()
  * and no deinterlacing; neither built-in driver copies frames or has OEM
  * effects.
  * @{

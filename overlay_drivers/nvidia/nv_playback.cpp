@@ -30,6 +30,23 @@ static int window_sizes_usable(const sorva_playback_s *vinfo, const nv_overlay_c
     return overlay->scale(vinfo->src.w, vinfo->src.h, vinfo->dest.w, vinfo->dest.h, &h_scale, &v_scale) == 0;
 }
 
+/* The smallest screen the overlay is keyed into: one 8x8 character cell. */
+#define NV_MIN_SCREEN_SIDE 8u
+
+/* Whether the mode read at init is a graphics screen the overlay can be
+ * keyed into: the CRTC's pixel-format code 0 (depth 4) is the VGA text and
+ * planar modes. */
+static int screen_usable(const rivatv_info *info)
+{
+    if (info->depth != 4u && info->screen_x >= NV_MIN_SCREEN_SIDE && info->screen_y >= NV_MIN_SCREEN_SIDE)
+        return 1;
+    sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA,
+              "[nvidia_vid] no graphics screen to show the overlay on: the CRTC describes %ux%u at "
+              "depth %u%s\n",
+              info->screen_x, info->screen_y, info->depth, info->depth == 4u ? " (a text mode)" : "");
+    return 0;
+}
+
 /* Only a successful nv_config_playback sets a window size. */
 static int window_configured(const rivatv_info *info)
 {
@@ -53,6 +70,8 @@ int nv_config_playback(sorva_playback_s *vinfo)
         return ENOSYS;
 
     rivatv_info *info = nv.info;
+    if (!screen_usable(info))
+        return ENODEV;
     /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
     uint32_t pitch = nv_frame_pitch(vinfo->src.w);
     uint64_t frame_size = (uint64_t)pitch * vinfo->src.h;

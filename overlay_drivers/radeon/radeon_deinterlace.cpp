@@ -52,7 +52,7 @@ int radeon_playback_set_deint(sorva_deinterlace_s *info)
         mmio_write32(mmio, OV0_SCALE_CNTL, scale_cntl & ~field_mask(OV0_SCALE_CNTL_DEINTERLACE));
     }
     radeon_release_reg_load_lock();
-    return 0;
+    return radeon_engine_result();
 }
 
 int radeon_playback_get_deint(sorva_deinterlace_s *info)

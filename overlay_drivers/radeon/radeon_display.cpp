@@ -10,9 +10,19 @@
 
 namespace radeon_vid {
 
+uint32_t radeon_pixel_width_code(void)
+{
+    return field_get(CRTC_GEN_CNTL_PIX_WIDTH, read_reg(CRTC_GEN_CNTL));
+}
+
 uint32_t radeon_vid_get_dbpp(void)
 {
-    switch (field_get(CRTC_GEN_CNTL_PIX_WIDTH, read_reg(CRTC_GEN_CNTL))) {
+    return radeon_bpp_of_code(radeon_pixel_width_code());
+}
+
+uint32_t radeon_bpp_of_code(uint32_t pixel_width_code)
+{
+    switch (pixel_width_code) {
     case CRTC_PIX_WIDTH_8BPP:
         return 8;
     case CRTC_PIX_WIDTH_15BPP:

@@ -27,6 +27,10 @@ typedef struct radeon_info_s {
 
 /* Desktop bits per pixel: 8, 15, 16, 24 or 32. */
 uint32_t radeon_vid_get_dbpp(void);
+/* The desktop's pixel-format code as CRTC_GEN_CNTL holds it, and the bits
+ * per pixel a code stands for (radeon_vid_get_dbpp reads one and maps it). */
+uint32_t radeon_pixel_width_code(void);
+uint32_t radeon_bpp_of_code(uint32_t pixel_width_code);
 /* 1 for a double-scanned mode, else 0. */
 int radeon_is_dbl_scan(void);
 /* Nonzero (2) for an interlaced mode, else 0. */

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include "hwaccess/log.h"
 #include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_display.h"
@@ -25,6 +26,43 @@ void radeon_pll_write(uint8_t index, uint32_t value)
     write_reg(CLOCK_CNTL_DATA, value);
 }
 
+/* Reads a poll for a condition may make: the whole limit, or once when
+ * the card did not reach it the last time it was waited for (a dead card
+ * then costs one read per wait, not a poll). */
+static uint32_t poll_reads(int32_t gave_up_before)
+{
+    return gave_up_before ? 1u : RADEON_POLL_LIMIT;
+}
+
+/* A poll that found its condition: the card does it again. */
+static int poll_reached(int32_t *gave_up)
+{
+    *gave_up = 0;
+    return 0;
+}
+
+/* A poll that ran out; the first of a run logs message (a format taking
+ * the reads a poll makes). */
+static int poll_ran_out(int32_t *gave_up, const char *message)
+{
+    if (!*gave_up)
+        sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, message, RADEON_POLL_LIMIT);
+    *gave_up = 1;
+    return ETIMEDOUT;
+}
+
+/* Reads reg until its field reads want, as often as poll_reads allows;
+ * notes the verdict in *gave_up. */
+static int poll_register_field(uint32_t reg, reg_field field, uint32_t want, int32_t *gave_up,
+                               const char *message)
+{
+    const uint32_t reads = poll_reads(*gave_up);
+    for (uint32_t i = 0; i < reads; i++)
+        if (field_get(field, read_reg(reg)) == want)
+            return poll_reached(gave_up);
+    return poll_ran_out(gave_up, message);
+}
+
 /* What a wait on the engine waits for: room in the FIFO, or the engine idle. */
 typedef struct engine_condition_s {
     bool idle;        /* the engine idle, else FIFO room */
@@ -34,7 +72,8 @@ typedef struct engine_condition_s {
 /* One poll of RBBM_STATUS until the condition holds. */
 static bool poll_engine_status(engine_condition_s until)
 {
-    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++) {
+    const uint32_t reads = poll_reads(radeon.engine_unresponsive);
+    for (uint32_t i = 0; i < reads; i++) {
         uint32_t status = read_reg(RBBM_STATUS);
         if (until.idle ? !field_get(RBBM_STATUS_ACTIVE, status)
                        : field_get(RBBM_STATUS_FIFO_FREE, status) >= until.entries)
@@ -49,9 +88,9 @@ static void flush_dst_cache(void)
 {
     uint32_t ctlstat = read_reg(RB2D_DSTCACHE_CTLSTAT);
     write_reg(RB2D_DSTCACHE_CTLSTAT, ctlstat | field_mask(RB2D_DSTCACHE_CTLSTAT_FLUSH));
-    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
-        if (!field_get(RB2D_DSTCACHE_CTLSTAT_BUSY, read_reg(RB2D_DSTCACHE_CTLSTAT)))
-            return;
+    (void)poll_register_field(RB2D_DSTCACHE_CTLSTAT, RB2D_DSTCACHE_CTLSTAT_BUSY, 0, &radeon.flush_stuck,
+                              "[radeon] the 2D cache flush did not finish within %u reads: later flushes are "
+                              "not waited for\n");
 }
 
 /* One reset and re-initialisation; the waits inside it start none. */
@@ -72,18 +111,16 @@ static bool may_recover(uint32_t recoveries)
            recoveries < RADEON_MAX_RECOVERIES;
 }
 
-static int engine_answered(void)
-{
-    radeon.engine_unresponsive = 0;
-    return 0;
-}
-
 /* A wait inside a recovery leaves the verdict to the wait that started it. */
-static int engine_gave_up(void)
+static int engine_gave_up(engine_condition_s until)
 {
-    if (!radeon.engine_recovering)
-        radeon.engine_unresponsive = 1;
-    return ETIMEDOUT;
+    if (radeon.engine_recovering)
+        return ETIMEDOUT;
+    return poll_ran_out(&radeon.engine_unresponsive,
+                        until.idle ? "[radeon] the engine stayed busy for %u status reads and after a reset: "
+                                     "it is taken as hung, and later waits read once\n"
+                                   : "[radeon] the engine gave no FIFO room for %u status reads nor after a "
+                                     "reset: it is taken as hung, and later waits read once\n");
 }
 
 /* Every wait on the engine: polls, and where a poll runs out recovers the
@@ -92,11 +129,16 @@ static int wait_for_engine(engine_condition_s until)
 {
     for (uint32_t recoveries = 0;; recoveries++) {
         if (poll_engine_status(until))
-            return engine_answered();
+            return poll_reached(&radeon.engine_unresponsive);
         if (!may_recover(recoveries))
-            return engine_gave_up();
+            return engine_gave_up(until);
         recover_engine();
     }
+}
+
+int radeon_engine_result(void)
+{
+    return radeon.engine_unresponsive ? ETIMEDOUT : 0;
 }
 
 int _radeon_fifo_wait(uint32_t entries)
@@ -182,25 +224,25 @@ int radeon_engine_restore(void)
 int radeon_wait_vsync(void)
 {
     write_reg(GEN_INT_STATUS, field_put(GEN_INT_STATUS_VSYNC, 1));
-    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
-        if (field_get(GEN_INT_STATUS_VSYNC, read_reg(GEN_INT_STATUS)))
-            return 0;
-    return ETIMEDOUT;
+    return poll_register_field(GEN_INT_STATUS, GEN_INT_STATUS_VSYNC, 1, &radeon.vsync_missing,
+                               "[radeon] no vertical sync came within %u reads: later waits for one read once\n");
 }
 
 int radeon_wait_reg_load_lock(void)
 {
-    for (uint32_t i = 0; i < RADEON_POLL_LIMIT; i++)
-        if (field_get(OV0_REG_LOAD_CNTL_LOCK_READBACK, read_reg(OV0_REG_LOAD_CNTL)))
-            return 0;
-    return ETIMEDOUT;
+    return poll_register_field(OV0_REG_LOAD_CNTL, OV0_REG_LOAD_CNTL_LOCK_READBACK, 1, &radeon.lock_refused,
+                               "[radeon] the card did not grant the register-load lock within %u reads: "
+                               "the overlay registers load without it\n");
 }
 
 int radeon_take_reg_load_lock(void)
 {
     write_reg(OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
     _radeon_engine_idle();
-    return radeon_wait_reg_load_lock();
+    const int granted = radeon_wait_reg_load_lock();
+    if (granted != 0)
+        radeon_release_reg_load_lock();
+    return granted;
 }
 
 void radeon_release_reg_load_lock(void)

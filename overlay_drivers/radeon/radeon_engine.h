@@ -8,9 +8,14 @@
  * again.  A wait inside a recovery never starts another one, the
  * re-initialisation stops at the first of its waits that gives up (writing
  * into a FIFO without room stalls the bus), and a wait gives up after
- * RADEON_MAX_RECOVERIES recoveries: no call hangs on a dead card.  Once a
- * wait has given up, later waits poll without recovering until the engine
- * answers a poll again.
+ * RADEON_MAX_RECOVERIES recoveries: no call hangs on a dead card.
+ *
+ * What the card did not do is remembered: once a wait for the engine, a
+ * cache flush, a vertical sync or the register-load lock has run out, the
+ * next waits for the same thing read once and give up at once, until the
+ * card answers one of those reads (init starts afresh).  The first wait
+ * that runs out logs a warning; the others are silent, so a session on a
+ * dead card stays short and says once what went wrong.
  */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_ENGINE_H
@@ -28,10 +33,16 @@ namespace radeon_vid {
  * after it gave up; 0 when the room was there, ETIMEDOUT otherwise. */
 int _radeon_fifo_wait(uint32_t entries);
 
+/* The result of an operation whose register writes waited on the engine:
+ * ETIMEDOUT while the engine is taken as hung (the writes may not have
+ * reached the card), else 0.  A stuck cache flush, a missing vertical sync
+ * and a refused lock do not count: the registers arrive all the same. */
+int radeon_engine_result(void);
+
 /* Returns once the engine is idle (after a FIFO wait for 64 entries) and its
  * destination cache has been flushed; 0 when the engine went idle,
  * ETIMEDOUT when the FIFO or the idle wait gave up (then without a flush).
- * A cache flush that does not finish is not reported. */
+ * A cache flush that does not finish is logged, not returned. */
 int _radeon_engine_idle(void);
 
 /* The recovery pair: reset the engine with its memory clock held on, then
@@ -51,9 +62,12 @@ int radeon_wait_reg_load_lock(void);
 
 /* The register-load lock around a group of overlay register writes: asks
  * for it, waits for the engine to go idle and for the card to grant it.
- * 0 when granted, ETIMEDOUT when the card never did: the caller writes
- * its registers anyway (the client is not held) and the release still
- * latches them. */
+ * 0 when granted.  When the card does not grant it (QEMU's card never
+ * does) the request is withdrawn and ETIMEDOUT returned: the caller writes
+ * its registers all the same, a deliberate unlocked load that the card
+ * takes register by register as it takes the overlay stop's, and the
+ * operation succeeds (the client is not held for a lock it cannot get).
+ * The first refusal is logged as a warning. */
 int radeon_take_reg_load_lock(void);
 /* Lets the card take the values written under the lock. */
 void radeon_release_reg_load_lock(void);

@@ -76,6 +76,15 @@ static void report_monitors(void)
     sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "[radeon] CRT port has %s monitor connected\n", GET_MON_NAME(radeon.rinfo.crtDispType));
 }
 
+/* Both apertures, mapped by the init. */
+static void release_mappings(void)
+{
+    unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
+    unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
+    radeon.radeon_mem_base = NULL;
+    radeon.radeon_mmio_base = NULL;
+}
+
 int radeon_init(void)
 {
     if (radeon.verbose > 0)
@@ -84,8 +93,12 @@ int radeon_init(void)
         sorva_log(SVL_LOG_WARNING, LOG_SOURCE_RADEON, "[radeon] Driver was not probed but is being initializing\n");
         return EINTR;
     }
-    /* A new session gives a dead engine one more recovery. */
+    /* A new session gives a dead engine one more recovery, and every
+     * other wait its whole poll again. */
     radeon.engine_unresponsive = 0;
+    radeon.flush_stuck = 0;
+    radeon.vsync_missing = 0;
+    radeon.lock_refused = 0;
 
     radeon.radeon_mmio_base =
         (volatile uint8_t *)map_phys_mem(radeon.pci_info.base2, RADEON_REGISTER_WINDOW_SIZE);
@@ -122,10 +135,7 @@ int radeon_init(void)
     const uint32_t covered = phys_mem_mapped_length(radeon.radeon_mem_base);
     if (covered < radeon.radeon_ram_size) {
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON, "[radeon] video memory mapping covers %u of %u bytes\n", covered, radeon.radeon_ram_size);
-        unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
-        unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
-        radeon.radeon_mem_base = NULL;
-        radeon.radeon_mmio_base = NULL;
+        release_mappings();
         return ENOMEM;
     }
 
@@ -137,6 +147,12 @@ int radeon_init(void)
 
     report_monitors();
     save_regs();
+    /* An engine that never makes room would swallow every register write
+     * the driver makes from here on. */
+    if (radeon_engine_result() != 0) {
+        release_mappings();
+        return ETIMEDOUT;
+    }
     return 0;
 }
 
@@ -147,10 +163,7 @@ void radeon_destroy(void)
     if (radeon.radeon_mmio_base == NULL)
         return;
     restore_regs();
-    unmap_phys_mem(radeon.radeon_mem_base, radeon.radeon_ram_size);
-    unmap_phys_mem((void *)radeon.radeon_mmio_base, RADEON_REGISTER_WINDOW_SIZE);
-    radeon.radeon_mem_base = NULL;
-    radeon.radeon_mmio_base = NULL;
+    release_mappings();
 }
 
 void save_regs(void)

@@ -85,7 +85,7 @@ int set_gr_key(void)
     mmio_write32(mmio, OV0_GRAPHICS_KEY_CLR, besr->graphics_key_clr);
     mmio_write32(mmio, OV0_KEY_CNTL, besr->ckey_cntl);
     mmio_write32(mmio, DISP_MERGE_CNTL, besr->merge_cntl);
-    return plan.result;
+    return plan.result != 0 ? plan.result : radeon_engine_result();
 }
 
 int radeon_get_gkey(sorva_grkey_s *grkey)

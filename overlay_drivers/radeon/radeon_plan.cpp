@@ -94,10 +94,10 @@ static uint64_t round_up(uint64_t value, uint64_t align)
 
 uint32_t radeon_source_lines_used(uint32_t src_y, uint32_t src_h, uint32_t subsample)
 {
+    /* A picture shorter than one chroma line still has one. */
+    uint32_t plane_lines = src_h / subsample ? src_h / subsample : 1u;
     uint32_t top = src_y / subsample;
-    uint32_t bottom_end = (src_y + src_h) / subsample;
-    uint32_t bottom = (bottom_end < src_h / subsample ? bottom_end : src_h / subsample) - 1u;
-    return bottom >= top ? bottom - top + 1u : 1u;
+    return top < plane_lines ? plane_lines - top : 1u;
 }
 
 /* Lines the overlay reads from a plane, as many as the plane's
@@ -166,6 +166,20 @@ void radeon_compute_framesize(sorva_playback_s *info)
     info->frame_size = radeon_plan_layout(info->fourcc, &info->src).frame_size;
 }
 
+int radeon_desktop_usable(const radeon_desktop_s *desktop)
+{
+    uint32_t code = desktop->pixel_width_code;
+    int known_format = code >= CRTC_PIX_WIDTH_8BPP && code <= CRTC_PIX_WIDTH_32BPP;
+    if (known_format && desktop->xres >= RADEON_MIN_DESKTOP_SIDE &&
+        desktop->yres >= RADEON_MIN_DESKTOP_SIDE)
+        return 1;
+    sorva_log(SVL_LOG_ERROR, LOG_SOURCE_RADEON,
+              "[radeon] no graphics desktop to show the overlay on: the CRTC describes %ux%u with "
+              "pixel format %u%s\n",
+              desktop->xres, desktop->yres, code, known_format ? "" : " (not a graphics format)");
+    return 0;
+}
+
 uint64_t radeon_desktop_bytes(const radeon_desktop_s *desktop)
 {
     return (uint64_t)desktop->xres * desktop->yres * ((desktop->bpp + 7u) / 8u);
@@ -212,8 +226,10 @@ radeon_frame_placement_s radeon_place_frames(uint32_t ram_size, uint64_t desktop
 int radeon_scaler_sizes_valid(const sorva_playback_s *config)
 {
     /* The first and last source pixels live in 11-bit fields, the window's
-     * corners in 16-bit halves. */
-    return config->src.w != 0 && config->src.h != 0 && config->dest.w != 0 &&
+     * corners in 16-bit halves; the first shown pixel and line lie inside
+     * the source. */
+    return config->src.w != 0 && config->src.h != 0 && config->src.x < config->src.w &&
+           config->src.y < config->src.h && config->dest.w != 0 &&
            config->dest.h != 0 && config->src.w <= RADEON_MAX_SOURCE &&
            config->src.h <= RADEON_MAX_SOURCE && config->dest.w <= 0xFFFFu &&
            config->dest.h <= 0xFFFFu;

@@ -37,13 +37,14 @@ constexpr double MinHScaleHard = 0.75;
 constexpr uint32_t OV0LB_Rows = 96;
 
 /* Whether the request's source and window sizes are all nonzero and within
- * what the overlay's registers can hold. */
+ * what the overlay's registers can hold, and the source offset inside the
+ * source. */
 int radeon_scaler_sizes_valid(const sorva_playback_s *config);
 
 /* The lines of a plane subsampled vertically by subsample (1 for plane 1)
  * the overlay reads: from the source's first shown line to its last, at
- * least one.  The scaler's active-line counts and the frame size both
- * come from here. */
+ * least one (a picture shorter than one chroma line has one).  The
+ * scaler's active-line counts and the frame size both come from here. */
 uint32_t radeon_source_lines_used(uint32_t src_y, uint32_t src_h, uint32_t subsample);
 
 /* How one request's frames lie in video memory. */
@@ -74,7 +75,18 @@ typedef struct radeon_desktop_s {
     uint32_t xres;
     uint32_t yres;
     uint32_t bpp;
+    uint32_t pixel_width_code; /* CRTC_GEN_CNTL's, which bpp is read from */
 } radeon_desktop_s;
+
+/* The smallest desktop the overlay is keyed into: one 8x8 character cell.
+ * The CRTC of a text mode, or of a card its BIOS never set up, describes
+ * less (QEMU's card reads 8x1). */
+#define RADEON_MIN_DESKTOP_SIDE 8u
+
+/* Whether desktop is a graphics desktop the overlay can be keyed into: a
+ * known pixel format and at least RADEON_MIN_DESKTOP_SIDE pixels each way.
+ * Logs what was read when it is not. */
+int radeon_desktop_usable(const radeon_desktop_s *desktop);
 
 /* Bytes the desktop covers from the start of video memory: whole bytes
  * per pixel, in 64 bits. */

@@ -49,7 +49,10 @@ int radeon_config_playback(sorva_playback_s *info)
     radeon_desktop_s desktop;
     desktop.xres = radeon_get_xres();
     desktop.yres = radeon_get_yres();
-    desktop.bpp = radeon_vid_get_dbpp();
+    desktop.pixel_width_code = radeon_pixel_width_code();
+    desktop.bpp = radeon_bpp_of_code(desktop.pixel_width_code);
+    if (!radeon_desktop_usable(&desktop))
+        return ENODEV;
 
     /* The configuration in force stays as it is until the new one fits. */
     radeon_frame_placement_s place = radeon_place_frames(
@@ -146,13 +149,13 @@ int radeon_playback_on(void)
     if (!configured())
         return EINVAL;
     radeon_vid_display_video();
-    return 0;
+    return radeon_engine_result();
 }
 
 int radeon_playback_off(void)
 {
     radeon_vid_stop_video();
-    return 0;
+    return radeon_engine_result();
 }
 
 int radeon_frame_select(uint32_t frame)
@@ -190,7 +193,7 @@ int radeon_frame_select(uint32_t frame)
         radeon_wait_vsync();
     if (radeon.verbose > 0)
         radeon_vid_dump_regs();
-    return 0;
+    return radeon_engine_result();
 }
 
 } // namespace radeon_vid

@@ -60,11 +60,13 @@ constexpr uint32_t CRTC_GEN_CNTL = 0x0050;
 constexpr reg_field CRTC_GEN_CNTL_DBL_SCAN = {0, 1};
 constexpr reg_field CRTC_GEN_CNTL_INTERLACE = {1, 1};
 constexpr reg_field CRTC_GEN_CNTL_PIX_WIDTH = {8, 4};    /* desktop pixel-format code */
-/* Pixel-format codes; every other code is a 32 bpp desktop. */
+/* Pixel-format codes; every other code is read as a 32 bpp desktop, and
+ * only 6 is one (0 is the VGA text and planar modes). */
 constexpr uint32_t CRTC_PIX_WIDTH_8BPP = 2;
 constexpr uint32_t CRTC_PIX_WIDTH_15BPP = 3;
 constexpr uint32_t CRTC_PIX_WIDTH_16BPP = 4;
 constexpr uint32_t CRTC_PIX_WIDTH_24BPP = 5;
+constexpr uint32_t CRTC_PIX_WIDTH_32BPP = 6;
 
 constexpr uint32_t RBBM_SOFT_RESET = 0x00F0;
 constexpr reg_field RBBM_SOFT_RESET_ENGINE = {0, 8};     /* pulsed by the engine reset */

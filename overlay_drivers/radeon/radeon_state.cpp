@@ -37,6 +37,9 @@ radeon_state_s radeon = {
     {},   /* savreg */
     0,    /* engine_recovering */
     0,    /* engine_unresponsive */
+    0,    /* flush_stuck */
+    0,    /* vsync_missing */
+    0,    /* lock_refused */
 };
 
 } // namespace radeon_vid

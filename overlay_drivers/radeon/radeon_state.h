@@ -106,9 +106,14 @@ typedef struct radeon_state_s {
     radeon_info_s rinfo;          /* second CRTC and the monitor on each port */
     saved_regs_s savreg;          /* key and merge registers as init found them */
 
-    /* Engine recovery */
+    /* Engine recovery, and what the card did not do when last waited for:
+     * each is 1 after a poll for it ran out, until the card does it again
+     * (polls for it then read once), and 0 again at every init */
     int32_t engine_recovering;    /* 1 while a reset and re-initialisation runs */
-    int32_t engine_unresponsive;  /* 1 after a wait gave up, until a poll succeeds */
+    int32_t engine_unresponsive;  /* the engine gave no FIFO room or stayed busy */
+    int32_t flush_stuck;          /* a 2D cache flush did not finish */
+    int32_t vsync_missing;        /* no vertical sync came */
+    int32_t lock_refused;         /* the register-load lock was not granted */
 } radeon_state_s;
 
 extern radeon_state_s radeon;

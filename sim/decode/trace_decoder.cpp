@@ -24,7 +24,7 @@ bool folds_into(const DecodedEntry &previous, const TraceRecord &next)
 
 }  // namespace
 
-TraceDecoder::TraceDecoder(const FamilyTable &table) : table_(table)
+TraceDecoder::TraceDecoder(const FamilyTable &table)
 {
     for (const RegisterInfo &info : table.registers)
         by_offset_.emplace(info.offset, &info);
@@ -102,7 +102,7 @@ std::string value_text(const TraceRecord &record)
 std::string entry_text(const DecodedEntry &entry)
 {
     if (entry.record.is_event)
-        return "! " + entry.record.event;
+        return std::string(1, entry.record.mark) + " " + entry.record.event;
     std::string line = operation_text(entry.record) + " " + entry.name + " " + value_text(entry.record);
     if (!entry.info) {
         line += "  (unknown register)";

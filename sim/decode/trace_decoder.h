@@ -38,7 +38,6 @@ private:
     void name(DecodedEntry &entry);
     void name_data(DecodedEntry &entry, const RegisterFile &file, uint32_t index_port);
 
-    const FamilyTable &table_;
     std::unordered_map<uint32_t, const RegisterInfo *> by_offset_;
     struct Port {
         const RegisterFile *file;

@@ -36,8 +36,9 @@ bool skip_space(const std::string &line, size_t &at)
 
 bool parse_trace_line(const std::string &line, TraceRecord &record)
 {
-    if (line.compare(0, 2, "! ") == 0) {
+    if (line.compare(0, 2, "! ") == 0 || line.compare(0, 2, "~ ") == 0) {
         record.is_event = true;
+        record.mark = line[0];
         record.event = line.substr(2);
         return true;
     }
@@ -70,7 +71,7 @@ bool TraceRecord::operator==(const TraceRecord &other) const
     if (is_event != other.is_event)
         return false;
     if (is_event)
-        return event == other.event;
+        return mark == other.mark && event == other.event;
     return kind == other.kind && width == other.width && offset == other.offset && value == other.value;
 }
 

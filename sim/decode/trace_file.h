@@ -18,7 +18,9 @@ struct TraceRecord {
     unsigned width = 32;
     uint32_t offset = 0;
     uint32_t value = 0;
-    // An event: the text after "! ".
+    // An event: its mark, '!' (what a real card refuses) or '~' (a note),
+    // and the text after the mark and its space.
+    char mark = '!';
     std::string event;
 
     bool operator==(const TraceRecord &other) const;

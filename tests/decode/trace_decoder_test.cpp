@@ -32,7 +32,8 @@ TEST(TraceDecoder, NamesDataPortsByTheIndexStoredLastAndFoldsPolls)
                                     "W8 6013D5 12\n"
                                     "R32 008B00 00000000\n"
                                     "R32 123456 00000001\n"
-                                    "! locked W8 6013D5 57\n"),
+                                    "! locked W8 6013D5 57\n"
+                                    "~ a note\n"),
               (std::vector<std::string>{
                   "R8 SEQ[?] 00  (unknown register)",
                   "W8 PCIO_CRTC_INDEX 28  INDEX=PIXEL",
@@ -43,6 +44,7 @@ TEST(TraceDecoder, NamesDataPortsByTheIndexStoredLastAndFoldsPolls)
                   "R32 PVIDEO_COLOR_KEY 00000000",
                   "R32 123456 00000001  (unknown register)",
                   "! locked W8 6013D5 57",
+                  "~ a note",
               }));
 }
 

@@ -545,11 +545,13 @@ TEST(NvBeforeConfiguration, OnlyTheColourKeyIsTaken)
 // address is not followed and the key word is 0.
 TEST(NvOverlayStart, PixelFormatCodeZeroIgnoresPanning)
 {
+    // The configuration refuses a text mode; one that follows it is seen
+    // by the start, which reads the mode again.
     DriverFixture m(nvidia_drv, "sim:nvidia", {"--mode", "1024x768x16"});
-    m.card<sorva::sim::NvidiaCard>().set_crtc(0x28, 0x00);
     m.open();
     m.card<sorva::sim::NvidiaCard>().set_start_address(41216);
     configure(playback_request(YUY2, 320, 240, 300, 200, 640, 480));
+    m.card<sorva::sim::NvidiaCard>().set_crtc(0x28, 0x00);
     nv_playback_on();
     Nv10Start s = geforce_start();
     s.point_out = 0x00C8012C;

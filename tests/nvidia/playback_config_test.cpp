@@ -161,6 +161,27 @@ TEST(NvConfigPlayback, UnsupportedFormatChangesNothing)
     EXPECT_EQ(source_size_written(m), 0x00F00140u);
 }
 
+// A screen in a VGA text mode (pixel format 0, read as depth 4) gives the
+// overlay no graphics desktop to be keyed into: ENODEV, with the mode read,
+// and the request untouched.
+TEST(NvConfigPlayback, ATextModeScreenIsRefused)
+{
+    for (const char *preset : {"sim:riva128", "sim:nvidia"}) {
+        SCOPED_TRACE(preset);
+        DriverFixture m(nvidia_drv, preset, {"--fault", "text-mode"});
+        m.open();
+        sorva_playback_s p = request(YUY2, 320, 240, 640, 480);
+        const sorva_playback_s before = p;
+        Configured c = configure(p);
+        EXPECT_EQ(c.result, ENODEV);
+        EXPECT_EQ(c.out, "called nv_config_playback\n"
+                         "[nvidia_vid] no graphics screen to show the overlay on: the CRTC describes 640x400 at "
+                         "depth 4 (a text mode)\n");
+        EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        EXPECT_EQ(nv_playback_on(), EINVAL);
+    }
+}
+
 TEST(NvConfigPlayback, SizesTheScalerCannotDivideByAreRefused)
 {
     struct Case {

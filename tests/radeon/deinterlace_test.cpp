@@ -165,14 +165,16 @@ TEST(RadeonDeinterlaceTrace, LockNeverGrantedIsBounded)
     sorva_deinterlace_s info{CFG_UNIQUE_INTERLACING, 0x0F0F0F0F};
     EXPECT_EQ(radeon_playback_set_deint(&info), 0);
 
+    // The request is withdrawn after the poll, which the card notes: the
+    // writes load at once, without a mark.
     Lines want = lock_request;
     want.insert(want.end(), 2000000, r32(0x0410, 1));
-    want = want + Lines{r32(0x0E40, 0x40),
+    want = want + Lines{w32(0x0410, 0),
+                        "~ load lock request withdrawn before it was granted: overlay registers load as written",
+                        r32(0x0E40, 0x40),
                         r32(0x0420, 0),
                         w32(0x0420, 0x1000),
-                        "! overlay register 000420 written before the load lock was granted",
                         w32(0x0474, 0x0F0F0F0F),
-                        "! overlay register 000474 written before the load lock was granted",
                         w32(0x0410, 0)};
     EXPECT_TRUE(fx.trace() == want) << "the trace differs from the bounded poll";
     EXPECT_FALSE(fx.card<sorva::sim::RadeonCard>().lock_requested());

@@ -159,12 +159,31 @@ TEST(RadeonEngine, HungEngineGetsOneRecoveryWhoseOwnWaitGivesUpWithoutAnother)
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(hung, poll)}, reset, {times(hung, 2 * poll)}}));
     EXPECT_EQ(card(fx).soft_resets(), 1u);
 
-    // A later wait polls once and gives up: the reset did not help before.
+    // Later waits, for room or for idle, read once and give up: the reset
+    // did not help before.  Only the first said so.
     fx.clear_trace();
-    EXPECT_EQ(_radeon_fifo_wait(1), ETIMEDOUT);
-    EXPECT_EQ(collapsed(fx.trace()), Lines{times(hung, poll)});
+    std::string printed = drivertest::captured_stdout([] {
+        EXPECT_EQ(_radeon_fifo_wait(1), ETIMEDOUT);
+        EXPECT_EQ(_radeon_engine_idle(), ETIMEDOUT);
+    });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(fx.trace(), (Lines{hung, hung}));
     EXPECT_EQ(card(fx).soft_resets(), 1u);
+    EXPECT_EQ(radeon_engine_result(), ETIMEDOUT);
     EXPECT_EQ(fx.marks(), Lines{});
+}
+
+// The first wait that runs out says why, once; the operation's result
+// tells the engine gave up.
+TEST(RadeonEngine, HungEngineIsLoggedOnceAtTheFirstWait)
+{
+    DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-hung"});
+    reach_registers(fx);
+    EXPECT_EQ(radeon_engine_result(), 0);
+    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(_radeon_engine_idle(), ETIMEDOUT); }),
+              "[radeon] the engine gave no FIFO room for 2000000 status reads nor after a reset: it is "
+              "taken as hung, and later waits read once\n");
+    EXPECT_EQ(radeon_engine_result(), ETIMEDOUT);
 }
 
 TEST(RadeonEngine, AnAnsweredPollEndsTheGivingUp)
@@ -174,6 +193,7 @@ TEST(RadeonEngine, AnAnsweredPollEndsTheGivingUp)
     radeon.engine_unresponsive = 1;
     EXPECT_EQ(_radeon_fifo_wait(4), 0);
     EXPECT_EQ(radeon.engine_unresponsive, 0);
+    EXPECT_EQ(radeon_engine_result(), 0);
 }
 
 TEST(RadeonEngine, HungEngineAtTheIdleWaitGivesUpInItsFifoWait)
@@ -186,15 +206,26 @@ TEST(RadeonEngine, HungEngineAtTheIdleWaitGivesUpInItsFifoWait)
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(hung, poll)}, reset, {times(hung, 2 * poll)}}));
 }
 
-TEST(RadeonEngine, StuckCacheFlushIsLeftAfterItsPoll)
+TEST(RadeonEngine, StuckCacheFlushIsLeftAfterItsPollAndThenReadOnce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "cache-flush-stuck"});
     reach_registers(fx);
-    EXPECT_EQ(_radeon_engine_idle(), 0);
+    std::string printed = drivertest::captured_stdout([] { EXPECT_EQ(_radeon_engine_idle(), 0); });
+    EXPECT_EQ(printed, "[radeon] the 2D cache flush did not finish within 2000000 reads: later flushes "
+                       "are not waited for\n");
     EXPECT_EQ(collapsed(fx.trace()),
               (Lines{times(room, 2), r32(0x342C, 0x00000000), w32(0x342C, 0x0000000F),
                      times(r32(0x342C, 0x80000000), poll)}));
     EXPECT_EQ(card(fx).soft_resets(), 0u);
+
+    // The next flush is asked for and read once, silently; the engine
+    // itself answered, so nothing fails.
+    fx.clear_trace();
+    printed = drivertest::captured_stdout([] { EXPECT_EQ(_radeon_engine_idle(), 0); });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(collapsed(fx.trace()), (Lines{times(room, 2), r32(0x342C, 0x80000000),
+                                            w32(0x342C, 0x8000000F), r32(0x342C, 0x80000000)}));
+    EXPECT_EQ(radeon_engine_result(), 0);
 }
 
 TEST(RadeonEngine, ReinitialisationSetsTheDesktopPitchKeepingTheTopBits)
@@ -246,12 +277,17 @@ TEST(RadeonVsync, ClearsTheFlagAndPollsUntilTheCardSetsIt)
                                  r32(0x0044, 0x00000000), r32(0x0044, 0x00000004)}));
 }
 
-TEST(RadeonVsync, GivesUpAfterItsPollWithoutASync)
+TEST(RadeonVsync, GivesUpAfterItsPollWithoutASyncThenReadsOnce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "vsync-missing"});
     reach_registers(fx);
-    EXPECT_EQ(radeon_wait_vsync(), ETIMEDOUT);
+    std::string printed = drivertest::captured_stdout([] { EXPECT_EQ(radeon_wait_vsync(), ETIMEDOUT); });
+    EXPECT_EQ(printed, "[radeon] no vertical sync came within 2000000 reads: later waits for one read once\n");
     EXPECT_EQ(collapsed(fx.trace()), (Lines{w32(0x0044, 0x00000004), times(r32(0x0044, 0), poll)}));
+    fx.clear_trace();
+    printed = drivertest::captured_stdout([] { EXPECT_EQ(radeon_wait_vsync(), ETIMEDOUT); });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(fx.trace(), (Lines{w32(0x0044, 0x00000004), r32(0x0044, 0)}));
 }
 
 TEST(RadeonRegisterLoadLock, GrantedLockIsSeenAtTheFirstRead)
@@ -270,6 +306,28 @@ TEST(RadeonRegisterLoadLock, RefusedLockEndsThePollAfterItsReads)
     reach_registers(fx);
     mmio_write32(radeon.radeon_mmio_base, 0x0410, 1);
     fx.clear_trace();
-    EXPECT_EQ(radeon_wait_reg_load_lock(), ETIMEDOUT);
+    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_wait_reg_load_lock(), ETIMEDOUT); }),
+              "[radeon] the card did not grant the register-load lock within 2000000 reads: the overlay "
+              "registers load without it\n");
     EXPECT_EQ(collapsed(fx.trace()), Lines{times(r32(0x0410, 0x00000001), poll)});
+}
+
+// A lock the card does not grant is asked for, waited for, and withdrawn:
+// the writes that follow load at once.  The next take reads once.
+TEST(RadeonRegisterLoadLock, RefusedLockIsWithdrawnAndThenReadOnce)
+{
+    DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
+    reach_registers(fx);
+    const Lines idle = cat({{times(room, 2)}, flush});
+    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_take_reg_load_lock(), ETIMEDOUT); }).empty(),
+              false);
+    const std::string withdrawn = "~ load lock request withdrawn before it was granted: overlay registers load as written";
+    EXPECT_EQ(collapsed(fx.trace()),
+              cat({{w32(0x0410, 1)}, idle, {times(r32(0x0410, 0x00000001), poll), w32(0x0410, 0), withdrawn}}));
+    EXPECT_FALSE(card(fx).lock_requested());
+    fx.clear_trace();
+    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_take_reg_load_lock(), ETIMEDOUT); }), "");
+    EXPECT_EQ(collapsed(fx.trace()),
+              cat({{w32(0x0410, 1)}, idle, {r32(0x0410, 0x00000001), w32(0x0410, 0), withdrawn}}));
+    EXPECT_EQ(radeon_engine_result(), 0);
 }

@@ -361,13 +361,17 @@ TEST(RadeonInit, MemorySizeAndMonitorsOfEachVirtualCard)
     }
 }
 
-TEST(RadeonInit, HungEngineDoesNotHoldUpTheInitialisation)
+TEST(RadeonInit, HungEngineFailsTheInitialisationWithoutHoldingItUp)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-hung"});
     Opened o = probe_and_init(fx);
-    EXPECT_EQ(o.init, 0);
-    // The key save's FIFO wait gives up after one recovery; the registers
-    // are read all the same.
+    // The key save's FIFO wait gives up after one recovery and says so
+    // once; the registers are read all the same, but an engine that takes
+    // no register write fails the init, which gives both mappings back.
+    EXPECT_EQ(o.init, ETIMEDOUT);
+    const std::string warning = "[radeon] the engine gave no FIFO room for 2000000 status reads nor after a "
+                                "reset: it is taken as hung, and later waits read once\n";
+    EXPECT_EQ(o.out.substr(o.out.size() - warning.size()), warning);
     Lines tail = radeontest::collapsed(fx.trace());
     ASSERT_GE(tail.size(), 7u);
     tail.erase(tail.begin(), tail.end() - 7);
@@ -375,4 +379,7 @@ TEST(RadeonInit, HungEngineDoesNotHoldUpTheInitialisation)
                            r32(0x04E8, 0), r32(0x04EC, 0), r32(0x04F0, 0), r32(0x04F4, 0),
                            r32(0x0D60, 0)}));
     EXPECT_EQ(fx.card<sim::RadeonCard>().soft_resets(), 1u);
+    EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
+    EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
+    EXPECT_EQ(radeon.radeon_mem_base, nullptr);
 }

@@ -11,6 +11,8 @@
 
 #include "overlay_drivers/radeon/radeon_drv.h"
 #include "overlay_drivers/radeon/radeon_state.h"
+#include "sim/cards/radeon/radeon_presets.h"
+#include "sim/presets/standard_pc.h"
 #include "tests/drivers/driver_fixture.h"
 
 using namespace drivertest;
@@ -126,6 +128,7 @@ TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
         uint32_t fourcc, w, h, frames;
         uint32_t dest_w, dest_h; // of the window, 0 for the request's own
         int result;
+        uint32_t src_x = 0, src_y = 0; // the first shown pixel and line
     };
     const Refused cases[] = {
         {"unknown format", SORVA_FOURCC('N', 'V', '1', '2'), 640, 480, 100, 0, 0, ENOSYS},
@@ -137,6 +140,10 @@ TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
         {"source 2049 tall", SORVA_FOURCC_Y800, 16, 2049, 1, 0, 0, EINVAL},
         {"window 65536 wide", SORVA_FOURCC_Y800, 64, 64, 1, 0x10000, 384, EINVAL},
         {"window 65536 tall", SORVA_FOURCC_Y800, 64, 64, 1, 512, 0x10000, EINVAL},
+        // A first shown line or pixel outside the source.
+        {"source offset past its height", SORVA_FOURCC_YVU9, 1428, 12, 1, 0, 0, EINVAL, 40, 48},
+        {"source offset at its height", SORVA_FOURCC_YV12, 64, 12, 1, 0, 0, EINVAL, 0, 12},
+        {"source offset at its width", SORVA_FOURCC_YUY2, 64, 12, 1, 0, 0, EINVAL, 64, 0},
     };
     DriverFixture fx(radeon_drv, "sim:radeon");
     fx.open();
@@ -148,6 +155,8 @@ TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
     for (const Refused &c : cases) {
         SCOPED_TRACE(c.what);
         sorva_playback_s p = request(c.fourcc, c.w, c.h, c.frames);
+        p.src.x = c.src_x;
+        p.src.y = c.src_y;
         if (c.dest_w != 0 || c.dest_h != 0) {
             p.dest.w = c.dest_w;
             p.dest.h = c.dest_h;
@@ -157,6 +166,49 @@ TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
         EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
         EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
         EXPECT_EQ(fx.trace(), Lines{});
+    }
+}
+
+// A display controller that describes no graphics desktop (a text mode:
+// pixel format 0, and QEMU's card reads 8x1; or a mode below one character
+// cell) is refused with ENODEV and a line naming what was read, before any
+// frame is placed or register written.
+TEST(RadeonConfigPlayback, RefusesADesktopItCannotKeyInto)
+{
+    struct Crtc {
+        const char *what;
+        uint32_t gen_cntl, h_total_disp, v_total_disp;
+        const char *line;
+    };
+    const Crtc cases[] = {
+        {"text mode as QEMU's card shows it", 0, 0, 0,
+         "[radeon] no graphics desktop to show the overlay on: the CRTC describes 8x1 with pixel format 0 "
+         "(not a graphics format)\n"},
+        {"80x25 text", 0, 0x004F0063, 0x018F01BF,
+         "[radeon] no graphics desktop to show the overlay on: the CRTC describes 640x400 with pixel format "
+         "0 (not a graphics format)\n"},
+        {"a 32 bpp mode 4 lines high", 0x600, 0x009F00C3, 0x00030004,
+         "[radeon] no graphics desktop to show the overlay on: the CRTC describes 1280x4 with pixel format "
+         "6\n"},
+    };
+    for (const Crtc &c : cases) {
+        SCOPED_TRACE(c.what);
+        sorva::sim::MachineDescription pc = sorva::sim::standard_pc();
+        pc.cards = {sorva::sim::radeon_card_description(0x5144, 32, {1280, 1024, 32})};
+        pc.cards[0].registers[0x0050] = c.gen_cntl;
+        pc.cards[0].registers[0x0200] = c.h_total_disp;
+        pc.cards[0].registers[0x0208] = c.v_total_disp;
+        DriverFixture fx(radeon_drv, pc);
+        fx.open();
+        const radeon_vid::radeon_state_s state = radeon;
+        fx.clear_trace();
+        sorva_playback_s p = request(SORVA_FOURCC_YUY2, 640, 352, 1);
+        int result = -1;
+        EXPECT_EQ(captured_stdout([&] { result = fx.driver().config_playback(&p); }), c.line);
+        EXPECT_EQ(result, ENODEV);
+        EXPECT_EQ(p.dga_addr, nullptr);
+        EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+        EXPECT_EQ(writes(fx), Lines{});
     }
 }
 

@@ -48,9 +48,11 @@ const FrameSizeCase frame_size_cases[] = {
     {"YUY2 1024x512 from x 16", SORVA_FOURCC_YUY2, 1024, 512, {0, 0, 0}, 0x101000, 16, 0},
     // the second chroma plane of an odd height, 5 lines from 3520 bytes on,
     {"YV12 256x11, 256-byte lines", SORVA_FOURCC_YV12, 256, 11, {256, 128, 128}, 0x2000},
-    // the chroma planes of a one-line picture, whose line count wraps to
-    // the field's 2048,
-    {"YV12 16x1", SORVA_FOURCC_YV12, 16, 1, {0, 0, 0}, 0x9000},
+    // the one chroma line of a picture shorter than one (the line counts
+    // once wrapped to their fields' 2048: 0x9000, and 100 KiB for YVU9),
+    {"YV12 16x1", SORVA_FOURCC_YV12, 16, 1, {0, 0, 0}, 0x1000},
+    {"YVU9 137x1", SORVA_FOURCC_YVU9, 137, 1, {0, 0, 0}, 0x1000},
+    {"IF09 137x3", SORVA_FOURCC_IF09, 137, 3, {0, 0, 0}, 0x1000},
     // but an offset within the picture's last page changes nothing,
     {"YV12 720x576 from (16, 8)", SORVA_FOURCC_YV12, 720, 576, {0, 0, 0}, 0x9C000, 16, 8},
     // and one beyond what 32 bits count is held like a large picture.
@@ -140,6 +142,8 @@ TEST(RadeonSourceLines, FromTheFirstShownLineToTheLast)
     const Case cases[] = {
         {0, 352, 1, 352}, {0, 352, 2, 176}, {0, 352, 4, 88}, {10, 100, 1, 90},
         {10, 100, 2, 45}, {11, 100, 4, 23}, {99, 100, 1, 1}, {200, 100, 1, 1},
+        // Pictures shorter than one chroma line have one.
+        {0, 1, 4, 1}, {0, 3, 4, 1}, {2, 3, 4, 1}, {0, 1, 2, 1}, {0, 4, 4, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(radeon_source_lines_used(c.src_y, c.src_h, c.subsample), c.lines)
@@ -154,13 +158,42 @@ TEST(RadeonDesktopBytes, WidthTimesHeightTimesWholeBytesPerPixel)
         uint64_t bytes;
     };
     const Case cases[] = {
-        {{1024, 768, 32}, 0x300000},      {{1024, 768, 24}, 0x240000}, {{800, 600, 15}, 960000},
-        {{800, 600, 16}, 960000},         {{640, 480, 8}, 307200},     {{0, 768, 32}, 0},
-        {{65536, 65536, 32}, uint64_t{1} << 34},
+        {{1024, 768, 32, 6}, 0x300000},      {{1024, 768, 24, 5}, 0x240000}, {{800, 600, 15, 3}, 960000},
+        {{800, 600, 16, 4}, 960000},         {{640, 480, 8, 2}, 307200},     {{0, 768, 32, 6}, 0},
+        {{65536, 65536, 32, 6}, uint64_t{1} << 34},
     };
     for (const Case &c : cases)
         EXPECT_EQ(radeon_desktop_bytes(&c.desktop), c.bytes)
             << c.desktop.xres << "x" << c.desktop.yres << "x" << c.desktop.bpp;
+}
+
+// A graphics desktop the overlay can be keyed into: a known pixel format
+// and at least one 8x8 character cell.  A text mode (pixel format 0, QEMU's
+// card reads 8x1) and the codes no depth belongs to are refused.
+TEST(RadeonDesktopUsable, KnownFormatAndOneCharacterCell)
+{
+    struct Case {
+        radeon_desktop_s desktop;
+        int usable;
+    };
+    const Case cases[] = {
+        {{1280, 1024, 32, 6}, 1}, {{640, 480, 8, 2}, 1},   {{8, 8, 16, 4}, 1},  {{1024, 768, 24, 5}, 1},
+        {{800, 600, 15, 3}, 1},   {{8, 1, 32, 0}, 0},      {{640, 400, 32, 0}, 0}, {{1024, 768, 32, 1}, 0},
+        {{1024, 768, 32, 7}, 0},  {{1024, 768, 32, 15}, 0}, {{1024, 7, 32, 6}, 0}, {{8, 1, 32, 6}, 0},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(radeon_desktop_usable(&c.desktop), c.usable)
+            << c.desktop.xres << "x" << c.desktop.yres << " code " << c.desktop.pixel_width_code;
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.empty(), c.usable != 0) << printed;
+    }
+    testing::internal::CaptureStdout();
+    const radeon_desktop_s qemu_text = {8, 1, 32, 0};
+    radeon_desktop_usable(&qemu_text);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[radeon] no graphics desktop to show the overlay on: the CRTC describes 8x1 with pixel "
+              "format 0 (not a graphics format)\n");
 }
 
 struct ControlWordCase {

@@ -138,6 +138,27 @@ TEST(NvVirtualCard, RefusesWhatItsRegistersCannotExpress)
     sim::MachineDescription pc = sim::build_preset("sim:nvidia", {});
     pc.cards[0].faults.insert("vsync-missing");
     EXPECT_THROW(sim::Machine{pc}, sim::SimError);
+    pc = sim::build_preset("sim:nvidia", {});
+    pc.cards[0].faults.insert(sim::FaultSetting("text-mode", 1));
+    EXPECT_THROW(sim::Machine{pc}, sim::SimError);
+}
+
+// The text-mode fault: VGA mode 3, 80 columns of 8 pixels and 400 lines at
+// pixel format 0, which the driver reads as depth 4.
+TEST(NvVirtualCard, TextModeIsVgaModeThree)
+{
+    for (const char *preset : {"sim:riva128", "sim:nvidia"}) {
+        SCOPED_TRACE(preset);
+        DriverFixture m(nvidia_drv, preset, {"--fault", "text-mode"});
+        sim::NvidiaCard &card = m.card<sorva::sim::NvidiaCard>();
+        EXPECT_EQ(card.crtc(0x01), 0x4F);
+        EXPECT_EQ(card.crtc(0x12), 0x8F);
+        EXPECT_EQ(card.crtc(0x07), 0x02);
+        EXPECT_EQ(card.crtc(0x13), 0x28);
+        EXPECT_EQ(card.crtc(0x19), 0);
+        EXPECT_EQ(card.crtc(0x25), 0);
+        EXPECT_EQ(card.crtc(0x28), 0);
+    }
 }
 
 TEST(NvVirtualCard, CrtcDescribesTheDesktop)

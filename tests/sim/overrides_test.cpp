@@ -122,11 +122,11 @@ TEST(OverrideFaults, RefusesBadOnesWithAClearText)
         {{"--fault", "engine-slow"},
          "--fault: unknown fault \"engine-slow\" (known: engine-busy, fifo-starved, engine-hung, "
          "cache-flush-stuck, vsync-missing, lock-never-granted, memsize-zero, register-window-16k, "
-         "memory-bar, pci-open-refused, map-open-refused, map-refused, shared-alloc-fails)"},
+         "memory-bar, text-mode, pci-open-refused, map-open-refused, map-refused, shared-alloc-fails)"},
         {{"--fault", "=3"},
          "--fault: unknown fault \"\" (known: engine-busy, fifo-starved, engine-hung, "
          "cache-flush-stuck, vsync-missing, lock-never-granted, memsize-zero, register-window-16k, "
-         "memory-bar, pci-open-refused, map-open-refused, map-refused, shared-alloc-fails)"},
+         "memory-bar, text-mode, pci-open-refused, map-open-refused, map-refused, shared-alloc-fails)"},
         {{"--fault"}, "--fault needs a value"},
         {{"--fault", "engine-hung=2"}, "--fault: engine-hung takes no value"},
         {{"--fault", "memory-bar"}, "--fault: memory-bar needs a value (memory-bar=MiB)"},
@@ -173,7 +173,7 @@ TEST(OverrideFaults, PresetsTakeThemWhereTheyApply)
         ADD_FAILURE() << "built";
     } catch (const SimError &error) {
         EXPECT_EQ(error.code(), SimErrorCode::bad_description);
-        EXPECT_STREQ(error.what(), "NVIDIA card: no fault named \"engine-hung\" (the NVIDIA card knows none)");
+        EXPECT_STREQ(error.what(), "NVIDIA card: no fault named \"engine-hung\" (the NVIDIA card knows text-mode only)");
     }
 }
 

@@ -158,6 +158,8 @@ TEST(RadeonVirtualCard, RegistersDescribeMemoryDesktopAndMonitors)
          0x01DF01F4, 0x004F0063, 0x01DF01F4, 0x02800000, 0x0002, 0},
         {"sim:radeon", {"--fault", "memsize-zero"}, 0, 0x80000000, 0x600, 0x009F00C3, 0x03FF0429, 0,
          0, 0x14000000, 0x0002, 0},
+        // A VGA text mode: the extended CRTC of both heads holds nothing.
+        {"sim:radeon9800", {"--fault", "text-mode"}, 0x08000000, 0x80000000, 0, 0, 0, 0, 0, 0, 0x000A, 0},
     };
     for (const Case &c : cases) {
         std::string name = c.preset;
@@ -283,6 +285,24 @@ TEST(RadeonVirtualCard, ALockNeverGrantedMarksTheWritesMadeUnderIt)
                                     "! overlay register 000480 written before the load lock was granted",
                                     W(0x410, 0)}));
     EXPECT_EQ(bench.card().latched(0x480), 0x1000u);
+}
+
+// The driver's deliberate unlocked load: a request the card did not grant,
+// withdrawn before any write, is noted with a "~" line (no mark), and the
+// writes after it load at once.
+TEST(RadeonVirtualCard, ALockRequestWithdrawnUngrantedIsNotedAndTheWritesLoadAtOnce)
+{
+    RadeonBench bench("sim:radeon", {"--fault", "lock-never-granted"});
+    bench.w32(0x410, 1);
+    bench.r32(0x410);
+    bench.w32(0x410, 0);
+    bench.w32(0x480, 0x1000);
+    EXPECT_EQ(bench.trace(),
+              (Lines{W(0x410, 1), R(0x410, 1), W(0x410, 0),
+                     "~ load lock request withdrawn before it was granted: overlay registers load as written",
+                     W(0x480, 0x1000)}));
+    EXPECT_EQ(bench.card().latched(0x480), 0x1000u);
+    EXPECT_FALSE(bench.card().lock_requested());
 }
 
 TEST(RadeonVirtualCard, PllThroughTheIndexAndDataPair)
@@ -559,7 +579,7 @@ TEST(RadeonVirtualCard, RefusesWhatItCannotBe)
     const Case cases[] = {
         {"fault", unknown_fault,
          "Radeon card: no fault named \"vsync-late\" (known: engine-busy, fifo-starved, engine-hung, "
-         "cache-flush-stuck, vsync-missing, lock-never-granted, memsize-zero, register-window-16k, memory-bar)"},
+         "cache-flush-stuck, vsync-missing, lock-never-granted, memsize-zero, register-window-16k, memory-bar, text-mode)"},
         {"count", busy_count, "Radeon card: the fault engine-hung takes no value"},
         {"monitor", second_monitor, "Radeon card: the R100 has no second port for a monitor"},
         {"width", odd_width,

@@ -95,17 +95,7 @@ bool formats_session()
 
 int formats_command(const Arguments &args)
 {
-    const Command &self = command_named("formats");
-    MachineOptions options;
-    const std::string error = take_only_machine_options(args, options);
-    if (!error.empty())
-        return usage_error(self, error);
-    try {
-        const auto machine = start_machine(options);
-        return formats_session() ? 0 : exit_failure;
-    } catch (const sorva::sim::SimError &failure) {
-        return machine_error(self, failure);
-    }
+    return run_on_machine(command_named("formats"), args, [] { return formats_session() ? 0 : exit_failure; });
 }
 
 }  // namespace sorvactl

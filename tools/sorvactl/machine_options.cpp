@@ -101,4 +101,18 @@ int machine_error(const Command &command, const sorva::sim::SimError &error)
     return exit_failure;
 }
 
+int run_on_machine(const Command &command, const Arguments &args, const std::function<int()> &body)
+{
+    MachineOptions options;
+    const std::string error = take_only_machine_options(args, options);
+    if (!error.empty())
+        return usage_error(command, error);
+    try {
+        const auto machine = start_machine(options);
+        return body();
+    } catch (const sorva::sim::SimError &failure) {
+        return machine_error(command, failure);
+    }
+}
+
 }  // namespace sorvactl

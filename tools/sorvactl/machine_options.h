@@ -5,6 +5,7 @@
 // shared by every command that touches hardware.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,5 +48,10 @@ std::unique_ptr<sorva::sim::Machine> start_machine(const MachineOptions &options
 // refused as a usage error (exit_usage); otherwise "sorvactl: <text>" and
 // exit_failure.
 int machine_error(const Command &command, const sorva::sim::SimError &error);
+
+// The body of a command that takes the machine options and nothing else:
+// parses args, starts the machine, runs body (its result is the exit
+// status) and reports what stops it.
+int run_on_machine(const Command &command, const Arguments &args, const std::function<int()> &body);
 
 }  // namespace sorvactl

@@ -40,7 +40,8 @@ int machines_command(const Arguments &args)
         width = std::max(width, preset.name.size());
     for (const sorva::sim::Preset &preset : presets)
         std::printf("%-*s %s\n", static_cast<int>(width), preset.name.c_str(), preset.summary.c_str());
-    list_knobs("Radeon card faults (--fault NAME[=N], repeatable):", sorva::sim::card_fault_knobs());
+    list_knobs("Card faults (--fault NAME[=N], repeatable; the NVIDIA cards know text-mode only):",
+               sorva::sim::card_fault_knobs());
     list_knobs("Host faults, on any machine:", sorva::sim::host_fault_knobs());
     return 0;
 }

@@ -41,17 +41,7 @@ int list_pci_bus()
 
 int pci_command(const Arguments &args)
 {
-    const Command &self = command_named("pci");
-    MachineOptions options;
-    const std::string error = take_only_machine_options(args, options);
-    if (!error.empty())
-        return usage_error(self, error);
-    try {
-        const auto machine = start_machine(options);
-        return list_pci_bus();
-    } catch (const sorva::sim::SimError &failure) {
-        return machine_error(self, failure);
-    }
+    return run_on_machine(command_named("pci"), args, [] { return list_pci_bus(); });
 }
 
 }  // namespace sorvactl

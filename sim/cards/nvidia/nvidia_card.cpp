@@ -23,17 +23,31 @@ bool is_port(uint32_t offset)
 
 }  // namespace
 
+const std::vector<FaultKnob> &nvidia_fault_knobs()
+{
+    static const std::vector<FaultKnob> knobs = {
+        {"text-mode", "", false, "the display is in a VGA text mode: the CRTC describes no desktop"},
+    };
+    return knobs;
+}
+
 NvidiaCard::NvidiaCard(const CardDescription &card)
     : card_(card), architecture_(nvidia_architecture(card.chip))
 {
     if (architecture_ == 0)
         architecture_ = 0x10;
-    if (!card.faults.empty())
-        refuse(card_name, "no fault named \"" + card.faults.begin()->name + "\" (the NVIDIA card knows none)");
+    for (const FaultSetting &fault : card.faults) {
+        if (fault.name != "text-mode")
+            refuse(card_name, "no fault named \"" + fault.name + "\" (the NVIDIA card knows text-mode only)");
+        if (fault.count)
+            refuse(card_name, "the fault text-mode takes no value");
+    }
     if (card.vram_size == 0 || card.vram_size % mib != 0)
         refuse(card_name, "video memory must be a whole number of MiB");
     set_power_on_registers();
     describe_desktop();
+    if (!card.faults.empty())
+        describe_text_mode();
     for (const auto &[offset, value] : card.registers)
         words_[offset] = value;
 }

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sim/address_space.h"
 #include "sim/card_model.h"
@@ -40,6 +41,10 @@
 namespace sorva::sim {
 
 class Trace;
+
+// The fault names the NVIDIA card knows: text-mode, the CRTC in VGA text
+// mode 3 (80x25 characters of 8x16, pixel format 0).
+const std::vector<FaultKnob> &nvidia_fault_knobs();
 
 class NvidiaCard final : public CardModel {
 public:
@@ -72,6 +77,7 @@ public:
 private:
     void set_power_on_registers();
     void describe_desktop();
+    void describe_text_mode();
     uint8_t port_read(uint32_t offset);
     void port_write(uint32_t offset, uint8_t value);
     bool crtc_access_allowed(uint8_t index);

@@ -114,4 +114,20 @@ void NvidiaCard::describe_desktop()
     crtc_[crtc::ext_pixel_format] = static_cast<uint8_t>(format);
 }
 
+// VGA mode 3 as a BIOS leaves it: 80 columns of 8 pixels, 400 lines, the
+// line offset 40 that mode sets, pixel format 0.
+void NvidiaCard::describe_text_mode()
+{
+    constexpr uint32_t columns = 80, lines = 400, cells_per_offset_unit = 2;
+    const uint32_t last_line = lines - 1;
+    crtc_[crtc::h_display_end] = static_cast<uint8_t>(columns - 1);
+    crtc_[crtc::v_display_end] = static_cast<uint8_t>(last_line);
+    crtc_[crtc::overflow] = static_cast<uint8_t>(field_put(crtc::overflow_v_display_end_8, last_line >> 8) |
+                                                 field_put(crtc::overflow_v_display_end_9, last_line >> 9));
+    crtc_[crtc::offset] = static_cast<uint8_t>(columns / cells_per_offset_unit);
+    crtc_[crtc::ext_start_offset] = 0;
+    crtc_[crtc::ext_offset_hi] = 0;
+    crtc_[crtc::ext_pixel_format] = 0;
+}
+
 }  // namespace sorva::sim

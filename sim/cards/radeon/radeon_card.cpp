@@ -111,6 +111,7 @@ const std::vector<FaultKnob> &radeon_fault_knobs()
         {"memsize-zero", "", false, "CONFIG_MEMSIZE reads 0"},
         {"register-window-16k", "", false, "the register window is 16 KiB"},
         {"memory-bar", "MiB", true, "the memory BAR covers only the first MiB of video memory"},
+        {"text-mode", "", false, "the display is in a VGA text mode: the CRTC describes no desktop"},
     };
     return knobs;
 }
@@ -156,6 +157,7 @@ void RadeonCard::take_faults()
     vsync_missing_ = has_fault("vsync-missing");
     lock_refused_ = has_fault("lock-never-granted");
     memsize_zero_ = has_fault("memsize-zero");
+    text_mode_ = has_fault("text-mode");
     if (has_fault("register-window-16k"))
         register_window_ = small_window_size;
     if (const auto bar = card_.faults.find(FaultSetting("memory-bar")); bar != card_.faults.end()) {
@@ -194,6 +196,11 @@ void RadeonCard::set_power_on_registers()
 
 void RadeonCard::describe_desktop()
 {
+    // In a VGA mode the extended CRTC holds nothing: its registers read 0,
+    // a pixel format without a depth and, taken at their word, 8x1 pixels
+    // (as QEMU's card shows a text console).
+    if (text_mode_)
+        return;
     const DesktopMode &mode = card_.mode;
     if (mode.width % 8 != 0 || mode.width > 4096 || mode.height > 4096)
         refuse(card_name, "the CRTC cannot describe a " + std::to_string(mode.width) + "x" +
@@ -249,6 +256,12 @@ void RadeonCard::event(const std::string &text)
 {
     if (trace_)
         trace_->event(text);
+}
+
+void RadeonCard::warning(const std::string &text)
+{
+    if (trace_)
+        trace_->warning(text);
 }
 
 uint32_t RadeonCard::register32(uint32_t offset) const
@@ -436,6 +449,8 @@ void RadeonCard::load_control_write(uint32_t value)
     if (!lock_requested_)
         return;
     lock_requested_ = false;
+    if (lock_refused_ && pending_.empty())
+        warning("load lock request withdrawn before it was granted: overlay registers load as written");
     for (const auto &[offset, written] : pending_)
         latched_[offset] = written;
     pending_.clear();

@@ -64,7 +64,10 @@
 // CLOCK_CNTL_INDEX; an access reaching past the 0xFFFF bytes the driver
 // maps; the PLL accesses above; overlay registers written after a lock
 // request the card has not granted; and an overlay, latched on, whose
-// buffers reach outside video memory.  The I/O range of BAR1 is not
+// buffers reach outside video memory.  Noted with a "~" line: a lock
+// request withdrawn before the card granted it, after which the overlay
+// registers load as they are written (the driver's deliberate unlocked
+// load, as on QEMU's card).  The I/O range of BAR1 is not
 // modelled.
 //
 // Fault knobs (CardDescription::faults), as QEMU's card and broken boards
@@ -82,6 +85,8 @@
 //                         no register (QEMU's card)
 //   memory-bar=MiB        BAR0 decodes only the first MiB of video memory,
 //                         fewer than the card holds
+//   text-mode             the display is in a VGA text mode: the extended
+//                         CRTC registers read 0 (pixel format 0, 8x1)
 // QEMU's emulated RV100 shows the lock never granted, no vertical sync and
 // the 16 KiB window: sim:radeon with those three faults behaves alike.
 #pragma once
@@ -159,6 +164,7 @@ private:
     void check_buffer(unsigned index, uint32_t lines, uint32_t pitch);
     uint32_t vram_offset_of(uint32_t buffer_address) const;
     void event(const std::string &text);
+    void warning(const std::string &text);
 
     CardDescription card_;
     RadeonChip chip_;
@@ -181,6 +187,7 @@ private:
     bool vsync_missing_ = false;
     bool lock_refused_ = false;
     bool memsize_zero_ = false;
+    bool text_mode_ = false;
 
     // State
     bool index_fresh_ = false;  // the last access stored CLOCK_CNTL_INDEX
