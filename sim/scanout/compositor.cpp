@@ -415,7 +415,7 @@ RgbImage compose(const ScreenState &screen, MemorySpan vram)
         for (unsigned c = 1; c < ch.count; ++c)
             v[c] = scalers[c].line(j).data();
         uint8_t *out = &image.pixels[(size_t(sy) * desktop.width + size_t(left)) * 3];
-        if (!keyed && ch.count == 3) {
+        if (!keyed && ch.count < 4) {
             kernels.convert(v[0], v[1], v[2], conversion, out, whole);
             if (whole < columns) {
                 kernels.convert(v[0] + whole, v[1] + whole, v[2] + whole, conversion, converted.data(), row_block);
