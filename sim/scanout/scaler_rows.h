@@ -26,8 +26,8 @@ struct Conversion {
 };
 
 struct Kernels {
-    // Samples of n bytes stride (1, 2 or 4) apart, from src on; src must
-    // have n * stride bytes readable.
+    // Samples of n bytes stride (1, 2 or 4) apart, from src on; reads
+    // nothing past the last of them.
     void (*widen)(const uint8_t *src, unsigned stride, int16_t *out, size_t n);
     // Column k of the row: the taps (2 or 4) samples of line from
     // first[k] on, weighted by weights[k * taps..], rounded and shifted
