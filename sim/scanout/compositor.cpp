@@ -5,17 +5,19 @@
 #include <cstring>
 
 #include "sim/scanout/desktop_pixels.h"
+#include "sim/scanout/scaler_rows.h"
 #include "sim/scanout/source_formats.h"
 
 namespace sorva::sim {
 
 namespace {
 
+using scaler_rows::row_block;
+using scaler_rows::sample_shift;
+
 // The scaler's phases: horizontal positions to 1/4096 of a pixel, vertical
-// ones to 1/256 of a line.  Samples are floats in levels (0 to 255), which
-// the row loops can work on four at a time.
-constexpr int weight_one = 4096;
-constexpr int blend_one = 256;
+// ones to 1/256 of a line.
+constexpr int weight_bits = 12;
 
 // Where one plane's samples lie: column c of line y is the byte at
 // address + y * pitch + c * stride + offset, or, for 16-bit pixels, bits
@@ -48,15 +50,56 @@ uint8_t widen(uint32_t v, unsigned bits)
     return static_cast<uint8_t>(bits >= 8 ? v : (v << (8 - bits)) | (v >> (2 * bits - 8)));
 }
 
-// One plane stepped, pre-decimated and interpolated horizontally for the
+size_t whole_blocks(size_t columns)
+{
+    return (columns + row_block - 1) / row_block * row_block;
+}
+
+// The horizontal filter in fixed point: two taps weighted by the phase in
+// 1/4096, or the four-tap weights scaled to int16.  The rows it gives hold
+// 1/2^row_shift of a level, as fine as the filter's largest swing allows.
+struct HorizontalFilter {
+    unsigned taps = 2;
+    int shift = weight_bits - 1;
+    int row_shift = sample_shift + 1;
+    std::vector<std::array<int16_t, 4>> phases;
+};
+
+HorizontalFilter horizontal_filter(const std::vector<std::array<float, 4>> &weights)
+{
+    HorizontalFilter f;
+    if (weights.empty())
+        return f;
+    f.taps = 4;
+    float largest = 0, swing = 0;
+    for (const auto &w : weights) {
+        largest = std::max({largest, std::fabs(w[0]), std::fabs(w[1]), std::fabs(w[2]), std::fabs(w[3])});
+        swing = std::max(swing, std::fabs(w[0]) + std::fabs(w[1]) + std::fabs(w[2]) + std::fabs(w[3]));
+    }
+    int bits = 14;
+    while (bits > 0 && largest * float(1 << bits) > 32767.0f)
+        --bits;
+    while (f.row_shift > 0 && 255.0f * swing * float(1 << f.row_shift) > 32767.0f)
+        --f.row_shift;
+    f.shift = sample_shift + bits - f.row_shift;
+    for (const auto &w : weights) {
+        std::array<int16_t, 4> q{};
+        for (size_t t = 0; t < 4; ++t)
+            q[t] = int16_t(std::clamp(std::lround(w[t] * float(1 << bits)), -32768L, 32767L));
+        f.phases.push_back(q);
+    }
+    return f;
+}
+
+// One plane stepped, pre-decimated and filtered horizontally for the
 // visible window columns, and blended between two lines vertically.  The
 // horizontal results of the last two source lines are kept, so that each
 // source line is resampled once however often the window repeats it.
 class PlaneScaler {
 public:
     PlaneScaler(const OverlayPlane &plane, const ColumnReader &reader, MemorySpan vram, unsigned first_column,
-                unsigned columns, const std::vector<std::array<float, 4>> &taps)
-        : plane_(plane), reader_(reader), vram_(vram)
+                unsigned columns, const HorizontalFilter &filter)
+        : plane_(plane), reader_(reader), vram_(vram), kernels_(scaler_rows::kernels()), filter_(filter)
     {
         const unsigned n = 1u << std::min(plane.step_by, 8u);
         step_ = n;
@@ -64,48 +107,51 @@ public:
         source_.resize(last - plane.first_pixel + 1);
         decimated_count_ = (source_.size() + n - 1) / n;
         padded_.resize(decimated_count_ + 2 * pad);
-        taps_ = taps.empty() ? 2 : 4;
         // Each column's first tap, within the padded line: positions far
         // outside the source read its edge pixels like the nearer ones.
+        // Columns past the window, up to a whole block, read pixel 0
+        // weighted 0.
         const long count = long(decimated_count_);
-        first_tap_.resize(columns);
-        fraction_.resize(columns);
-        phase_.resize(columns);
+        const size_t blocks = whole_blocks(columns);
+        first_tap_.assign(blocks, 0);
+        weights_.assign(blocks * filter.taps, 0);
         for (unsigned k = 0; k < columns; ++k) {
             const Position pos = split(int64_t{plane.h_accum} + int64_t{first_column + k} * plane.h_inc);
-            const long x0 = pos.whole - (taps_ == 4 ? 1 : 0);
+            const long x0 = pos.whole - (filter.taps == 4 ? 1 : 0);
             const int frac = pos.fraction >> 4;  // 1/4096
-            first_tap_[k] = int(std::clamp(x0, -long(pad), count));
-            fraction_[k] = float(frac) / weight_one;
-            phase_[k] = taps.empty() ? 0 : uint8_t(std::min(taps.size() - 1, size_t(frac) * taps.size() / weight_one));
+            first_tap_[k] = int32_t(std::clamp(x0, -long(pad), count) + long(pad));
+            int16_t *w = &weights_[size_t{k} * filter.taps];
+            if (filter.taps == 2) {
+                w[0] = int16_t((1 << weight_bits) - frac);
+                w[1] = int16_t(frac);
+            } else {
+                const size_t phases = filter.phases.size();
+                const auto &q = filter.phases[std::min(phases - 1, size_t(frac) * phases >> weight_bits)];
+                std::copy(q.begin(), q.end(), w);
+            }
         }
-        taps_table_ = taps;
-        rows_[0].resize(columns);
-        rows_[1].resize(columns);
+        rows_[0].resize(blocks);
+        rows_[1].resize(blocks);
+        out_.resize(blocks);
     }
 
-    // Window line j: the plane's values for the visible columns.
-    const std::vector<float> &line(unsigned j)
+    // Window line j: the plane's values for the visible columns, in whole
+    // blocks.
+    const std::vector<int16_t> &line(unsigned j)
     {
         const Position pos = split(int64_t{plane_.v_accum} + int64_t{j} * plane_.v_inc);
         const long y0 = pos.whole;
         const int wy = pos.fraction >> 8;
-        const std::vector<float> &upper = resampled(y0);
+        const std::vector<int16_t> &upper = resampled(y0);
         if (wy == 0)
             return upper;
-        const std::vector<float> &lower = resampled(y0 + 1);
-        out_.resize(upper.size());
-        const float b = float(wy) / blend_one, a = 1.0f - b;
-        const float *__restrict u = upper.data();
-        const float *__restrict l = lower.data();
-        float *__restrict o = out_.data();
-        for (size_t k = 0; k < out_.size(); ++k)
-            o[k] = u[k] * a + l[k] * b;
+        const std::vector<int16_t> &lower = resampled(y0 + 1);
+        kernels_.blend(upper.data(), lower.data(), wy, out_.data(), out_.size());
         return out_;
     }
 
 private:
-    const std::vector<float> &resampled(long y)
+    const std::vector<int16_t> &resampled(long y)
     {
         y = std::clamp(y, 0L, plane_.lines == 0 ? 0L : long{plane_.lines} - 1);
         for (int r = 0; r < 2; ++r)
@@ -115,28 +161,14 @@ private:
         next_row_ ^= 1;
         row_line_[r] = y;
         fetch(y);
-        std::vector<float> &row = rows_[r];
-        const float *d = padded_.data() + pad;
-        const int *first = first_tap_.data();
-        if (taps_ == 2) {
-            const float *f = fraction_.data();
-            for (size_t k = 0; k < row.size(); ++k) {
-                const float *p = d + first[k];
-                row[k] = p[0] + (p[1] - p[0]) * f[k];
-            }
-        } else {
-            const auto *table = taps_table_.data();
-            const uint8_t *phase = phase_.data();
-            for (size_t k = 0; k < row.size(); ++k) {
-                const float *p = d + first[k];
-                const auto &w = table[phase[k]];
-                row[k] = w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] * p[3];
-            }
-        }
+        std::vector<int16_t> &row = rows_[r];
+        kernels_.filter(padded_.data(), first_tap_.data(), weights_.data(), filter_.taps, filter_.shift, row.data(),
+                        row.size());
         return row;
     }
 
-    // The plane's columns first_pixel..last_pixel of line y, pre-decimated.
+    // The plane's columns first_pixel..last_pixel of line y as samples,
+    // pre-decimated.
     void fetch(long y)
     {
         const ColumnReader &r = reader_;
@@ -144,30 +176,30 @@ private:
                                uint64_t{plane_.first_pixel} * r.stride + r.offset;
         const uint64_t end = start + uint64_t(source_.size() - 1) * r.stride + (r.word16 ? 2 : 1);
         const bool inside = end <= vram_.size;
+        int16_t *d = padded_.data() + pad;
+        int16_t *samples = step_ == 1 ? d : source_.data();
         if (inside && !r.word16) {
-            const uint8_t *p = vram_.data + start;
-            for (size_t c = 0; c < source_.size(); ++c, p += r.stride)
-                source_[c] = *p;
-        }
-        for (size_t c = 0; c < source_.size() && !(inside && !r.word16); ++c) {
-            const uint64_t at = start + c * r.stride;
-            if (!r.word16) {
-                source_[c] = inside || at < vram_.size ? vram_.data[at] : 0;
-                continue;
-            }
-            const uint32_t lo = inside || at < vram_.size ? vram_.data[at] : 0;
-            const uint32_t hi = inside || at + 1 < vram_.size ? vram_.data[at + 1] : 0;
-            source_[c] = widen((lo | hi << 8) >> r.shift, r.bits);
-        }
-        float *d = padded_.data() + pad;
-        if (step_ == 1) {
-            std::copy(source_.begin(), source_.end(), d);
+            kernels_.widen(vram_.data + start, r.stride, samples, source_.size());
         } else {
+            for (size_t c = 0; c < source_.size(); ++c) {
+                const uint64_t at = start + c * r.stride;
+                uint8_t v;
+                if (!r.word16) {
+                    v = at < vram_.size ? vram_.data[at] : 0;
+                } else {
+                    const uint32_t lo = at < vram_.size ? vram_.data[at] : 0;
+                    const uint32_t hi = at + 1 < vram_.size ? vram_.data[at + 1] : 0;
+                    v = widen((lo | hi << 8) >> r.shift, r.bits);
+                }
+                samples[c] = int16_t(v << sample_shift);
+            }
+        }
+        if (step_ != 1) {
             for (size_t i = 0; i < decimated_count_; ++i) {
                 unsigned sum = 0;
                 for (unsigned k = 0; k < step_; ++k)
-                    sum += source_[std::min(i * step_ + k, source_.size() - 1)];
-                d[i] = float(sum) / float(step_);
+                    sum += unsigned(source_[std::min(i * step_ + k, source_.size() - 1)]);
+                d[i] = int16_t((sum + step_ / 2) / step_);
             }
         }
         // The edge pixels repeated into the padding either side.
@@ -178,21 +210,20 @@ private:
     const OverlayPlane &plane_;
     ColumnReader reader_;
     MemorySpan vram_;
+    const scaler_rows::Kernels &kernels_;
+    const HorizontalFilter &filter_;
     unsigned step_ = 1;
-    unsigned taps_ = 2;
-    std::vector<uint8_t> source_;
+    std::vector<int16_t> source_;
     // The decimated line with pad copies of its edge pixels either side.
     static constexpr size_t pad = 4;
     size_t decimated_count_ = 0;
-    std::vector<float> padded_;
-    std::vector<int> first_tap_;    // per column, its first tap's decimated pixel
-    std::vector<float> fraction_;   // two taps: the weight of the second
-    std::vector<uint8_t> phase_;    // four taps: the row of taps_table_
-    std::vector<std::array<float, 4>> taps_table_;
-    std::vector<float> rows_[2];
+    std::vector<int16_t> padded_;
+    std::vector<int32_t> first_tap_;  // per column, its first tap in padded_
+    std::vector<int16_t> weights_;    // per column, its taps' weights
+    std::vector<int16_t> rows_[2];
     long row_line_[2] = {-1, -1};
     int next_row_ = 0;
-    std::vector<float> out_;
+    std::vector<int16_t> out_;
 };
 
 // The readers of the three channels (Y, Cb, Cr or R, G, B) and, for RGB32,
@@ -298,59 +329,44 @@ void draw_desktop(const DesktopView &d, MemorySpan vram, RgbImage &image, long h
     }
 }
 
-// The colour conversion for samples in levels, as the scaler's lines hold
-// them, to output levels: an offset of half a level so that the conversion
-// to an integer rounds.
-struct Conversion {
-    float k[3][4];
-
-    explicit Conversion(const std::array<std::array<float, 4>, 3> &m)
-    {
-        for (size_t n = 0; n < 3; ++n) {
-            for (size_t c = 0; c < 3; ++c)
-                k[n][c] = m[n][c] * 255.0f;
-            k[n][3] = m[n][3] * 255.0f + 0.5f;
+// The colour conversion in fixed point for rows of 1/2^row_shift levels:
+// coefficients scaled to int16 as finely as the sums allow in 32 bits,
+// the offset with half a level so that the shift rounds.
+scaler_rows::Conversion fixed_conversion(const std::array<std::array<float, 4>, 3> &m, int row_shift)
+{
+    constexpr double largest_sample = 32767, limit = 2147483647.0;
+    int bits = 14;
+    const auto fits = [&](int b) {
+        for (const auto &row : m) {
+            double sum = std::fabs(double(row[3]) * 255 + 0.5) * std::ldexp(1.0, b + row_shift);
+            for (size_t c = 0; c < 3; ++c) {
+                const double k = std::fabs(double(row[c]) * 255) * std::ldexp(1.0, b);
+                if (k > 32767)
+                    return false;
+                sum += std::round(k) * largest_sample;
+            }
+            if (sum > limit)
+                return false;
         }
+        return true;
+    };
+    while (bits > 0 && !fits(bits))
+        --bits;
+    scaler_rows::Conversion q{};
+    q.shift = bits + row_shift;
+    for (size_t n = 0; n < 3; ++n) {
+        for (size_t c = 0; c < 3; ++c)
+            q.k[n][c] = int16_t(std::clamp(std::lround(double(m[n][c]) * 255 * std::ldexp(1.0, bits)), -32768L, 32767L));
+        q.offset[n] = int32_t(std::clamp(std::llround((double(m[n][3]) * 255 + 0.5) * std::ldexp(1.0, q.shift)),
+                                         -(1LL << 30), 1LL << 30));
     }
-};
-
-inline float clamp_level(float v)
-{
-    return v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
+    return q;
 }
 
-inline void convert_pixel(const Conversion &f, float y, float cb, float cr, uint8_t *out)
-{
-    for (size_t n = 0; n < 3; ++n)
-        out[n] = uint8_t(clamp_level(f.k[n][0] * y + f.k[n][1] * cb + f.k[n][2] * cr + f.k[n][3]));
-}
-
-// One window line of YUV samples to RGB, for the common case: no key, no
-// alpha.  The coefficients are copied into locals (the byte stores could
-// alias them) and the channels computed apart from their interleaving, so
-// that the compiler can vectorise the arithmetic.
-void convert_row(const float *__restrict y, const float *__restrict cb, const float *__restrict cr, uint8_t *out,
-                 unsigned n, const Conversion &f, std::vector<float> &scratch)
-{
-    scratch.resize(size_t{n} * 3);
-    float *__restrict r = scratch.data();
-    float *__restrict g = r + n;
-    float *__restrict b = g + n;
-    const float k00 = f.k[0][0], k01 = f.k[0][1], k02 = f.k[0][2], k03 = f.k[0][3];
-    const float k10 = f.k[1][0], k11 = f.k[1][1], k12 = f.k[1][2], k13 = f.k[1][3];
-    const float k20 = f.k[2][0], k21 = f.k[2][1], k22 = f.k[2][2], k23 = f.k[2][3];
-    for (unsigned x = 0; x < n; ++x) {
-        const float a = y[x], u = cb[x], v = cr[x];
-        r[x] = clamp_level(k00 * a + k01 * u + k02 * v + k03);
-        g[x] = clamp_level(k10 * a + k11 * u + k12 * v + k13);
-        b[x] = clamp_level(k20 * a + k21 * u + k22 * v + k23);
-    }
-    for (unsigned x = 0; x < n; ++x) {
-        out[3 * x] = uint8_t(r[x]);
-        out[3 * x + 1] = uint8_t(g[x]);
-        out[3 * x + 2] = uint8_t(b[x]);
-    }
-}
+// RGB sources are shown as they are: the identity, rounded.
+constexpr std::array<std::array<float, 4>, 3> rgb_as_it_is = {{{1.0f / 255, 0, 0, 0},
+                                                                {0, 1.0f / 255, 0, 0},
+                                                                {0, 0, 1.0f / 255, 0}}};
 
 }  // namespace
 
@@ -376,42 +392,49 @@ RgbImage compose(const ScreenState &screen, MemorySpan vram)
     const unsigned first_column = unsigned(left - overlay.x);
     const unsigned columns = unsigned(right - left);
     const Channels ch = channels_of(overlay, format);
+    const HorizontalFilter filter = horizontal_filter(overlay.four_tap_weights);
     std::vector<PlaneScaler> scalers;
     scalers.reserve(ch.count);
     for (unsigned c = 0; c < ch.count; ++c)
-        scalers.emplace_back(ch.plane[c], ch.reader[c], vram, first_column, columns, overlay.four_tap_weights);
-    const Conversion conversion(overlay.yuv_to_rgb);
-    std::vector<float> scratch;
+        scalers.emplace_back(ch.plane[c], ch.reader[c], vram, first_column, columns, filter);
+    const scaler_rows::Kernels &kernels = scaler_rows::kernels();
+    const scaler_rows::Conversion conversion =
+        fixed_conversion(format.kind == SourceKind::rgb ? rgb_as_it_is : overlay.yuv_to_rgb, filter.row_shift);
     const bool keyed = overlay.key == KeyMode::colour_key;
     const uint32_t key = overlay.key_colour & overlay.key_mask;
-    const std::vector<float> grey(columns, 128.0f);
+    const size_t blocks = whole_blocks(columns), whole = columns / row_block * row_block;
+    const std::vector<int16_t> grey(blocks, int16_t(128 << filter.row_shift));
+    // The window's line as RGB, where the overlay does not simply cover the
+    // desktop, and the last part block otherwise.
+    std::vector<uint8_t> converted(blocks * 3);
+    const float alpha_unit = 255.0f * float(1 << filter.row_shift);
 
     for (long sy = top; sy < bottom; ++sy) {
         const unsigned j = unsigned(sy - overlay.y);
-        const std::vector<float> *v[4] = {&scalers[0].line(j), &grey, &grey, nullptr};
+        const int16_t *v[4] = {scalers[0].line(j).data(), grey.data(), grey.data(), nullptr};
         for (unsigned c = 1; c < ch.count; ++c)
-            v[c] = &scalers[c].line(j);
+            v[c] = scalers[c].line(j).data();
         uint8_t *out = &image.pixels[(size_t(sy) * desktop.width + size_t(left)) * 3];
-        if (!keyed && ch.count == 3 && format.kind != SourceKind::rgb) {
-            convert_row(v[0]->data(), v[1]->data(), v[2]->data(), out, columns, conversion, scratch);
+        if (!keyed && ch.count < 4) {
+            kernels.convert(v[0], v[1], v[2], conversion, out, whole);
+            if (whole < columns) {
+                kernels.convert(v[0] + whole, v[1] + whole, v[2] + whole, conversion, converted.data(), row_block);
+                std::memcpy(out + whole * 3, converted.data(), (columns - whole) * 3);
+            }
             continue;
         }
-        for (unsigned x = 0; x < columns; ++x, out += 3) {
+        kernels.convert(v[0], v[1], v[2], conversion, converted.data(), blocks);
+        const uint8_t *rgb = converted.data();
+        for (unsigned x = 0; x < columns; ++x, out += 3, rgb += 3) {
             if (keyed && (desktop_raw(desktop, vram, unsigned(left) + x, unsigned(sy)) & overlay.key_mask) != key)
                 continue;
-            uint8_t rgb[3];
-            if (format.kind == SourceKind::rgb) {
-                for (size_t n = 0; n < 3; ++n)
-                    rgb[n] = uint8_t(clamp_level((*v[n])[x] + 0.5f));
-            } else {
-                convert_pixel(conversion, (*v[0])[x], (*v[1])[x], (*v[2])[x], rgb);
-            }
             if (ch.count == 4) {
-                const float alpha = std::clamp((*v[3])[x] / 255.0f, 0.0f, 1.0f);
+                const float alpha = std::clamp(float(v[3][x]) / alpha_unit, 0.0f, 1.0f);
                 for (size_t n = 0; n < 3; ++n)
-                    rgb[n] = uint8_t(float(out[n]) * (1 - alpha) + float(rgb[n]) * alpha + 0.5f);
+                    out[n] = uint8_t(float(out[n]) * (1 - alpha) + float(rgb[n]) * alpha + 0.5f);
+            } else {
+                std::memcpy(out, rgb, 3);
             }
-            std::memcpy(out, rgb, 3);
         }
     }
     return image;

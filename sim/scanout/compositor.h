@@ -15,7 +15,8 @@
 // pixel centres is h_accum = (h_inc - 65536) / 2.  YUV samples go through
 // the colour conversion; RGB sources are shown as they are.  A colour key
 // shows the overlay only where the desktop pixel, under the key mask,
-// equals the key.
+// equals the key.  The arithmetic runs in fixed point (scaler_rows.h),
+// within a level of the same steps in exact arithmetic.
 #pragma once
 
 #include "sim/address_space.h"
