@@ -99,15 +99,16 @@ TEST(SorvaSink, Yv12OnTheRadeonMatchesEveryFrameScaled)
     expect_windows_match(dir, frames, {96, 64, 800, 600}, radeon_scaled_floor);
 }
 
-// The NVIDIA driver takes YUY2 and UYVY; videoconvert chooses between them.
-TEST(SorvaSink, NvidiaNegotiatesAPackedFormatThroughVideoconvert)
+// The NVIDIA driver takes YUY2 and UYVY; from a decoder's I420 videoconvert
+// takes the sink's first choice, YUY2, with no caps filter after it.
+TEST(SorvaSink, NvidiaNegotiatesYuy2ThroughVideoconvert)
 {
     const fs::path dir = output_dir();
     const std::string source = "videotestsrc num-buffers=10 pattern=ball ! video/x-raw,format=I420,width=320,height=240";
     const RunResult run = run_pipeline(source + " ! videoconvert ! sorvasink name=sink machine=sim:nvidia" + shots(dir));
     expect_clean_end(run);
     const std::string format = negotiated_format(run);
-    EXPECT_TRUE(format == "YUY2" || format == "UYVY") << run.sink_caps;
+    EXPECT_EQ(format, "YUY2") << run.sink_caps;
     const std::vector<RawFrame> frames = pull_frames(source + " ! videoconvert ! video/x-raw,format=" + format);
     ASSERT_EQ(frames.size(), 10u);
     expect_windows_match(dir, frames, {0, 0, 320, 240}, nvidia_floor);
