@@ -77,17 +77,23 @@ void BM_virtual_card_read32(benchmark::State &state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kReadsPerIteration);
 }
 
+// Reads of the engine status straight from the card model: no trap, no
+// trace record.
+uint32_t model_reads(CardModel &card, uint32_t reads)
+{
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < reads; i++)
+        sum += card.read(kRbbmStatus, 32);
+    return sum;
+}
+
 // The card model alone, without the trap and the trace line.
 void BM_virtual_card_model_read(benchmark::State &state)
 {
     AttachedRadeon radeon({});
     CardModel &card = radeon.machine.card(0);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (uint32_t i = 0; i < kReadsPerIteration; i++)
-            sum += card.read(kRbbmStatus, 32);
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model_reads(card, kReadsPerIteration));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kReadsPerIteration);
 }
 
@@ -147,12 +153,8 @@ void BM_model_2M_reads(benchmark::State &state)
 {
     AttachedRadeon radeon({});
     CardModel &card = radeon.machine.card(0);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (uint32_t i = 0; i < kPollReads; i++)
-            sum += card.read(kRbbmStatus, 32);
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model_reads(card, kPollReads));
 }
 
 // The trace's own part: the records of 2,000,000 reads of one value.

@@ -143,17 +143,29 @@ TEST_F(LibraryLog, TheLevelDropsLinesAboveIt)
     }
 }
 
+// A verbose open adds only verbose lines: at the info level it delivers
+// exactly what a quiet open does.
 TEST_F(LibraryLog, AVerboseOpenDeliversItsExtraLinesAtTheVerboseLevel)
 {
-    std::vector<LogLine> lines;
-    svlSetLogHandler(collect, &lines);
+    const auto open_and_close = [](int verbose) {
+        std::vector<LogLine> lines;
+        svlSetLogHandler(collect, &lines);
+        SVXContext *ctx = svlOpen(".", "radeon", 0, verbose);
+        EXPECT_NE(ctx, nullptr);
+        svlClose(ctx);
+        svlSetLogHandler(svlLogToStdout, nullptr);
+        return lines;
+    };
+    const std::vector<LogLine> quiet = open_and_close(0);
+    const std::vector<LogLine> verbose = open_and_close(1);
+    std::vector<LogLine> below_verbose, extra;
+    for (const LogLine &line : verbose)
+        (line.level < SVL_LOG_VERBOSE ? below_verbose : extra).push_back(line);
+    EXPECT_EQ(below_verbose, quiet);
+    EXPECT_FALSE(extra.empty());
+
     svlSetLogLevel(SVL_LOG_INFO);
-    SVXContext *ctx = svlOpen(".", "radeon", 0, 1);
-    ASSERT_NE(ctx, nullptr);
-    svlClose(ctx);
-    for (const LogLine &line : lines)
-        EXPECT_NE(line.text.rfind("sorvalib:", 0), 0u) << line;
-    EXPECT_EQ(lines.size(), 10u);
+    EXPECT_EQ(open_and_close(1), quiet);
 }
 
 TEST(LibraryLogLevel, ALevelOutsideTheRangeIsRefusedAndChangesNothing)
