@@ -1,4 +1,4 @@
-// The pixel formats sorvactl knows by name: those of <sorva/fourcc.h>, for
+// The pixel formats sorvactl knows by name: the library's own list, for
 // --fourcc, the formats listing and the shell completion.
 #pragma once
 
