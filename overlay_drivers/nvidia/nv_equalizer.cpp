@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "overlay_drivers/nvidia/nv_registers.h"
-#include "overlay_drivers/nvidia/nv_state.h"
+#include "overlay_drivers/nvidia/nv_device.h"
 
 namespace nvidia_vid {
 
@@ -65,23 +65,23 @@ static int32_t clamp_to_scale(int32_t value)
     return value;
 }
 
-int nv_set_eq(sorva_video_eq_s *eq_parm)
+int nv_device_set_eq(nv_device *dev, const sorva_video_eq_s *eq_parm)
 {
     if (eq_parm->cap & VEQ_CAP_BRIGHTNESS)
-        nv.eq.vals.brightness = clamp_to_scale(eq_parm->brightness);
+        dev->eq.vals.brightness = clamp_to_scale(eq_parm->brightness);
     if (eq_parm->cap & VEQ_CAP_CONTRAST)
-        nv.eq.vals.contrast = clamp_to_scale(eq_parm->contrast);
+        dev->eq.vals.contrast = clamp_to_scale(eq_parm->contrast);
     if (eq_parm->cap & VEQ_CAP_SATURATION)
-        nv.eq.vals.saturation = clamp_to_scale(eq_parm->saturation);
+        dev->eq.vals.saturation = clamp_to_scale(eq_parm->saturation);
     if (eq_parm->cap & VEQ_CAP_HUE)
-        nv.eq.vals.hue = clamp_to_scale(eq_parm->hue);
-    nv_eq_compute_words(&nv.eq);
+        dev->eq.vals.hue = clamp_to_scale(eq_parm->hue);
+    nv_eq_compute_words(&dev->eq);
     return 0;
 }
 
-int nv_get_eq(sorva_video_eq_s *eq_parm)
+int nv_device_get_eq(const nv_device *dev, sorva_video_eq_s *eq_parm)
 {
-    *eq_parm = nv.eq.vals;
+    *eq_parm = dev->eq.vals;
     return 0;
 }
 

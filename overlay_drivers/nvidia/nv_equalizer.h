@@ -13,9 +13,6 @@ void nv_eq_defaults(nv_eq_state_s *state, int32_t arch);
 /* Recomputes lum, chrom and the colour offsets from state->vals. */
 void nv_eq_compute_words(nv_eq_state_s *state);
 
-int nv_set_eq(sorva_video_eq_s *eq_parm);
-int nv_get_eq(sorva_video_eq_s *eq_parm);
-
 } // namespace nvidia_vid
 
 #endif /* OVERLAY_DRIVERS_NVIDIA_NV_EQUALIZER_H */

@@ -8,13 +8,12 @@
 #include "hwaccess/mmio.h"
 #include "hwaccess/physmem.h"
 #include "overlay_drivers/nvidia/nv_chip_table.h"
+#include "overlay_drivers/nvidia/nv_device.h"
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 #include "overlay_drivers/nvidia/nv_memory.h"
-#include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_screen.h"
-#include "overlay_drivers/nvidia/nv_state.h"
 #include "hwaccess/log.h"
 
 namespace nvidia_vid {
@@ -81,13 +80,13 @@ static void set_architecture_windows(rivatv_chip *chip, volatile uint8_t *apertu
     }
 }
 
-/* Gives back what a failed nv_init took. */
-static int abandon_init(int aperture_mapped, int err)
+/* Gives back what a failed init took. */
+static int abandon_init(nv_device *dev, int aperture_mapped, int err)
 {
     if (aperture_mapped)
-        unmap_phys_mem((void *)nv.info->control_base, NV_APERTURE_SIZE);
-    free(nv.info);
-    nv.info = NULL;
+        unmap_phys_mem((void *)dev->info->control_base, NV_APERTURE_SIZE);
+    free(dev->info);
+    dev->info = NULL;
     return err;
 }
 
@@ -104,62 +103,85 @@ void rivatv_enable_PMEDIA(rivatv_info *card)
         card->colorkey = mmio_read32(chip->PVIDEO, chip->overlay->colorkey_reg);
 }
 
-int nv_init(void)
+/* Maps the register aperture whole: 0, or ENOMEM. */
+static int map_aperture(const pciinfo_s *pci, rivatv_info *card)
 {
-    /* Only a card accepted by nv_probe can be taken into use. */
-    int row = find_chip(nv.pci_info.device);
+    card->control_base = (volatile uint8_t *)map_phys_mem(pci->base0, NV_APERTURE_SIZE);
+    if (!card->control_base) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to map the register aperture\n");
+        return ENOMEM;
+    }
+    const uint32_t registers = phys_mem_mapped_length((const void *)card->control_base);
+    if (registers < NV_APERTURE_SIZE) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] register aperture mapping covers %u of %u bytes\n",
+                  registers, NV_APERTURE_SIZE);
+        unmap_phys_mem((void *)card->control_base, NV_APERTURE_SIZE);
+        card->control_base = NULL;
+        return ENOMEM;
+    }
+    return 0;
+}
+
+/* Places the overlay area and maps video memory whole: 0, or ENOMEM with
+ * video memory unmapped again. */
+static int map_video_memory(const pciinfo_s *pci, rivatv_info *card)
+{
+    rivatv_chip *chip = &card->chip;
+    if (nv_overlay_area_offset(chip->arch, chip->fbsize, &card->picture_offset) != 0) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] %u KB of video memory leave no room for the overlay\n",
+                  chip->fbsize >> 10);
+        return ENOMEM;
+    }
+    card->video_base = (uint8_t *)map_phys_mem(pci->base1, chip->fbsize);
+    if (!card->video_base) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to map video memory\n");
+        return ENOMEM;
+    }
+    /* A memory BAR smaller than the memory the card reports: the overlay
+     * area near the top would lie past what is mapped. */
+    const uint32_t covered = phys_mem_mapped_length(card->video_base);
+    if (covered < chip->fbsize) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] video memory mapping covers %u of %u bytes\n", covered,
+                  chip->fbsize);
+        unmap_phys_mem(card->video_base, chip->fbsize);
+        card->video_base = NULL;
+        return ENOMEM;
+    }
+    card->picture_base = card->video_base + card->picture_offset;
+    if (chip->arch == NV_ARCH_03)
+        chip->PRAMIN = window32(card->video_base, NV_PRAMIN_NV03_FB_OFFSET);
+    return 0;
+}
+
+int nv_device_init(nv_device *dev)
+{
+    /* Only a card accepted by the probe can be taken into use. */
+    int row = find_chip(dev->pci_info.device);
     if (row < 0) {
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] no probed chip to initialise\n");
         return EINTR;
     }
 
-    nv.info = (rivatv_info *)calloc(1, sizeof *nv.info);
-    if (!nv.info)
+    rivatv_info *card = (rivatv_info *)calloc(1, sizeof *card);
+    if (!card)
         return ENOMEM;
+    dev->info = card;
+    if (map_aperture(&dev->pci_info, card) != 0)
+        return abandon_init(dev, 0, ENOMEM);
 
-    nv.info->control_base = (volatile uint8_t *)map_phys_mem(nv.pci_info.base0, NV_APERTURE_SIZE);
-    if (!nv.info->control_base) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to map the register aperture\n");
-        return abandon_init(0, ENOMEM);
-    }
-    const uint32_t registers = phys_mem_mapped_length((const void *)nv.info->control_base);
-    if (registers < NV_APERTURE_SIZE) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] register aperture mapping covers %u of %u bytes\n", registers, NV_APERTURE_SIZE);
-        return abandon_init(1, ENOMEM);
-    }
-
-    rivatv_chip *chip = &nv.info->chip;
+    rivatv_chip *chip = &card->chip;
     chip->arch = nvidia_card_ids[row].arch;
-    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch, (void *)nv.info->control_base);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] arch %x register base %p\n", (unsigned)chip->arch,
+              (void *)card->control_base);
 
-    set_fixed_windows(chip, nv.info->control_base);
-    set_architecture_windows(chip, nv.info->control_base);
-
-    if (nv_overlay_area_offset(chip->arch, chip->fbsize, &nv.info->picture_offset) != 0) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] %u KB of video memory leave no room for the overlay\n", chip->fbsize >> 10);
-        return abandon_init(1, ENOMEM);
-    }
-
-    nv.info->video_base = (uint8_t *)map_phys_mem(nv.pci_info.base1, chip->fbsize);
-    if (!nv.info->video_base) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] unable to map video memory\n");
-        return abandon_init(1, ENOMEM);
-    }
-    /* A memory BAR smaller than the memory the card reports: the overlay
-     * area near the top would lie past what is mapped. */
-    const uint32_t covered = phys_mem_mapped_length(nv.info->video_base);
-    if (covered < chip->fbsize) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] video memory mapping covers %u of %u bytes\n", covered, chip->fbsize);
-        unmap_phys_mem(nv.info->video_base, chip->fbsize);
-        return abandon_init(1, ENOMEM);
-    }
-    nv.info->picture_base = nv.info->video_base + nv.info->picture_offset;
-    if (chip->arch == NV_ARCH_03)
-        chip->PRAMIN = window32(nv.info->video_base, NV_PRAMIN_NV03_FB_OFFSET);
+    set_fixed_windows(chip, card->control_base);
+    set_architecture_windows(chip, card->control_base);
+    if (map_video_memory(&dev->pci_info, card) != 0)
+        return abandon_init(dev, 1, ENOMEM);
 
     sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] detected memory size %u MB\n", chip->fbsize >> 20);
 
-    int err = mtrr_set_type(nv.pci_info.base1, chip->fbsize, 1);
+    int err = mtrr_set_type(dev->pci_info.base1, chip->fbsize, 1);
     /* mtrr_set_type changes nothing and always returns 0, so the line says
      * "MTRR set up" although no memory type was set: the driver reports the
      * service's result, which is its defined behaviour. */
@@ -168,25 +190,26 @@ int nv_init(void)
     else
         sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] MTRR set up\n");
 
-    nv_getscreenproperties(nv.info);
-    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] video mode: %ux%u@%u\n", nv.info->screen_x, nv.info->screen_y, nv.info->depth);
+    nv_getscreenproperties(card);
+    sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] video mode: %ux%u@%u\n", card->screen_x, card->screen_y,
+              card->depth);
 
-    rivatv_enable_PMEDIA(nv.info);
+    rivatv_enable_PMEDIA(card);
 
-    nv.info->cur_frame = 0;
-    nv.info->use_colorkey = 0;
-    nv_eq_defaults(&nv.eq, chip->arch);
+    card->cur_frame = 0;
+    card->use_colorkey = 0;
+    nv_eq_defaults(&dev->eq, chip->arch);
     return 0;
 }
 
-void nv_destroy(void)
+void nv_device_destroy(nv_device *dev)
 {
-    if (!nv.info)
+    if (!dev->info)
         return;
-    unmap_phys_mem((void *)nv.info->control_base, NV_APERTURE_SIZE);
-    unmap_phys_mem(nv.info->video_base, nv.info->chip.fbsize);
-    free(nv.info);
-    nv.info = NULL;
+    unmap_phys_mem((void *)dev->info->control_base, NV_APERTURE_SIZE);
+    unmap_phys_mem(dev->info->video_base, dev->info->chip.fbsize);
+    free(dev->info);
+    dev->info = NULL;
 }
 
 } // namespace nvidia_vid

@@ -1,4 +1,5 @@
-/* The driver operations behind nvidia_drv. */
+/* The driver operations behind nvidia_drv: each hands the driver's one
+ * device record to its nv_device_ twin (nv_device.h). */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_OPERATIONS_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_OPERATIONS_H
 
@@ -19,6 +20,8 @@ int nv_playback_on(void);
 int nv_playback_off(void);
 int nv_frame_sel(unsigned frame);
 int nv_set_gkeys(sorva_grkey_s *grkey);
+int nv_set_eq(sorva_video_eq_s *eq_parm);
+int nv_get_eq(sorva_video_eq_s *eq_parm);
 
 } // namespace nvidia_vid
 

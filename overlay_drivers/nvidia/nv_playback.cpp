@@ -3,11 +3,10 @@
 
 #include <sorva/fourcc.h>
 
-#include "overlay_drivers/nvidia/nv_operations.h"
+#include "overlay_drivers/nvidia/nv_device.h"
 #include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
-#include "overlay_drivers/nvidia/nv_state.h"
 #include "hwaccess/log.h"
 
 namespace nvidia_vid {
@@ -62,14 +61,14 @@ static int playback_configured(const rivatv_info *info)
     return 0;
 }
 
-int nv_config_playback(sorva_playback_s *vinfo)
+int nv_device_config_playback(nv_device *dev, sorva_playback_s *vinfo)
 {
     sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "called %s\n", "nv_config_playback");
 
     if (vinfo->fourcc != SORVA_FOURCC_YUY2 && vinfo->fourcc != SORVA_FOURCC_UYVY)
         return ENOSYS;
 
-    rivatv_info *info = nv.info;
+    rivatv_info *info = dev->info;
     if (!screen_usable(info))
         return ENODEV;
     /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
@@ -119,23 +118,23 @@ int nv_config_playback(sorva_playback_s *vinfo)
     return 0;
 }
 
-int nv_playback_on(void)
+int nv_device_playback_on(nv_device *dev)
 {
-    if (!playback_configured(nv.info))
+    if (!playback_configured(dev->info))
         return EINVAL;
-    rivatv_overlay_start(nv.info, &nv.eq, (int32_t)nv.info->cur_frame);
+    rivatv_overlay_start(dev->info, &dev->eq, (int32_t)dev->info->cur_frame);
     return 0;
 }
 
-int nv_playback_off(void)
+int nv_device_playback_off(nv_device *dev)
 {
-    rivatv_overlay_stop(nv.info);
+    rivatv_overlay_stop(dev->info);
     return 0;
 }
 
-int nv_frame_sel(unsigned frame)
+int nv_device_frame_sel(nv_device *dev, unsigned frame)
 {
-    rivatv_info *info = nv.info;
+    rivatv_info *info = dev->info;
     if (!playback_configured(info))
         return EINVAL;
     /* Frames beyond the 3 offered may be shown, but not beyond video memory. */
@@ -144,15 +143,15 @@ int nv_frame_sel(unsigned frame)
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] frame %u lies beyond video memory\n", frame);
         return EINVAL;
     }
-    rivatv_overlay_start(info, &nv.eq, (int32_t)frame);
+    rivatv_overlay_start(info, &dev->eq, (int32_t)frame);
     /* A configuration always leaves at least one frame. */
     info->cur_frame = frame;
     return 0;
 }
 
-int nv_set_gkeys(sorva_grkey_s *grkey)
+int nv_device_set_gkeys(nv_device *dev, const sorva_grkey_s *grkey)
 {
-    rivatv_info *info = nv.info;
+    rivatv_info *info = dev->info;
     if (grkey->ckey.op == CKEY_FALSE) {
         info->use_colorkey = 0;
         sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] colorkeying disabled\n");
@@ -163,7 +162,7 @@ int nv_set_gkeys(sorva_grkey_s *grkey)
         sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
     }
     if (window_configured(info))
-        rivatv_overlay_start(info, &nv.eq, 0);
+        rivatv_overlay_start(info, &dev->eq, 0);
     return 0;
 }
 

@@ -5,9 +5,9 @@
 
 #include "hwaccess/pci_probe.h"
 #include "overlay_drivers/nvidia/nv_chip_table.h"
+#include "overlay_drivers/nvidia/nv_device.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
-#include "overlay_drivers/nvidia/nv_state.h"
 #include "hwaccess/log.h"
 
 namespace nvidia_vid {
@@ -16,52 +16,64 @@ namespace nvidia_vid {
 #define VENDOR_NVIDIA_SGS 0x12D2 /* RIVA 128 joint venture */
 #define PCI_COMMAND_IO 0x1u
 
-nv_state_s nv = {
-    {}, /* pci_info: no card probed yet */
-    {
-        "NVIDIA RIVA OVERLAY DRIVER",
-        "The sorva project",
-        TYPE_OUTPUT,
-        {0, 0, 0, 0},
-        NV_MAX_SOURCE_SIDE, /* maxwidth */
-        NV_MAX_SOURCE_SIDE, /* maxheight */
-        4,                  /* minwidth */
-        4,                  /* minheight */
-        -1,                 /* maxframerate */
-        (sorva_dev_flag)(FLAG_UPSCALER | FLAG_DOWNSCALER),
-        VENDOR_NVIDIA_SGS,
-        0xFFFF, /* device_id: set by the probe */
-        {0, 0, 0, 0},
-    },
-    NULL, /* info */
-    {},   /* eq: set by nv_init */
-};
+nv_device nv_device_initial(void)
+{
+    nv_device dev = {
+        {}, /* pci_info: no card probed yet */
+        {
+            "NVIDIA RIVA OVERLAY DRIVER",
+            "The sorva project",
+            TYPE_OUTPUT,
+            {0, 0, 0, 0},
+            NV_MAX_SOURCE_SIDE, /* maxwidth */
+            NV_MAX_SOURCE_SIDE, /* maxheight */
+            4,                  /* minwidth */
+            4,                  /* minheight */
+            -1,                 /* maxframerate */
+            (sorva_dev_flag)(FLAG_UPSCALER | FLAG_DOWNSCALER),
+            VENDOR_NVIDIA_SGS,
+            0xFFFF, /* device_id: set by the probe */
+            {0, 0, 0, 0},
+        },
+        NULL, /* info */
+        {},   /* eq: set by init */
+    };
+    return dev;
+}
 
 /* A card whose I/O decoding is off is named and passed over. */
-static int take_card(const pciinfo_s *dev, int, void *)
+static int take_card(const pciinfo_s *card, int, void *context)
 {
-    if (!(dev->command & PCI_COMMAND_IO)) {
+    if (!(card->command & PCI_COMMAND_IO)) {
         sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid] Device is disabled, ignoring\n");
         return 0;
     }
-    nv.nvidia_cap.device_id = dev->device;
-    nv.pci_info = *dev;
+    *(pciinfo_s *)context = *card;
     return 1;
 }
 
-int nv_probe(int verbose, int force)
+/* While a card is open its record stays the one that init mapped: a probe
+ * then only answers whether a card is there (a second open that the loader
+ * refuses probes too). */
+int nv_device_probe(nv_device *dev, int verbose, int force)
 {
     if (force)
         sorva_log(SVL_LOG_WARNING, LOG_SOURCE_NVIDIA, "[nvidia_vid]: warning: forcing not supported yet!\n");
 
     static const uint16_t vendors[] = {VENDOR_NVIDIA_SGS, VENDOR_NVIDIA};
-    const pci_probe_s probe = {"[nvidia_vid]", LOG_SOURCE_NVIDIA, vendors, 2, find_chip, 0, take_card, NULL};
-    return pci_probe(&probe, verbose);
+    pciinfo_s found = {};
+    const pci_probe_s probe = {"[nvidia_vid]", LOG_SOURCE_NVIDIA, vendors, 2, find_chip, 0, take_card, &found};
+    int err = pci_probe(&probe, verbose);
+    if (err == 0 && !dev->info) {
+        dev->pci_info = found;
+        dev->nvidia_cap.device_id = found.device;
+    }
+    return err;
 }
 
-int nv_get_caps(sorva_capability_s *to)
+int nv_device_get_caps(const nv_device *dev, sorva_capability_s *to)
 {
-    *to = nv.nvidia_cap;
+    *to = dev->nvidia_cap;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Equalizer words from the settings, and what nv_set_eq keeps of a request.
 #include <gtest/gtest.h>
 
+#include "overlay_drivers/nvidia/nv_device.h"
 #include "overlay_drivers/nvidia/nv_equalizer.h"
 
 using namespace nvidia_vid;
@@ -88,9 +89,21 @@ TEST(NvEqualizer, ColourOffsetsOfTheNv04Class)
     }
 }
 
-// The module's equalizer state starts zeroed in each test process.
+namespace {
+
+// A GeForce's record as init leaves it.
+nv_device geforce_device()
+{
+    nv_device dev = nv_device_initial();
+    nv_eq_defaults(&dev.eq, NV_ARCH_10);
+    return dev;
+}
+
+} // namespace
+
 TEST(NvEqualizer, SetKeepsOnlyTheSettingsNamedByCap)
 {
+    nv_device dev = geforce_device();
     sorva_video_eq_s request{};
     request.cap = (sorva_veq_cap)(VEQ_CAP_CONTRAST | VEQ_CAP_HUE | VEQ_CAP_RGB_INTENSITY);
     request.brightness = 300;
@@ -99,31 +112,33 @@ TEST(NvEqualizer, SetKeepsOnlyTheSettingsNamedByCap)
     request.hue = 600;
     request.red_intensity = 700;
     request.flags = VEQ_FLG_ITU_R_BT_709;
-    EXPECT_EQ(nv_set_eq(&request), 0);
+    EXPECT_EQ(nv_device_set_eq(&dev, &request), 0);
 
     sorva_video_eq_s got{};
-    EXPECT_EQ(nv_get_eq(&got), 0);
+    EXPECT_EQ(nv_device_get_eq(&dev, &got), 0);
     EXPECT_EQ(got.brightness, 0);
     EXPECT_EQ(got.contrast, 400);
     EXPECT_EQ(got.saturation, 0);
     EXPECT_EQ(got.hue, 600);
     EXPECT_EQ(got.red_intensity, 0);
     EXPECT_EQ(got.flags, VEQ_FLG_ITU_R_BT_601);
-    EXPECT_EQ(got.cap, VEQ_CAP_NONE); // the request's cap is not stored
+    // The request's cap is not stored: the card's own stays.
+    EXPECT_EQ(got.cap, VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE);
 }
 
 TEST(NvEqualizer, SettingsOutsideTheScaleAreClamped)
 {
+    nv_device dev = geforce_device();
     sorva_video_eq_s request{};
     request.cap = (sorva_veq_cap)(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE);
     request.brightness = 5000;
     request.contrast = -70000;
     request.saturation = 2147483647;
     request.hue = -1001;
-    EXPECT_EQ(nv_set_eq(&request), 0);
+    EXPECT_EQ(nv_device_set_eq(&dev, &request), 0);
 
     sorva_video_eq_s got{};
-    nv_get_eq(&got);
+    nv_device_get_eq(&dev, &got);
     EXPECT_EQ(got.brightness, 1000);
     EXPECT_EQ(got.contrast, -1000);
     EXPECT_EQ(got.saturation, 1000);
