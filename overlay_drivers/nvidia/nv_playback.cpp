@@ -87,6 +87,9 @@ int nv_device_config_playback(nv_device *dev, sorva_playback_s *vinfo)
         return EINVAL;
     }
 
+    /* The frame shown must be one of this configuration's: a frame
+     * selected before may lie past the frames that fit now. */
+    info->cur_frame = 0;
     info->width = vinfo->src.w;
     info->height = vinfo->src.h;
     info->d_width = vinfo->dest.w;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "overlay_drivers/nvidia/nv_device.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
@@ -188,4 +189,44 @@ TEST(NvProbe, ReportsABusScanFailure)
     EXPECT_EQ(r.result, EACCES);
     EXPECT_EQ(r.out, std::string("[nvidia_vid] Error occurred during pci scan: ") + std::strerror(EACCES) + "\n");
     EXPECT_EQ(r.device_id, 0xFFFF);
+}
+
+// A second open probes while the first holds the card (the loader refuses it
+// afterwards): the probe answers, but the record of the open card, which init
+// mapped, stays as it is.  Closed again, the same probe takes the card.
+TEST(NvProbe, AProbeWhileACardIsOpenLeavesTheOpenCardsRecordAlone)
+{
+    DriverFixture m(nvidia_drv, pc_with({card(0x10DE, 0x0110)}));
+    nv_device dev = nv_device_initial();
+    pciinfo_s open_card{};
+    open_card.bus = 2;
+    open_card.card = 3;
+    open_card.vendor = 0x10DE;
+    open_card.device = 0x0020;
+    open_card.command = 0x0007;
+    open_card.base0 = 0xFC000000;
+    open_card.base1 = 0x90000000;
+    dev.pci_info = open_card;
+    dev.nvidia_cap.device_id = 0x0020;
+    rivatv_info open_state{};
+    dev.info = &open_state;
+
+    int result = -1;
+    std::string out = captured_stdout([&] { result = nv_device_probe(&dev, 1, 0); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out, "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]\n");
+    EXPECT_EQ(dev.pci_info.bus, 2);
+    EXPECT_EQ(dev.pci_info.card, 3);
+    EXPECT_EQ(dev.pci_info.device, 0x0020);
+    EXPECT_EQ(dev.pci_info.base0, 0xFC000000u);
+    EXPECT_EQ(dev.pci_info.base1, 0x90000000u);
+    EXPECT_EQ(dev.nvidia_cap.device_id, 0x0020);
+    EXPECT_EQ(dev.info, &open_state);
+
+    dev.info = nullptr;
+    captured_stdout([&] { result = nv_device_probe(&dev, 0, 0); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dev.pci_info.device, 0x0110);
+    EXPECT_EQ(dev.pci_info.bus, 1);
+    EXPECT_EQ(dev.nvidia_cap.device_id, 0x0110);
 }
