@@ -8,7 +8,7 @@
 
 namespace nvidia_vid {
 
-#define NV_CHIP_TABLE_ROWS 194
+constexpr int NV_CHIP_TABLE_ROWS = 194;
 
 typedef struct nvidia_cards {
     uint16_t chip_id; /* PCI device id */

@@ -8,12 +8,12 @@
 
 namespace nvidia_vid {
 
-#define EQ_SCALE_MIN (-1000)
-#define EQ_SCALE_MAX 1000
+constexpr int32_t EQ_SCALE_MIN = -1000;
+constexpr int32_t EQ_SCALE_MAX = 1000;
 
-#define RED_OFFSET_NEUTRAL 0x69
-#define GREEN_OFFSET_NEUTRAL 0x3E
-#define BLUE_OFFSET_NEUTRAL 0x89
+constexpr int32_t RED_OFFSET_NEUTRAL = 0x69;
+constexpr int32_t GREEN_OFFSET_NEUTRAL = 0x3E;
+constexpr int32_t BLUE_OFFSET_NEUTRAL = 0x89;
 
 void nv_eq_defaults(nv_eq_state_s *state, int32_t arch)
 {

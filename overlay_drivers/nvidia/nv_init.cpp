@@ -54,12 +54,12 @@ typedef struct nv_architecture_s {
 } nv_architecture_s;
 
 static const nv_architecture_s nv_architectures[] = {
-    {NV_ARCH_03, rivatv_lock_nv03, rivatv_fbsize_nv03, &nv04_overlay_class, 0},
-    {NV_ARCH_04, rivatv_lock_nv04, rivatv_fbsize_nv04, &nv04_overlay_class, 1},
-    {NV_ARCH_10, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv10_overlay_class, 1},
-    {NV_ARCH_20, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv20_overlay_class, 1},
-    {NV_ARCH_30, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv20_overlay_class, 1},
-    {NV_ARCH_40, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv20_overlay_class, 1},
+    {NV_ARCH_03, rivatv_lock_nv03, rivatv_fbsize_nv03, &nv_class_nv04, 0},
+    {NV_ARCH_04, rivatv_lock_nv04, rivatv_fbsize_nv04, &nv_class_nv04, 1},
+    {NV_ARCH_10, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv_class_nv10, 1},
+    {NV_ARCH_20, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv_class_nv20, 1},
+    {NV_ARCH_30, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv_class_nv20, 1},
+    {NV_ARCH_40, rivatv_lock_nv04, rivatv_fbsize_nv10, &nv_class_nv20, 1},
 };
 
 /* The lock, the overlay class and the memory sizing of the chip's
@@ -94,9 +94,9 @@ void rivatv_enable_PMEDIA(rivatv_info *card)
 {
     rivatv_chip *chip = &card->chip;
     uint32_t enable = mmio_read32(chip->PMC, PMC_ENABLE);
-    if ((enable & PMC_ENABLE_PMEDIA_PFB_PVIDEO) != PMC_ENABLE_PMEDIA_PFB_PVIDEO) {
+    if ((enable & PMC_ENABLE_OVERLAY_UNITS) != PMC_ENABLE_OVERLAY_UNITS) {
         sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "PVIDEO and PFB disabled, enabling...\n");
-        mmio_write32(chip->PMC, PMC_ENABLE, enable | PMC_ENABLE_PMEDIA_PFB_PVIDEO);
+        mmio_write32(chip->PMC, PMC_ENABLE, enable | PMC_ENABLE_OVERLAY_UNITS);
     }
 
     if (chip->overlay)

@@ -7,12 +7,12 @@
 
 namespace nvidia_vid {
 
-#define MIB 0x100000u
+constexpr uint32_t MIB = 0x100000u;
 
 /* The overlay area of NV04 and later: the top of video memory, twice as
  * much on cards above 16 MiB. */
-#define NV04_OVERLAY_AREA 0x7D0000u
-#define NV04_LARGE_CARD 0x1000000u
+constexpr uint32_t NV04_OVERLAY_AREA = 0x7D0000u;
+constexpr uint32_t NV04_LARGE_CARD = 0x1000000u;
 
 uint32_t rivatv_fbsize_nv03(rivatv_chip *chip)
 {
@@ -32,7 +32,7 @@ uint32_t rivatv_fbsize_nv04(rivatv_chip *chip)
 {
     uint32_t pfb = mmio_read32(chip->PFB, PFB_BOOT_0);
     if (pfb & PFB_BOOT_0_NV04_EXT_AMOUNT)
-        return ((pfb << 9) & 0x1E00000u) + 0x200000u;
+        return (field_get(PFB_BOOT_0_NV04_EXT_SIZE, pfb) + 1u) * 2u * MIB;
     static const uint32_t amount_mib[4] = {32, 4, 8, 16};
     return amount_mib[field_get(PFB_BOOT_0_RAM_AMOUNT, pfb)] * MIB;
 }

@@ -116,18 +116,18 @@ static int nv10_window_fits(uint32_t width, uint32_t height)
 }
 
 /* The NV04-class scale divides by the window side less one. */
-const nv_overlay_class_s nv04_overlay_class = {
-    NV_PVIDEO_NV04_OFFSET, PVIDEO_NV04_COLOR_KEY, 2, 0, nv04_scale, nv04_window_fits, program_nv04_class,
+const nv_overlay_class_s nv_class_nv04 = {
+    NV_PVIDEO_NV04_OFFSET, PVIDEO_NV04_COLOR_KEY, 2, 0, nv_scale_nv04, nv04_window_fits, program_nv04_class,
     stop_nv04_class,
 };
 
-const nv_overlay_class_s nv10_overlay_class = {
-    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 0, nv10_scale, nv10_window_fits, program_nv10_class,
+const nv_overlay_class_s nv_class_nv10 = {
+    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 0, nv_scale_nv10, nv10_window_fits, program_nv10_class,
     stop_nv10_class,
 };
 
-const nv_overlay_class_s nv20_overlay_class = {
-    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 1, nv10_scale, nv10_window_fits, program_nv10_class,
+const nv_overlay_class_s nv_class_nv20 = {
+    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 1, nv_scale_nv10, nv10_window_fits, program_nv10_class,
     stop_nv10_class,
 };
 
@@ -156,7 +156,7 @@ void rivatv_overlay_stop(rivatv_info *card)
         chip->overlay->stop(chip, card->colorkey);
 }
 
-uint32_t rivatv_colorkey_word(uint32_t depth, uint32_t chromakey)
+uint32_t nv_colorkey_word(uint32_t depth, uint32_t chromakey)
 {
     uint32_t r = (chromakey >> 16) & 0xFFu;
     uint32_t g = (chromakey >> 8) & 0xFFu;
@@ -179,7 +179,7 @@ void rivatv_overlay_colorkey(rivatv_info *card, uint32_t chromakey)
 {
     rivatv_chip *chip = &card->chip;
     if (chip->overlay)
-        mmio_write32(chip->PVIDEO, chip->overlay->colorkey_reg, rivatv_colorkey_word(card->depth, chromakey));
+        mmio_write32(chip->PVIDEO, chip->overlay->colorkey_reg, nv_colorkey_word(card->depth, chromakey));
 }
 
 } // namespace nvidia_vid

@@ -10,9 +10,9 @@ namespace nvidia_vid {
 
 /* The overlay engines: NV04 class (RIVA 128, TNT), NV10 class (GeForce 256,
  * GeForce2) and the NV10 class with a second plane (0x20 and later). */
-extern const nv_overlay_class_s nv04_overlay_class;
-extern const nv_overlay_class_s nv10_overlay_class;
-extern const nv_overlay_class_s nv20_overlay_class;
+extern const nv_overlay_class_s nv_class_nv04;
+extern const nv_overlay_class_s nv_class_nv10;
+extern const nv_overlay_class_s nv_class_nv20;
 
 /* Programs the whole overlay from the card state to show frame bufno, or stops it
  * when the window has no visible part on the screen. */
@@ -22,7 +22,7 @@ void rivatv_overlay_stop(rivatv_info *card);
 /* Writes the colour key 0x00RRGGBB in the screen's pixel format. */
 void rivatv_overlay_colorkey(rivatv_info *card, uint32_t chromakey);
 /* The key register word for a screen depth. */
-uint32_t rivatv_colorkey_word(uint32_t depth, uint32_t chromakey);
+uint32_t nv_colorkey_word(uint32_t depth, uint32_t chromakey);
 
 } // namespace nvidia_vid
 

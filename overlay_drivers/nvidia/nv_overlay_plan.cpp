@@ -6,7 +6,7 @@
 
 namespace nvidia_vid {
 
-#define NV_BYTES_PER_PIXEL 2u /* both formats are packed 4:2:2 */
+constexpr uint32_t NV_BYTES_PER_PIXEL = 2u; /* both formats are packed 4:2:2 */
 
 uint32_t nv_frame_pitch(uint32_t width)
 {
@@ -73,7 +73,7 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
 
 /* Computed in 64 bits so that a ratio too large for its field is seen
  * rather than wrapped. */
-int nv04_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+int nv_scale_nv04(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
                uint32_t *v_scale)
 {
     uint64_t h = ((uint64_t)(width - 1u) << PVIDEO_NV04_SCALE_FRACTION_BITS) / (d_width - 1u);
@@ -86,7 +86,7 @@ int nv04_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_hei
     return 0;
 }
 
-int nv10_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+int nv_scale_nv10(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
                uint32_t *v_scale)
 {
     uint64_t h = ((uint64_t)width << PVIDEO_STEP_FRACTION_BITS) / d_width;

@@ -10,7 +10,7 @@
 namespace nvidia_vid {
 
 /* Frame lines start at multiples of this many bytes. */
-#define NV_PITCH_ALIGN 64u
+constexpr uint32_t NV_PITCH_ALIGN = 64u;
 
 /* Bytes per line of a frame width pixels wide: 2 bytes a pixel, rounded up
  * to the 64-byte line alignment; 0 when that does not fit 32 bits. */
@@ -26,9 +26,9 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
 
 /* Source-to-window ratios of each class: 0, or EINVAL when a ratio does
  * not fit its register field. */
-int nv04_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+int nv_scale_nv04(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
                uint32_t *v_scale);
-int nv10_scale(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
+int nv_scale_nv10(uint32_t width, uint32_t height, uint32_t d_width, uint32_t d_height, uint32_t *h_scale,
                uint32_t *v_scale);
 
 } // namespace nvidia_vid

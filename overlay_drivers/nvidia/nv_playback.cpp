@@ -11,7 +11,7 @@
 
 namespace nvidia_vid {
 
-#define NV_OFFERED_FRAMES 3u
+constexpr uint32_t NV_OFFERED_FRAMES = 3u;
 
 /* Sizes the overlay can be programmed with: a source within the advertised
  * maximum, a window the scale can divide by (on the NV04 class not one
@@ -30,7 +30,7 @@ static int window_sizes_usable(const sorva_playback_s *vinfo, const nv_overlay_c
 }
 
 /* The smallest screen the overlay is keyed into: one 8x8 character cell. */
-#define NV_MIN_SCREEN_SIDE 8u
+constexpr uint32_t NV_MIN_SCREEN_SIDE = 8u;
 
 /* Whether the mode read at init is a graphics screen the overlay can be
  * keyed into: the CRTC's pixel-format code 0 (depth 4) is the VGA text and

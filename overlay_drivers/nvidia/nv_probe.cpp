@@ -12,9 +12,9 @@
 
 namespace nvidia_vid {
 
-#define VENDOR_NVIDIA 0x10DE
-#define VENDOR_NVIDIA_SGS 0x12D2 /* RIVA 128 joint venture */
-#define PCI_COMMAND_IO 0x1u
+constexpr uint16_t VENDOR_NVIDIA = 0x10DE;
+constexpr uint16_t VENDOR_NVIDIA_SGS = 0x12D2; /* RIVA 128 joint venture */
+constexpr uint16_t PCI_COMMAND_IO = 0x1u;
 
 nv_device nv_device_initial(void)
 {

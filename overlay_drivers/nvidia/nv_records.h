@@ -12,7 +12,7 @@
 namespace nvidia_vid {
 
 /* Largest source side the overlay takes, as get_caps announces it. */
-#define NV_MAX_SOURCE_SIDE 2046
+constexpr uint32_t NV_MAX_SOURCE_SIDE = 2046;
 
 /* Architecture codes of the chip table. */
 enum {

@@ -74,7 +74,7 @@ TEST(NvCapabilities, ColourKeyWordPerDepth)
         {32, 0x00000000, 0x80000000},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(rivatv_colorkey_word(c.depth, c.key), c.word) << c.depth << " " << std::hex << c.key;
+        EXPECT_EQ(nv_colorkey_word(c.depth, c.key), c.word) << c.depth << " " << std::hex << c.key;
 }
 
 TEST(NvCapabilities, OperationsTable)

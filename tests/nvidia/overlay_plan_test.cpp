@@ -52,8 +52,8 @@ TEST(NvOverlayPlan, PlacementAndScale)
         int32_t bufno;
         nv_overlay_plan_s plan;
     };
-    const nv_overlay_class_s *nv10 = &nv10_overlay_class;
-    const nv_overlay_class_s *nv04 = &nv04_overlay_class;
+    const nv_overlay_class_s *nv10 = &nv_class_nv10;
+    const nv_overlay_class_s *nv04 = &nv_class_nv04;
     rivatv_info panned = card(nv10, 320, 240, 300, 200, 640, 480);
     panned.depth = 16;
     rivatv_info unpannable = panned;
@@ -106,13 +106,13 @@ TEST(NvOverlayPlan, ScalesTheirFieldsCannotHoldAreRefused)
         uint32_t h_scale, v_scale;
     };
     const Case cases[] = {
-        {nv10_scale, 2046, 2046, 1, 1, 0, 2046u << 20, 2046u << 20},
-        {nv10_scale, 4096, 16, 1, 16, EINVAL, 0, 0}, // the step would wrap to 0
-        {nv04_scale, 2046, 2046, 2046, 2046, 0, 0x800, 0x800},
-        {nv04_scale, 32, 32, 2, 2, 0, 31 * 0x800, 31 * 0x800}, // the largest that fits a half
-        {nv04_scale, 33, 32, 2, 2, EINVAL, 0, 0},
-        {nv04_scale, 640, 480, 2, 2, EINVAL, 0, 0}, // x would spill into y
-        {nv04_scale, 2046, 16, 64, 16, EINVAL, 0, 0},
+        {nv_scale_nv10, 2046, 2046, 1, 1, 0, 2046u << 20, 2046u << 20},
+        {nv_scale_nv10, 4096, 16, 1, 16, EINVAL, 0, 0}, // the step would wrap to 0
+        {nv_scale_nv04, 2046, 2046, 2046, 2046, 0, 0x800, 0x800},
+        {nv_scale_nv04, 32, 32, 2, 2, 0, 31 * 0x800, 31 * 0x800}, // the largest that fits a half
+        {nv_scale_nv04, 33, 32, 2, 2, EINVAL, 0, 0},
+        {nv_scale_nv04, 640, 480, 2, 2, EINVAL, 0, 0}, // x would spill into y
+        {nv_scale_nv04, 2046, 16, 64, 16, EINVAL, 0, 0},
     };
     for (const Case &c : cases) {
         uint32_t h = 0, v = 0;
