@@ -1,8 +1,7 @@
 #include "overlay_drivers/nvidia/nv_overlay.h"
 
-#include <sorva/fourcc.h>
-
 #include "hwaccess/mmio.h"
+#include "overlay_drivers/nvidia/nv_formats.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_screen.h"
@@ -36,8 +35,9 @@ static void program_nv10_class(rivatv_chip *chip, const rivatv_info *card, const
     uint32_t format = field_put(PVIDEO_FORMAT0_PITCH, card->pitch);
     if (card->use_colorkey)
         format |= PVIDEO_FORMAT0_COLORKEY;
-    if (card->format == SORVA_FOURCC_YUY2)
-        format |= PVIDEO_FORMAT0_YUY2;
+    const nv_format_s *surface = nv_format_find(card->format);
+    if (surface)
+        format |= surface->nv10_format;
     mmio_write32(pvideo, PVIDEO_FORMAT0, format);
 
     mmio_write32(pvideo, PVIDEO_STOP, 0);
@@ -85,8 +85,9 @@ static void program_nv04_class(rivatv_chip *chip, const rivatv_info *card, const
     mmio_write32(pvideo, PVIDEO_NV04_REG_220, 0);
 
     uint32_t control = PVIDEO_NV04_CONTROL_ON;
-    if (card->format == SORVA_FOURCC_YUY2)
-        control |= PVIDEO_NV04_CONTROL_YUY2;
+    const nv_format_s *surface = nv_format_find(card->format);
+    if (surface)
+        control |= surface->nv04_control;
     if (card->use_colorkey)
         control |= PVIDEO_NV04_CONTROL_COLORKEY;
     mmio_write32(pvideo, PVIDEO_NV04_CONTROL, control);

@@ -2,15 +2,14 @@
 
 #include <errno.h>
 
+#include "overlay_drivers/nvidia/nv_formats.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 
 namespace nvidia_vid {
 
-constexpr uint32_t NV_BYTES_PER_PIXEL = 2u; /* both formats are packed 4:2:2 */
-
-uint32_t nv_frame_pitch(uint32_t width)
+uint32_t nv_frame_pitch(uint32_t width, uint32_t bytes_per_pixel)
 {
-    uint64_t line_bytes = (uint64_t)width * NV_BYTES_PER_PIXEL;
+    uint64_t line_bytes = (uint64_t)width * bytes_per_pixel;
     uint64_t pitch = (line_bytes + NV_PITCH_ALIGN - 1) & ~(uint64_t)(NV_PITCH_ALIGN - 1);
     return pitch > UINT32_MAX ? 0 : (uint32_t)pitch;
 }
@@ -36,7 +35,7 @@ void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_ov
         uint32_t hidden = 0u - (uint32_t)x;
         lwidth = (int64_t)card->d_width - hidden;
         if (lwidth > 0)
-            start += NV_BYTES_PER_PIXEL * (hidden * card->width / card->d_width);
+            start += nv_format_bytes_per_pixel(card->format) * (hidden * card->width / card->d_width);
         x = 0;
     }
     if (y < 0) {

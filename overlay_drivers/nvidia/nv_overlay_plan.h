@@ -12,9 +12,9 @@ namespace nvidia_vid {
 /* Frame lines start at multiples of this many bytes. */
 constexpr uint32_t NV_PITCH_ALIGN = 64u;
 
-/* Bytes per line of a frame width pixels wide: 2 bytes a pixel, rounded up
- * to the 64-byte line alignment; 0 when that does not fit 32 bits. */
-uint32_t nv_frame_pitch(uint32_t width);
+/* Bytes per line of a frame width pixels wide, rounded up to the 64-byte
+ * line alignment; 0 when that does not fit 32 bits. */
+uint32_t nv_frame_pitch(uint32_t width, uint32_t bytes_per_pixel);
 
 /* Where frame bufno of card's configured playback shows on a screen whose
  * first visible pixel lies pan bytes into video memory (card->depth,

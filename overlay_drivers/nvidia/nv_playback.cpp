@@ -1,9 +1,8 @@
 #include <errno.h>
 #include <stdio.h>
 
-#include <sorva/fourcc.h>
-
 #include "overlay_drivers/nvidia/nv_device.h"
+#include "overlay_drivers/nvidia/nv_formats.h"
 #include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
@@ -65,14 +64,14 @@ int nv_device_config_playback(nv_device *dev, sorva_playback_s *vinfo)
 {
     sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "called %s\n", "nv_config_playback");
 
-    if (vinfo->fourcc != SORVA_FOURCC_YUY2 && vinfo->fourcc != SORVA_FOURCC_UYVY)
+    if (!nv_format_find(vinfo->fourcc))
         return ENOSYS;
 
     rivatv_info *info = dev->info;
     if (!screen_usable(info))
         return ENODEV;
     /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
-    uint32_t pitch = nv_frame_pitch(vinfo->src.w);
+    uint32_t pitch = nv_frame_pitch(vinfo->src.w, nv_format_bytes_per_pixel(vinfo->fourcc));
     uint64_t frame_size = (uint64_t)pitch * vinfo->src.h;
     if (pitch == 0 || !window_sizes_usable(vinfo, info->chip.overlay) || frame_size > UINT32_MAX) {
         sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,

@@ -1,11 +1,11 @@
 #include <errno.h>
 #include <stddef.h>
 
-#include <sorva/fourcc.h>
 
 #include "hwaccess/pci_probe.h"
 #include "overlay_drivers/nvidia/nv_chip_table.h"
 #include "overlay_drivers/nvidia/nv_device.h"
+#include "overlay_drivers/nvidia/nv_formats.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "hwaccess/log.h"
@@ -79,7 +79,7 @@ int nv_device_get_caps(const nv_device *dev, sorva_capability_s *to)
 
 int nv_query_fourcc(sorva_fourcc_s *to)
 {
-    if (to->fourcc == SORVA_FOURCC_UYVY || to->fourcc == SORVA_FOURCC_YUY2) {
+    if (nv_format_find(to->fourcc)) {
         to->depth = VID_DEPTH_ALL;
         to->flags = (sorva_cap)(VID_CAP_EXPAND | VID_CAP_SHRINK | VID_CAP_COLORKEY);
         return 0;

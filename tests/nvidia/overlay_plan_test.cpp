@@ -4,17 +4,20 @@
 
 #include <cerrno>
 
+#include <sorva/fourcc.h>
+
 #include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 
 using namespace nvidia_vid;
 
-TEST(NvOverlayPlan, PitchIsTwoBytesAPixelInWholeUnitsOf64)
+TEST(NvOverlayPlan, PitchIsWholeUnitsOf64)
 {
     const std::pair<uint32_t, uint32_t> cases[] = {{1, 64},     {32, 64},   {33, 128},        {100, 256},
                                                    {720, 1472}, {2046, 4096}, {0x80000000u, 0}};
     for (const auto &[width, pitch] : cases)
-        EXPECT_EQ(nv_frame_pitch(width), pitch) << width;
+        EXPECT_EQ(nv_frame_pitch(width, 2), pitch) << width;
+    EXPECT_EQ(nv_frame_pitch(100, 4), 448u);
 }
 
 namespace {
@@ -25,13 +28,14 @@ rivatv_info card(const nv_overlay_class_s *overlay, uint32_t w, uint32_t h, int3
 {
     rivatv_info c{};
     c.chip.overlay = overlay;
+    c.format = SORVA_FOURCC_YUY2;
     c.width = w;
     c.height = h;
     c.d_width = dw;
     c.d_height = dh;
     c.wx = static_cast<uint32_t>(wx);
     c.wy = static_cast<uint32_t>(wy);
-    c.pitch = nv_frame_pitch(w);
+    c.pitch = (w * 2 + 63) / 64 * 64;
     c.buffer_size = c.pitch * h;
     c.picture_offset = 0x1060000;
     c.depth = 32;

@@ -9,7 +9,6 @@
 #include <sorva/fourcc.h>
 
 #include "overlay_drivers/nvidia/nv_operations.h"
-#include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
 #include "tests/drivers/driver_fixture.h"
@@ -22,19 +21,21 @@ namespace {
 constexpr uint32_t YUY2 = SORVA_FOURCC_YUY2;
 constexpr uint32_t UYVY = SORVA_FOURCC_UYVY;
 
+// A request of playback_request whose other fields hold a pattern, so that
+// what the driver leaves alone stays visible.
 sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t dw, uint32_t dh)
 {
-    sorva_playback_s p;
-    std::memset(&p, 0x5A, sizeof p); // what the driver leaves alone stays visible
+    sorva_playback_s p = playback_request(fourcc, w, h, 10, 20, dw, dh, 64);
+    const uint32_t pattern = 0x5A5A5A5A;
+    p.capability = pattern;
+    p.blend_factor = pattern;
+    p.src.pitch = {pattern, pattern, pattern};
+    p.dest.pitch = {pattern, pattern, pattern};
     p.flags = INTERLEAVING_VU;
-    p.fourcc = fourcc;
-    p.src.w = w;
-    p.src.h = h;
-    p.dest.x = 10;
-    p.dest.y = 20;
-    p.dest.w = dw;
-    p.dest.h = dh;
-    p.num_frames = 64;
+    p.frame_size = pattern;
+    std::fill(std::begin(p.offsets), std::end(p.offsets), pattern);
+    p.offset = {pattern, pattern, pattern};
+    std::memset(&p.dga_addr, 0x5A, sizeof p.dga_addr);
     return p;
 }
 
@@ -112,12 +113,12 @@ TEST(NvConfigPlayback, AFrameLargerThanTheAreaIsRefused)
     struct Case {
         const char *preset;
         std::vector<std::string> overrides;
-        uint32_t w, h, area;
+        uint32_t w, h, frame, area;
     };
     const Case cases[] = {
-        {"sim:tnt", {"--vram", "8"}, 2046, 2046, 0x7D0000},
-        {"sim:riva128", {}, 2046, 300, 0x100000},
-        {"sim:riva128", {}, 1024, 513, 0x100000}, // one line more than fits
+        {"sim:tnt", {"--vram", "8"}, 2046, 2046, 4096 * 2046, 0x7D0000},
+        {"sim:riva128", {}, 2046, 300, 4096 * 300, 0x100000},
+        {"sim:riva128", {}, 1024, 513, 2048 * 513, 0x100000}, // one line more than fits
     };
     for (const Case &c : cases) {
         DriverFixture m(nvidia_drv, c.preset, c.overrides);
@@ -129,7 +130,7 @@ TEST(NvConfigPlayback, AFrameLargerThanTheAreaIsRefused)
         Configured r = configure(p);
         EXPECT_EQ(r.result, EINVAL) << c.preset << " " << c.w << "x" << c.h;
         EXPECT_EQ(r.out, "called nv_config_playback\n[nvidia_vid] a frame of " +
-                             std::to_string(nv_frame_pitch(c.w) * c.h) + " bytes does not fit the overlay area of " +
+                             std::to_string(c.frame) + " bytes does not fit the overlay area of " +
                              std::to_string(c.area) + " bytes\n");
         EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
         EXPECT_TRUE(m.trace().empty());
