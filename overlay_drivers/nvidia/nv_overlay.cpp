@@ -23,7 +23,7 @@ static void program_nv10_class(rivatv_chip *chip, const rivatv_info *card, const
     mmio_write32(pvideo, PVIDEO_CHROMINANCE0, eq->chrom);
     mmio_write32(pvideo, PVIDEO_REG_920, 0);
     mmio_write32(pvideo, PVIDEO_SIZE_IN0,
-                 field_put(PVIDEO_SIZE_IN0_HEIGHT, card->height) | field_put(PVIDEO_SIZE_IN0_WIDTH, card->width));
+                 field_put(PVIDEO_SIZE_IN0_HEIGHT, plan->in_height) | field_put(PVIDEO_SIZE_IN0_WIDTH, plan->in_width));
     mmio_write32(pvideo, PVIDEO_REG_930, 0);
     mmio_write32(pvideo, PVIDEO_DS_DX0, plan->h_scale);
     mmio_write32(pvideo, PVIDEO_DT_DY0, plan->v_scale);
@@ -118,17 +118,17 @@ static int nv10_window_fits(uint32_t width, uint32_t height)
 
 /* The NV04-class scale divides by the window side less one. */
 const nv_overlay_class_s nv_class_nv04 = {
-    NV_PVIDEO_NV04_OFFSET, PVIDEO_NV04_COLOR_KEY, 2, 0, nv_scale_nv04, nv04_window_fits, program_nv04_class,
-    stop_nv04_class,
+    NV_PVIDEO_NV04_OFFSET, PVIDEO_NV04_COLOR_KEY, 2, 0, nv_scale_nv04, nv04_window_fits, nv_fit_window_nv04,
+    program_nv04_class, stop_nv04_class,
 };
 
 const nv_overlay_class_s nv_class_nv10 = {
-    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 0, nv_scale_nv10, nv10_window_fits, program_nv10_class,
+    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 0, nv_scale_nv10, nv10_window_fits, NULL, program_nv10_class,
     stop_nv10_class,
 };
 
 const nv_overlay_class_s nv_class_nv20 = {
-    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 1, nv_scale_nv10, nv10_window_fits, program_nv10_class,
+    NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 1, nv_scale_nv10, nv10_window_fits, NULL, program_nv10_class,
     stop_nv10_class,
 };
 

@@ -19,10 +19,14 @@ uint32_t nv_frame_pitch(uint32_t width, uint32_t bytes_per_pixel);
 /* Where frame bufno of card's configured playback shows on a screen whose
  * first visible pixel lies pan bytes into video memory (card->depth,
  * card->bps, card->screen_x and card->screen_y describe the screen):
- * panned, clipped at the left and top edges, scaled by the card's overlay
- * class.  A window that starts at or beyond an edge of the screen is not
- * visible. */
+ * panned, clipped at the left and top edges, shown from the source offset,
+ * scaled by the card's overlay class.  A window that starts at or beyond an
+ * edge of the screen is not visible. */
 void nv_plan_overlay(const rivatv_info *card, uint32_t pan, int32_t bufno, nv_overlay_plan_s *plan);
+
+/* The NV04 class has no source size: it fetches as far as its window
+ * reaches at its step, so the window is cut to the source the start leaves. */
+void nv_fit_window_nv04(nv_overlay_plan_s *plan);
 
 /* Source-to-window ratios of each class: 0, or EINVAL when a ratio does
  * not fit its register field. */

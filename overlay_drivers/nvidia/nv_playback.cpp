@@ -60,6 +60,53 @@ static int playback_configured(const rivatv_info *info)
     return 0;
 }
 
+/* A source offset inside the source, entering its lines at a whole pixel
+ * pair of the packed formats (a line started inside a pair would read the
+ * pair's chroma bytes crosswise). */
+static int source_offset_usable(const sorva_playback_s *vinfo)
+{
+    if (vinfo->src.x >= vinfo->src.w || vinfo->src.y >= vinfo->src.h) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] source offset %u,%u lies outside the %ux%u source\n",
+                  vinfo->src.x, vinfo->src.y, vinfo->src.w, vinfo->src.h);
+        return 0;
+    }
+    const uint32_t pair = 1u << sorva_format_find(vinfo->fourcc)->chroma_shift_x;
+    if (vinfo->src.x % pair != 0) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA,
+                  "[nvidia_vid] source offset x %u splits a pixel pair: the overlay enters a line at a whole pair\n",
+                  vinfo->src.x);
+        return 0;
+    }
+    return 1;
+}
+
+/* 0 when the request can be shown, else the error, with its message; the
+ * frame size is set for a request that can. */
+static int check_request(const rivatv_info *info, const sorva_playback_s *vinfo, uint32_t pitch,
+                         uint64_t *frame_size)
+{
+    if (!screen_usable(info))
+        return ENODEV;
+    /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
+    *frame_size = (uint64_t)pitch * vinfo->src.h;
+    if (pitch == 0 || !window_sizes_usable(vinfo, info->chip.overlay) || *frame_size > UINT32_MAX) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n",
+                  vinfo->src.w, vinfo->src.h, vinfo->dest.w, vinfo->dest.h);
+        return EINVAL;
+    }
+    if (!source_offset_usable(vinfo))
+        return EINVAL;
+    /* A client given no frame would paint frame 0 past video memory. */
+    uint32_t area = info->chip.fbsize - info->picture_offset;
+    if (*frame_size > area) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA,
+                  "[nvidia_vid] a frame of %u bytes does not fit the overlay area of %u bytes\n",
+                  (unsigned)*frame_size, area);
+        return EINVAL;
+    }
+    return 0;
+}
+
 int nv_device_config_playback(nv_device *dev, sorva_playback_s *vinfo)
 {
     sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "called %s\n", "nv_config_playback");
@@ -68,29 +115,20 @@ int nv_device_config_playback(nv_device *dev, sorva_playback_s *vinfo)
         return ENOSYS;
 
     rivatv_info *info = dev->info;
-    if (!screen_usable(info))
-        return ENODEV;
-    /* Sized in 64 bits: a frame that does not fit 32 bits is refused too. */
     uint32_t pitch = nv_frame_pitch(vinfo->src.w, nv_format_bytes_per_pixel(vinfo->fourcc));
-    uint64_t frame_size = (uint64_t)pitch * vinfo->src.h;
-    if (pitch == 0 || !window_sizes_usable(vinfo, info->chip.overlay) || frame_size > UINT32_MAX) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] cannot show a %ux%u source in a %ux%u window\n", vinfo->src.w, vinfo->src.h,
-               vinfo->dest.w, vinfo->dest.h);
-        return EINVAL;
-    }
-    /* A client given no frame would paint frame 0 past video memory. */
+    uint64_t frame_size = 0;
+    int err = check_request(info, vinfo, pitch, &frame_size);
+    if (err)
+        return err;
     uint32_t area = info->chip.fbsize - info->picture_offset;
-    if (frame_size > area) {
-        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_NVIDIA, "[nvidia_vid] a frame of %u bytes does not fit the overlay area of %u bytes\n",
-               (unsigned)frame_size, area);
-        return EINVAL;
-    }
 
     /* The frame shown must be one of this configuration's: a frame
      * selected before may lie past the frames that fit now. */
     info->cur_frame = 0;
     info->width = vinfo->src.w;
     info->height = vinfo->src.h;
+    info->src_x = vinfo->src.x;
+    info->src_y = vinfo->src.y;
     info->d_width = vinfo->dest.w;
     info->d_height = vinfo->dest.h;
     info->wx = vinfo->dest.x;

@@ -61,6 +61,7 @@ typedef struct rivatv_info {
     uint32_t format;        /* FourCC of the configured playback */
     uint32_t pitch;         /* bytes per line of an overlay frame */
     uint32_t width, height;     /* source frame in pixels */
+    uint32_t src_x, src_y;      /* first shown source pixel and line */
     uint32_t d_width, d_height; /* window on screen in pixels */
     uint32_t wx, wy;            /* window corner; signed to the overlay start */
     uint32_t screen_x, screen_y;
@@ -90,6 +91,7 @@ typedef struct nv_overlay_plan_s {
     int visible;              /* 0: nothing of the window is on the screen */
     uint32_t start;           /* first byte fetched, in video memory */
     uint32_t limit;           /* last byte of the shown frame */
+    uint32_t in_width, in_height; /* source pixels and lines from the start on */
     uint32_t x, y;            /* window corner on the screen */
     uint32_t lwidth, lheight; /* visible part of the window */
     uint32_t h_scale, v_scale; /* source-to-window ratios in the class's fixed point */
@@ -107,6 +109,10 @@ struct nv_overlay_class_s {
                  uint32_t *v_scale);
     /* Whether a window of this size fits the size register. */
     int (*window_fits)(uint32_t width, uint32_t height);
+    /* Narrows the window to the source the plan's start leaves, on a class
+     * that fetches as far as its window reaches; NULL on a class that
+     * stops at its source size. */
+    void (*fit_window)(nv_overlay_plan_s *plan);
     void (*program)(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
                     const nv_overlay_plan_s *plan);
     void (*stop)(rivatv_chip *chip, uint32_t saved_key);

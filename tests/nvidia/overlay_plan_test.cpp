@@ -45,6 +45,14 @@ rivatv_info card(const nv_overlay_class_s *overlay, uint32_t w, uint32_t h, int3
     return c;
 }
 
+// The same shown from a source offset.
+rivatv_info from(rivatv_info c, uint32_t src_x, uint32_t src_y)
+{
+    c.src_x = src_x;
+    c.src_y = src_y;
+    return c;
+}
+
 } // namespace
 
 TEST(NvOverlayPlan, PlacementAndScale)
@@ -64,27 +72,48 @@ TEST(NvOverlayPlan, PlacementAndScale)
     unpannable.bps = 0; // pixel-format code 0: the start address is not followed
     const Case cases[] = {
         {"NV10 720x576 into 1440x576", card(nv10, 720, 576, 0, 0, 1440, 576), 0, 0,
-         {1, 0x1060000, 0x1060000 + 847872 - 1, 0, 0, 1440, 576, 0x80000, 0x100000}},
+         {1, 0x1060000, 0x1060000 + 847872 - 1, 720, 576, 0, 0, 1440, 576, 0x80000, 0x100000}},
         {"NV04 720x576 into 1440x576", card(nv04, 720, 576, 0, 0, 1440, 576), 0, 0,
-         {1, 0x1060000, 0x1060000 + 847872 - 1, 0, 0, 1440, 576, 1023, 2048}},
+         {1, 0x1060000, 0x1060000 + 847872 - 1, 720, 576, 0, 0, 1440, 576, 1023, 2048}},
         {"frame 2", card(nv10, 320, 240, 10, 20, 320, 240), 0, 2,
-         {1, 0x1060000 + 2 * 153600, 0x1060000 + 3 * 153600 - 1, 10, 20, 320, 240, 0x100000, 0x100000}},
+         {1, 0x1060000 + 2 * 153600, 0x1060000 + 3 * 153600 - 1, 320, 240, 10, 20, 320, 240, 0x100000, 0x100000}},
         {"left edge: 50 source pixels hidden", card(nv10, 200, 150, -100, 20, 400, 300), 0, 0,
-         {1, 0x1060000 + 100, 0x1060000 + 448 * 150 - 1, 0, 20, 300, 300, 0x80000, 0x80000}},
+         {1, 0x1060000 + 100, 0x1060000 + 448 * 150 - 1, 150, 150, 0, 20, 300, 300, 0x80000, 0x80000}},
         {"top edge: 25 source lines hidden", card(nv10, 200, 150, 30, -50, 400, 300), 0, 0,
-         {1, 0x1060000 + 25 * 448, 0x1060000 + 448 * 150 - 1, 30, 0, 400, 250, 0x80000, 0x80000}},
+         {1, 0x1060000 + 25 * 448, 0x1060000 + 448 * 150 - 1, 200, 125, 30, 0, 400, 250, 0x80000, 0x80000}},
         {"panned ten lines and 128 pixels", panned, 41216, 0,
-         {1, 0x1060000, 0x1060000 + 153600 - 1, 172, 190, 640, 480, 0x80000, 0x80000}},
+         {1, 0x1060000, 0x1060000 + 153600 - 1, 320, 240, 172, 190, 640, 480, 0x80000, 0x80000}},
         {"no bytes per line", unpannable, 41216, 0,
-         {1, 0x1060000, 0x1060000 + 153600 - 1, 300, 200, 640, 480, 0x80000, 0x80000}},
+         {1, 0x1060000, 0x1060000 + 153600 - 1, 320, 240, 300, 200, 640, 480, 0x80000, 0x80000}},
         {"last column and line", card(nv10, 320, 240, 1023, 767, 640, 480), 0, 0,
-         {1, 0x1060000, 0x1060000 + 153600 - 1, 1023, 767, 640, 480, 0x80000, 0x80000}},
-        {"wholly left", card(nv10, 320, 240, -640, 0, 640, 480), 0, 0, {0, 0x1060000, 0x1060000 + 153600 - 1, 0, 0, 0, 480, 0, 0}},
+         {1, 0x1060000, 0x1060000 + 153600 - 1, 320, 240, 1023, 767, 640, 480, 0x80000, 0x80000}},
+        {"wholly left", card(nv10, 320, 240, -640, 0, 640, 480), 0, 0, {0, 0x1060000, 0x1060000 + 153600 - 1, 320, 240, 0, 0, 0, 480, 0, 0}},
         {"at the right edge", card(nv10, 320, 240, 1024, 0, 640, 480), 0, 0,
-         {0, 0x1060000, 0x1060000 + 153600 - 1, 1024, 0, 640, 480, 0, 0}},
+         {0, 0x1060000, 0x1060000 + 153600 - 1, 320, 240, 1024, 0, 640, 480, 0, 0}},
         {"at the bottom edge", card(nv04, 320, 240, 0, 768, 640, 480), 0, 0,
-         {0, 0x1060000, 0x1060000 + 153600 - 1, 0, 768, 640, 480, 0, 0}},
-        {"nothing configured", card(nv10, 0, 0, 0, 0, 0, 0), 0, 0, {0, 0x1060000, 0x1060000 - 1, 0, 0, 0, 0, 0, 0}},
+         {0, 0x1060000, 0x1060000 + 153600 - 1, 320, 240, 0, 768, 640, 480, 0, 0}},
+        {"nothing configured", card(nv10, 0, 0, 0, 0, 0, 0), 0, 0, {0, 0x1060000, 0x1060000 - 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // From a source offset the engine starts at its pixel and line and
+        // reads what is left of the source: 128-byte lines.
+        {"NV10 from 12,4", from(card(nv10, 64, 48, 16, 16, 128, 96), 12, 4), 0, 0,
+         {1, 0x1060000 + 4 * 128 + 12 * 2, 0x1060000 + 128 * 48 - 1, 52, 44, 16, 16, 128, 96, 0x80000, 0x80000}},
+        // The NV04 class reads as far as its window reaches at its steps
+        // (1015 and 1013): the window ends on the source's last pixel and line.
+        {"NV04 from 12,4", from(card(nv04, 64, 48, 16, 16, 128, 96), 12, 4), 0, 0,
+         {1, 0x1060000 + 4 * 128 + 12 * 2, 0x1060000 + 128 * 48 - 1, 52, 44, 16, 16, 105, 89, 1015, 1013}},
+        {"NV10 frame 1 from 0,37", from(card(nv10, 480, 320, 0, 0, 480, 283), 0, 37), 0, 1,
+         {1, 0x1060000 + 960 * 320 + 37 * 960, 0x1060000 + 2 * 960 * 320 - 1, 480, 283, 0, 0, 480, 283, 0x100000,
+          0x121784}},
+        {"offset and left edge", from(card(nv10, 200, 150, -100, 20, 400, 300), 10, 0), 0, 0,
+         {1, 0x1060000 + 60 * 2, 0x1060000 + 448 * 150 - 1, 140, 150, 0, 20, 300, 300, 0x80000, 0x80000}},
+        // A line is entered at a whole pixel pair: one hidden source pixel
+        // enters at pixel 0, three at pixel 2.
+        {"left edge: 1 source pixel hidden", card(nv10, 200, 150, -2, 20, 400, 300), 0, 0,
+         {1, 0x1060000, 0x1060000 + 448 * 150 - 1, 200, 150, 0, 20, 398, 300, 0x80000, 0x80000}},
+        {"left edge: 3 source pixels hidden", card(nv04, 200, 150, -6, 20, 400, 300), 0, 0,
+         {1, 0x1060000 + 4, 0x1060000 + 448 * 150 - 1, 198, 150, 0, 20, 394, 300, 1021, 1020}},
+        {"past the source's end", from(card(nv10, 200, 150, -380, 0, 400, 300), 20, 0), 0, 0,
+         {0, 0x1060000 + 210 * 2, 0x1060000 + 448 * 150 - 1, 0, 150, 0, 0, 20, 300, 0, 0}},
     };
     for (const Case &c : cases) {
         nv_overlay_plan_s got;
@@ -92,6 +121,8 @@ TEST(NvOverlayPlan, PlacementAndScale)
         EXPECT_EQ(got.visible, c.plan.visible) << c.what;
         EXPECT_EQ(got.start, c.plan.start) << c.what;
         EXPECT_EQ(got.limit, c.plan.limit) << c.what;
+        EXPECT_EQ(got.in_width, c.plan.in_width) << c.what;
+        EXPECT_EQ(got.in_height, c.plan.in_height) << c.what;
         EXPECT_EQ(got.x, c.plan.x) << c.what;
         EXPECT_EQ(got.y, c.plan.y) << c.what;
         EXPECT_EQ(got.lwidth, c.plan.lwidth) << c.what;

@@ -239,16 +239,19 @@ TEST(NvOverlayStart, ScalingOf720x576Into1440x576InEachClass)
 
 TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
 {
-    // 200x150 source (pitch 448) in a 400x300 window.
+    // 200x150 source (pitch 448) in a 400x300 window; the NV10 class reads
+    // the source left from the moved start.
     struct Case {
         int32_t x, y;
-        uint32_t start_offset, point, size;
+        uint32_t start_offset, point, size, size_in;
     };
     const Case cases[] = {
-        {-100, 20, 100, 0x00140000, 0x012C012C},           // 50 source pixels of 2 bytes skipped
-        {30, -50, 25 * 448, 0x0000001E, 0x00FA0190},       // 25 source lines skipped
-        {-100, -50, 100 + 25 * 448, 0x00000000, 0x00FA012C},
-        {-399, -299, 2 * 199 + 149 * 448, 0x00000000, 0x00010001}, // one pixel left
+        {-100, 20, 100, 0x00140000, 0x012C012C, 0x00960096},     // 50 source pixels of 2 bytes skipped
+        {30, -50, 25 * 448, 0x0000001E, 0x00FA0190, 0x007D00C8}, // 25 source lines skipped
+        {-100, -50, 100 + 25 * 448, 0x00000000, 0x00FA012C, 0x007D0096},
+        // One window pixel left: 199 source pixels hidden, entered at the
+        // pair of pixels 198 and 199.
+        {-399, -299, 2 * 198 + 149 * 448, 0x00000000, 0x00010001, 0x00010002},
     };
     for (const Case &c : cases) {
         {
@@ -257,7 +260,7 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
             Nv10Start s = geforce_start();
             s.start = 0x1060000 + c.start_offset;
             s.limit = 0x1060000 + 448 * 150 - 1; // the end of the frame, not moved with the start
-            s.size_in = 0x009600C8;
+            s.size_in = c.size_in;
             s.point_out = c.point;
             s.size_out = c.size;
             s.format = 0x1C0;
@@ -274,6 +277,54 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
             s.scale = 0x03FC03FD; // (149 << 11) / 299, (199 << 11) / 399
             s.control = 0x1;
             EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines()) << c.x << "," << c.y;
+        }
+    }
+}
+
+// A source offset moves the start to its pixel and line; the NV10 class
+// reads the source left from there, the NV04 class's window ends where that
+// source does (190x144 pixels at steps of 1021 and 1020 reach 382x290
+// window pixels).  Keyed on the left edge, the offset and the hidden
+// columns add up.
+TEST(NvOverlayStart, ShowsTheSourceFromItsOffset)
+{
+    struct Case {
+        int32_t x;
+        uint32_t start_offset, point, nv10_size, nv04_size, size_in;
+    };
+    const Case cases[] = {
+        {20, 6 * 448 + 2 * 10, 0x00140014, 0x012C0190, 0x0122017E, 0x009000BE},
+        {-100, 6 * 448 + 2 * 60, 0x00140000, 0x012C012C, 0x01220119, 0x0090008C}, // 140 pixels reach 281
+    };
+    for (const Case &c : cases) {
+        sorva_playback_s p = playback_request(UYVY, 200, 150, c.x, 20, 400, 300);
+        p.src.x = 10;
+        p.src.y = 6;
+        {
+            auto m = nvidia_configured("sim:nvidia", p);
+            nv_playback_on();
+            Nv10Start s = geforce_start();
+            s.start = 0x1060000 + c.start_offset;
+            s.limit = 0x1060000 + 448 * 150 - 1;
+            s.size_in = c.size_in;
+            s.point_out = c.point;
+            s.size_out = c.nv10_size;
+            s.format = 0x1C0;
+            EXPECT_EQ(m->register_trace(), s.lines()) << c.x;
+            EXPECT_EQ(m->marks(), Lines{});
+        }
+        {
+            auto m = nvidia_configured("sim:tnt", p);
+            nv_playback_on();
+            Nv04Start s = tnt_start();
+            s.start = 0x830000 + c.start_offset;
+            s.pitch = 448;
+            s.pos = c.point;
+            s.size = c.nv04_size;
+            s.scale = 0x03FC03FD;
+            s.control = 0x1;
+            EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines()) << c.x;
+            EXPECT_EQ(m->marks(), Lines{});
         }
     }
 }
@@ -307,6 +358,7 @@ TEST(NvOverlayStart, PanningCanClipTheWindow)
     // x = 100 - 128 and y = 5 - 10: 28 columns (14 source pixels) and 5 lines
     // (2 source lines of 640 bytes) are off the screen.
     s.start = 0x1060000 + 2 * 14 + 2 * 640; // the limit stays the frame's end
+    s.size_in = 0x00EE0132;                  // 306x238 source pixels left
     s.point_out = 0;
     s.size_out = 0x01DB0264;
     s.key = 0x8000;

@@ -254,3 +254,50 @@ TEST(NvConfigPlayback, WindowPositionIsPrintedSigned)
               "called nv_config_playback\n"
               "[nvidia_vid] setting up a 400x300--100x-50 video window (src 200x150), format 0x59565955\n");
 }
+
+// A source offset outside the source, or one entering a line inside a pixel
+// pair, is refused; the earlier configuration stays.  Even offsets inside
+// the source are taken.
+TEST(NvConfigPlayback, SourceOffsetsOutsideTheSourceOrInsideAPairAreRefused)
+{
+    struct Case {
+        const char *preset;
+        uint32_t x, y;
+        const char *message; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"sim:nvidia", 320, 0, "[nvidia_vid] source offset 320,0 lies outside the 320x240 source\n"},
+        {"sim:tnt", 0, 240, "[nvidia_vid] source offset 0,240 lies outside the 320x240 source\n"},
+        {"sim:nvidia", 0xFFFFFFFE, 0, "[nvidia_vid] source offset 4294967294,0 lies outside the 320x240 source\n"},
+        {"sim:nvidia", 1, 1,
+         "[nvidia_vid] source offset x 1 splits a pixel pair: the overlay enters a line at a whole pair\n"},
+        {"sim:tnt", 317, 0,
+         "[nvidia_vid] source offset x 317 splits a pixel pair: the overlay enters a line at a whole pair\n"},
+        {"sim:nvidia", 318, 239, nullptr},
+        {"sim:tnt", 2, 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        DriverFixture m(nvidia_drv, c.preset);
+        m.open();
+        sorva_playback_s first = request(UYVY, 200, 150, 400, 300);
+        ASSERT_EQ(configure(first).result, 0);
+
+        sorva_playback_s p = request(YUY2, 320, 240, 640, 480);
+        p.src.x = c.x;
+        p.src.y = c.y;
+        const sorva_playback_s before = p;
+        Configured r = configure(p);
+        if (!c.message) {
+            EXPECT_EQ(r.result, 0) << c.preset << " " << c.x << "," << c.y;
+            continue;
+        }
+        EXPECT_EQ(r.result, EINVAL) << c.preset << " " << c.x << "," << c.y;
+        EXPECT_EQ(r.out, std::string("called nv_config_playback\n") + c.message);
+        EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        nv_playback_on();
+        const std::vector<std::string> lines = m.register_trace();
+        const bool first_window = std::find(lines.begin(), lines.end(), w32(0x008950, 0x012C0190)) != lines.end() ||
+                                  std::find(lines.begin(), lines.end(), w32(0x680234, 0x012C0190)) != lines.end();
+        EXPECT_TRUE(first_window) << c.preset;
+    }
+}
