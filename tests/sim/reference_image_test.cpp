@@ -88,6 +88,8 @@ const Geometry odd = {"odd", 44, 36, 0, 0, 16, 16, 71, 53};
 // whole window pixels.
 const Geometry offset_planar = {"offset", 64, 48, 12, 4, 16, 16, 128, 95};
 const Geometry offset_packed = {"offset", 64, 48, 12, 0, 16, 16, 128, 95};
+// NVIDIA at 2x, offsets on whole window pixels.
+const Geometry offset_nvidia = {"offset", 64, 48, 12, 4, 16, 16, 128, 96};
 const Geometry clip_right = {"clip_right", 64, 48, 0, 0, int(screen_w) - 64, 16, 128, 96};
 const Geometry clip_bottom = {"clip_bottom", 64, 48, 0, 0, 16, int(screen_h) - 48, 128, 96};
 const Geometry clip_left = {"clip_left", 64, 48, 0, 0, -64, 16, 128, 96};
@@ -277,8 +279,9 @@ TEST_P(ReferenceImage, WindowMatchesTheReferenceScaler)
 // last pixels onto the window's first and last where libswscale maps pixel
 // centres.  YVU9 shows its chroma half a pixel right at 1:1 and above: the
 // driver starts the 4:1:0 chroma with the 4:2:x half increment.  NVIDIA
-// clipped at the top or left reads the source's full size from the moved
-// start, past the frame, into the window's last line or column.
+// clipped at the top or left, or shown from a source offset, enters the
+// source at that pixel and line with no phase of its own: its first column
+// and line, which libswscale blends with the pixels before, differ.
 struct RadeonFloors {
     const Geometry &geometry;
     double floor[groups];  // luma, yuv410, yuv420, yuv422, rgb16, rgb32
@@ -304,7 +307,7 @@ const NvidiaFloors nvidia_floors[] = {
     {one_to_one, 68.5, 68.5}, {up_1_5, 54.5, 18.0},     {up_2, 62.0, 17.0},
     {down_0_75, 23.5, 17.5},  {down_0_5, 19.5, 14.5},   {down_0_7, 21.5, 18.5},
     {odd, 58.0, 16.5},        {clip_right, 64.5, 20.0}, {clip_bottom, 64.5, 17.5},
-    {clip_left, 30.5, 18.5},  {clip_top, 21.5, 21.0},
+    {clip_left, 38.5, 18.5},  {clip_top, 34.5, 21.0},     {offset_nvidia, 40.0, 24.0},
 };
 
 // The cases: every format a family takes in each geometry.
