@@ -65,15 +65,19 @@ static int32_t clamp_to_scale(int32_t value)
     return value;
 }
 
+/* Only the controls the card applies are kept (its cap, as get_eq reports
+ * it): the NV04 class has brightness alone, and a contrast it never shows
+ * must not read back as set. */
 int nv_device_set_eq(nv_device *dev, const sorva_video_eq_s *eq_parm)
 {
-    if (eq_parm->cap & VEQ_CAP_BRIGHTNESS)
+    const uint32_t taken = (uint32_t)eq_parm->cap & (uint32_t)dev->eq.vals.cap;
+    if (taken & VEQ_CAP_BRIGHTNESS)
         dev->eq.vals.brightness = clamp_to_scale(eq_parm->brightness);
-    if (eq_parm->cap & VEQ_CAP_CONTRAST)
+    if (taken & VEQ_CAP_CONTRAST)
         dev->eq.vals.contrast = clamp_to_scale(eq_parm->contrast);
-    if (eq_parm->cap & VEQ_CAP_SATURATION)
+    if (taken & VEQ_CAP_SATURATION)
         dev->eq.vals.saturation = clamp_to_scale(eq_parm->saturation);
-    if (eq_parm->cap & VEQ_CAP_HUE)
+    if (taken & VEQ_CAP_HUE)
         dev->eq.vals.hue = clamp_to_scale(eq_parm->hue);
     nv_eq_compute_words(&dev->eq);
     return 0;

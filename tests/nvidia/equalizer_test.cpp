@@ -144,3 +144,34 @@ TEST(NvEqualizer, SettingsOutsideTheScaleAreClamped)
     EXPECT_EQ(got.saturation, 1000);
     EXPECT_EQ(got.hue, -1000);
 }
+
+// The NV04 class shows brightness alone (through its colour offsets): the
+// other settings are not kept, so none reads back as applied, and the
+// words the NV10 class would take stay neutral.
+TEST(NvEqualizer, TheNv04ClassKeepsOnlyBrightness)
+{
+    for (int32_t arch : {NV_ARCH_03, NV_ARCH_04}) {
+        nv_device dev = nv_device_initial();
+        nv_eq_defaults(&dev.eq, arch);
+        sorva_video_eq_s request{};
+        request.cap = (sorva_veq_cap)(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE);
+        request.brightness = 1000;
+        request.contrast = 400;
+        request.saturation = -500;
+        request.hue = 600;
+        EXPECT_EQ(nv_device_set_eq(&dev, &request), 0);
+
+        sorva_video_eq_s got{};
+        EXPECT_EQ(nv_device_get_eq(&dev, &got), 0);
+        EXPECT_EQ(got.cap, VEQ_CAP_BRIGHTNESS) << arch;
+        EXPECT_EQ(got.brightness, 1000) << arch;
+        EXPECT_EQ(got.contrast, 0) << arch;
+        EXPECT_EQ(got.saturation, 0) << arch;
+        EXPECT_EQ(got.hue, 0) << arch;
+        EXPECT_EQ(dev.eq.red_off, 0x2B) << arch;
+        EXPECT_EQ(dev.eq.green_off, 0x7C) << arch;
+        EXPECT_EQ(dev.eq.blue_off, 0x4B) << arch;
+        EXPECT_EQ(dev.eq.lum, 0x02001000u) << arch; // brightness term 512, contrast neutral
+        EXPECT_EQ(dev.eq.chrom, 0x00001000u) << arch;
+    }
+}
