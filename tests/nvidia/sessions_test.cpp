@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sorva/fourcc.h>
@@ -37,52 +38,69 @@ const Card cards[] = {
 
 } // namespace
 
-// A second svlOpen probes again and is refused; the first handle goes on
-// showing and flipping its frames.  320x240 YUY2 frames are 0x25800 bytes.
+namespace {
+
+// A second svlOpen probes again and is refused, from the same thread or
+// another; the first handle goes on showing and flipping its frames.
+// 320x240 YUY2 frames are 0x25800 bytes.
+void refused_second_open(const Card &c, bool other_thread)
+{
+    SCOPED_TRACE(std::string(c.preset) + (other_thread ? ", second open from another thread" : ""));
+    DriverFixture fx(nvidia_drv, c.preset);
+    SVXContext *first = nullptr;
+    captured_stdout([&] { first = svlOpen(".", nullptr, 0, 0); });
+    ASSERT_NE(first, nullptr) << c.preset;
+    sorva_playback_s p = playback_request(SORVA_FOURCC_YUY2, 320, 240, 0, 0, 640, 480, 3);
+    int configured = -1;
+    captured_stdout([&] { configured = svlConfigPlayback(first, &p); });
+    ASSERT_EQ(configured, 0);
+    ASSERT_EQ(svlPlaybackOn(first), 0);
+    ASSERT_EQ(svlPlaybackFrameSelect(first, 1), 0);
+
+    SVXContext *second = first;
+    int second_errno = 0;
+    const auto second_open = [&] {
+        errno = 0;
+        second = svlOpen(".", nullptr, 0, 0);
+        second_errno = errno;
+    };
+    captured_stdout([&] {
+        if (other_thread)
+            std::thread(second_open).join();
+        else
+            second_open();
+    });
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(second_errno, EBUSY);
+
+    const std::string frame_2 = w32(c.start_register, c.area + 2 * 0x25800);
+    fx.clear_trace();
+    EXPECT_EQ(svlPlaybackFrameSelect(first, 2), 0) << c.preset;
+    EXPECT_TRUE(has_line(fx.trace(), frame_2)) << c.preset;
+    EXPECT_EQ(svlPlaybackOff(first), 0);
+    fx.clear_trace();
+    EXPECT_EQ(svlPlaybackOn(first), 0);
+    EXPECT_TRUE(has_line(fx.trace(), frame_2)) << c.preset;
+    sorva_capability_s cap{};
+    EXPECT_EQ(svlGetCapability(first, &cap), 0);
+    EXPECT_EQ(cap.device_id, c.preset == std::string("sim:tnt") ? 0x0020 : 0x0110);
+    EXPECT_EQ(fx.marks(), std::vector<std::string>{}) << c.preset;
+    svlClose(first);
+
+    // Closed, the card can be opened again.
+    SVXContext *again = nullptr;
+    captured_stdout([&] { again = svlOpen(".", nullptr, 0, 0); });
+    EXPECT_NE(again, nullptr) << c.preset;
+    svlClose(again);
+}
+
+} // namespace
+
 TEST(NvSessions, ARefusedSecondOpenLeavesTheOpenHandleAlone)
 {
-    for (const Card &c : cards) {
-        DriverFixture fx(nvidia_drv, c.preset);
-        SVXContext *first = nullptr;
-        captured_stdout([&] { first = svlOpen(".", nullptr, 0, 0); });
-        ASSERT_NE(first, nullptr) << c.preset;
-        sorva_playback_s p = playback_request(SORVA_FOURCC_YUY2, 320, 240, 0, 0, 640, 480, 3);
-        int configured = -1;
-        captured_stdout([&] { configured = svlConfigPlayback(first, &p); });
-        ASSERT_EQ(configured, 0);
-        ASSERT_EQ(svlPlaybackOn(first), 0);
-        ASSERT_EQ(svlPlaybackFrameSelect(first, 1), 0);
-
-        SVXContext *second = first;
-        int second_errno = 0;
-        captured_stdout([&] {
-            errno = 0;
-            second = svlOpen(".", nullptr, 0, 0);
-            second_errno = errno;
-        });
-        EXPECT_EQ(second, nullptr);
-        EXPECT_EQ(second_errno, EBUSY);
-
-        const std::string frame_2 = w32(c.start_register, c.area + 2 * 0x25800);
-        fx.clear_trace();
-        EXPECT_EQ(svlPlaybackFrameSelect(first, 2), 0) << c.preset;
-        EXPECT_TRUE(has_line(fx.trace(), frame_2)) << c.preset;
-        EXPECT_EQ(svlPlaybackOff(first), 0);
-        fx.clear_trace();
-        EXPECT_EQ(svlPlaybackOn(first), 0);
-        EXPECT_TRUE(has_line(fx.trace(), frame_2)) << c.preset;
-        sorva_capability_s cap{};
-        EXPECT_EQ(svlGetCapability(first, &cap), 0);
-        EXPECT_EQ(cap.device_id, c.preset == std::string("sim:tnt") ? 0x0020 : 0x0110);
-        EXPECT_EQ(fx.marks(), std::vector<std::string>{}) << c.preset;
-        svlClose(first);
-
-        // Closed, the card can be opened again.
-        SVXContext *again = nullptr;
-        captured_stdout([&] { again = svlOpen(".", nullptr, 0, 0); });
-        EXPECT_NE(again, nullptr) << c.preset;
-        svlClose(again);
-    }
+    for (const Card &c : cards)
+        for (bool other_thread : {false, true})
+            refused_second_open(c, other_thread);
 }
 
 // A frame selected in one configuration is not shown by the next, which may
