@@ -42,6 +42,10 @@ void nv_eq_compute_words(nv_eq_state_s *state)
     state->lum = field_put(PVIDEO_LUMINANCE0_BRIGHTNESS, (uint32_t)brightness_term) |
                  field_put(PVIDEO_LUMINANCE0_CONTRAST, (uint32_t)contrast_term);
 
+    /* The engine turns the chroma by the hue angle as the Radeon's colour
+     * transform does, with the sine and cosine of the same angle:
+     * Cb' = cos Cb + sin Cr, Cr' = cos Cr - sin Cb (both scaled by the
+     * saturation), so one hue setting turns the same way on both families. */
     double angle = hue / 1000.0 * 3.1415927;
     double s = (double)(saturation * 8191 + 8191000);
     int16_t chrom_cos = (int16_t)(int32_t)((s * cos(angle) + 1000.0) / 2000.0);

@@ -93,6 +93,8 @@ constexpr uint32_t PVIDEO_LIMIT0 = 0x908u;
 constexpr uint32_t PVIDEO_LUMINANCE0 = 0x910u;
 constexpr reg_field PVIDEO_LUMINANCE0_CONTRAST = {0, 16};
 constexpr reg_field PVIDEO_LUMINANCE0_BRIGHTNESS = {16, 16};
+/* Saturation times the cosine and the sine of the hue angle, signed, 4096
+ * for 1: Cb' = cos Cb + sin Cr, Cr' = cos Cr - sin Cb. */
 constexpr uint32_t PVIDEO_CHROMINANCE0 = 0x918u;
 constexpr reg_field PVIDEO_CHROMINANCE0_COS = {0, 16};
 constexpr reg_field PVIDEO_CHROMINANCE0_SIN = {16, 16};
