@@ -1,5 +1,6 @@
 /* The driver operations behind nvidia_drv: each hands the driver's one
- * device record to its nv_device_ twin (nv_device.h). */
+ * device record to its nv_device_ twin (nv_device.h); nv_query_fourcc
+ * answers from the overlay's formats alone. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_OPERATIONS_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_OPERATIONS_H
 
