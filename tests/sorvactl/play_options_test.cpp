@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{required({"stray"}), "unexpected argument \"stray\""},
         RefusalCase{required({"--frames", "0"}), "bad --frames \"0\" (1 to 64)"},
         RefusalCase{required({"--frames", "65"}), "bad --frames \"65\" (1 to 64)"},
-        RefusalCase{required({"--fourcc", "YUY"}), "bad --fourcc \"YUY\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--fourcc", "YUY"}), "--fourcc: unknown FourCC \"YUY\" (did you mean \"YUY2\"?)"},
         RefusalCase{required({"--colorkey", "FF00F"}), "bad --colorkey \"FF00F\" (RRGGBB or off)"},
         RefusalCase{required({"--colorkey", "-F00FF"}), "bad --colorkey \"-F00FF\" (RRGGBB or off)"},
         RefusalCase{required({"--eq", "1,2,3"}), "bad --eq \"1,2,3\" (B,C,S,H[,R,G,B][:601|:709])"},

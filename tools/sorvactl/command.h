@@ -19,6 +19,7 @@ struct Option {
     const char *name;   // "--fourcc"
     const char *value;  // what it takes, "CODE"; nullptr for none
     const char *help;   // one line: what it does and what its values mean
+    bool repeatable = false;  // an option with a value that may be given more than once
 };
 using OptionRows = std::vector<Option>;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "tools/sorvactl/machine_options.h"
 #include "tools/sorvactl/play_options.h"
 #include "tools/sorvactl/session.h"
+#include "tools/sorvactl/suggestion.h"
 
 namespace sorvactl {
 
@@ -70,13 +72,22 @@ const Command &command_named(const char *name)
                          [&](const Command &command) { return std::strcmp(command.name, name) == 0; });
 }
 
+namespace {
+
+const Option *find_option_row(const OptionRows &rows, const std::string &option)
+{
+    for (const Option &row : rows)
+        if (option == row.name)
+            return &row;
+    return nullptr;
+}
+
+}  // namespace
+
 const Option *find_option(const Command &command, const std::string &option)
 {
-    for (const OptionRows *rows : {&command.options, &command.operations})
-        for (const Option &row : *rows)
-            if (option == row.name)
-                return &row;
-    return nullptr;
+    const Option *row = find_option_row(command.options, option);
+    return row ? row : find_option_row(command.operations, option);
 }
 
 bool takes_value(const Command &command, const std::string &option)
@@ -113,6 +124,58 @@ const Command *command_called(const std::string &name)
     return nullptr;
 }
 
+std::string unknown_command(const std::string &name)
+{
+    std::vector<std::string> names;
+    for (const Command &command : commands())
+        names.push_back(command.name);
+    const std::string suggestion = did_you_mean(name, names);
+    return "unknown command \"" + name + "\"" + (suggestion.empty() ? "" : " (" + suggestion + ")");
+}
+
+// An argument that is written as an option: "--name", or "-x".
+bool looks_like_option(const std::string &arg)
+{
+    return arg.compare(0, 2, "--") == 0 ||
+           (arg.size() > 1 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1])));
+}
+
+std::string unknown_option(const Command &command, const std::string &option)
+{
+    std::vector<std::string> names;
+    for (const OptionRows *rows : {&command.options, &command.operations})
+        for (const Option &row : *rows)
+            names.push_back(row.name);
+    const std::string suggestion = did_you_mean(option, names);
+    return "unknown option \"" + option + "\"" + (suggestion.empty() ? "" : " (" + suggestion + ")");
+}
+
+// The same refusals for every command: an option it does not have, and an
+// option that takes one value given twice.  Values are skipped (one that is
+// missing is for the command to name).  Empty when there is none.
+std::string misused_option(const Command &command, const Arguments &args)
+{
+    std::vector<std::string> given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!looks_like_option(arg))
+            continue;
+        const Option *row = find_option(command, arg);
+        if (row == nullptr)
+            return unknown_option(command, arg);
+        if (row->value == nullptr)
+            continue;
+        const bool single = !row->repeatable && find_option_row(command.options, arg);
+        if (single && std::find(given.begin(), given.end(), arg) != given.end())
+            return arg + " is given twice";
+        if (single)
+            given.push_back(arg);
+        if (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0)
+            ++i;
+    }
+    return "";
+}
+
 }  // namespace
 
 int run_command_line(const Arguments &argv)
@@ -132,7 +195,7 @@ int run_command_line(const Arguments &argv)
     const std::string &name = help_of ? argv[1] : first;
     const Command *command = command_called(name);
     if (command == nullptr)
-        return tool_usage_error("unknown command \"" + name + "\"");
+        return tool_usage_error(unknown_command(name));
     if (help_of) {
         print_command_help(*command, stdout);
         return 0;
@@ -157,6 +220,9 @@ int run_command_line(const Arguments &argv)
         args.push_back(row->name);
         args.push_back(arg.substr(equals + 1));
     }
+    const std::string misuse = misused_option(*command, args);
+    if (!misuse.empty())
+        return usage_error(*command, misuse);
     return command->run(args);
 }
 

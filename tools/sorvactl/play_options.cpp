@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "tools/sorvactl/fourcc_names.h"
+#include "tools/sorvactl/suggestion.h"
+#include "tools/sorvactl/y4m_file.h"
 
 namespace sorvactl {
 
@@ -81,31 +83,32 @@ std::vector<std::string> split(const std::string &text, char separator)
     return parts;
 }
 
-// A name of the FourCC list (RGB16...), four printable characters, first
-// one in the lowest byte, or 0xHEX.
-bool parse_fourcc(const std::string &text, uint32_t &code)
+// A name of the library's format list (YV12, RGB16...) or 0xHEX; else why
+// not: a name that is not on the list, with the one nearest to it or the
+// whole list.
+std::string parse_fourcc(const std::string &text, uint32_t &code)
 {
     if (const FourccName *named = fourcc_called(text)) {
         code = named->code;
-        return true;
+        return "";
     }
     if (text.size() > 2 && text.compare(0, 2, "0x") == 0) {
         long long value = 0;
         if (!parse_c_number(text, UINT32_MAX, value))
-            return false;
+            return "bad --fourcc \"" + text + "\" (four characters or 0xHEX)";
         code = static_cast<uint32_t>(value);
-        return true;
+        return "";
     }
-    if (text.size() != 4)
-        return false;
-    code = 0;
-    for (size_t i = 0; i < 4; i++) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c > 0x7E)
-            return false;
-        code |= static_cast<uint32_t>(c) << (8 * i);
-    }
-    return true;
+    std::vector<std::string> names;
+    for (const FourccName &entry : fourcc_names())
+        names.push_back(entry.name);
+    const std::string suggestion = did_you_mean(text, names);
+    if (!suggestion.empty())
+        return "--fourcc: unknown FourCC \"" + printable(text) + "\" (" + suggestion + ")";
+    std::string known;
+    for (const std::string &name : names)
+        known += (known.empty() ? "" : ", ") + name;
+    return "--fourcc: unknown FourCC \"" + printable(text) + "\" (known: " + known + "; or 0xHEX)";
 }
 
 bool parse_signed_position(const std::string &text, uint32_t &value)
@@ -290,8 +293,9 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         const std::string &value = args[++i];
         const std::string bad = "bad " + option + " \"" + value + "\"";
         if (option == "--fourcc") {
-            if (!parse_fourcc(value, options.fourcc))
-                return bad + " (four characters or 0xHEX)";
+            const std::string refused = parse_fourcc(value, options.fourcc);
+            if (!refused.empty())
+                return refused;
             have_fourcc = true;
         } else if (option == "--src") {
             if (!parse_geometry(value, false, options.src))
