@@ -206,14 +206,14 @@ const OptionRows &play_option_rows()
          "overlay window on the screen in pixels; a negative position (-X-Y) clips it at the left or top edge"},
         {"--src-pitch", "Y,U,V",
          "line pitch alignment in bytes asked for per plane: 16, 32, 64, 128 or 256 (0: the driver chooses)"},
-        {"--frames", "N", "frame buffers to ask for, 1 to 64 (default 1); a warning when fewer are granted"},
+        {"--frames", "N", "frame buffers to ask for, 1 to 64 (default 1, with --play 3); a warning when fewer are granted"},
         {"--input", "FILE.y4m",
          "fill the buffers with frames of a YUV4MPEG2 clip of the source's size (8-bit 4:2:0, 4:2:2 or mono; "
          "default: colour bars bearing the buffer's number)"},
         {"--input-frames", "A-B", "the clip's frames A to B only, counted from 0 (default: the whole clip)"},
         {"--play", nullptr,
          "play the clip as a player does: each frame into the buffer not on screen, then select it (needs "
-         "--input and --frames 2 or more)"},
+         "--input; 3 buffers unless --frames says otherwise, 2 or more)"},
         {"--screenshot", "FILE.png", "write the screen after the last operation (needs --machine)"},
         {"--screenshot-each", "DIR",
          "write the screen into DIR (created) after each step: NN-OPERATION.png, and with --play "
@@ -270,7 +270,7 @@ bool play_option_takes_value(const std::string &option)
 
 std::string parse_play_options(const Arguments &args, PlayOptions &options)
 {
-    bool have_fourcc = false, have_src = false, have_dest = false;
+    bool have_fourcc = false, have_src = false, have_dest = false, have_frames = false;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &option = args[i];
         if (option == "--alphakey") {
@@ -314,6 +314,7 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         } else if (option == "--frames") {
             if (!parse_unsigned(value, SORVA_MAX_FRAMES, options.frames) || options.frames == 0)
                 return bad + " (1 to 64)";
+            have_frames = true;
         } else if (option == "--select") {
             uint32_t frame = 0;
             if (!parse_unsigned(value, UINT32_MAX, frame))
@@ -356,7 +357,10 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         return "--fourcc, --src and --dest are required";
     if ((options.play || options.input_frames) && !options.input)
         return std::string(options.play ? "--play" : "--input-frames") + " needs --input";
-    // The frame shown is never the one being painted.
+    // The frame shown is never the one being painted; a player keeps one
+    // more in hand, as it would ask for.
+    if (options.play && !have_frames)
+        options.frames = 3;
     if (options.play && options.frames < 2)
         return "--play needs --frames 2 or more";
     return "";
