@@ -3,6 +3,7 @@
 // given twice.  Each line on standard error exactly, exit status 2.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tools/sorvactl/command.h"
@@ -112,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"trace", "diff", "a", "b", "--family", "radeon", "--first", "2", "--first=3"},
                 "sorvactl trace: --first is given twice" + see("trace")},
         Refusal{{"trace", "show", "a", "--family", "radeon", "--machine", "sim:radeon"},
-                "sorvactl trace: give one of --machine and --family, once" + see("trace")}));
+                "sorvactl trace: give one of --machine and --family, once" + see("trace")},
+        Refusal{play_with({"-q", "-v"}), "sorvactl play: --quiet and --verbose exclude each other" + see("play")},
+        Refusal{{"run", "--machine", "sim:radeon", "-v"}, "sorvactl run: unknown option \"-v\"" + see("run")}));
 
 // Repeatable ones stay repeatable: faults and play's operations.
 TEST(CommandLine, TakesRepeatedFaultsAndOperations)
@@ -124,6 +127,25 @@ TEST(CommandLine, TakesRepeatedFaultsAndOperations)
     EXPECT_EQ(run_command_line(play_with({"--frames", "2", "--select", "1", "--select", "0", "--get", "--get"})), 0);
     testing::internal::GetCapturedStdout();
 }
+
+// Standard output on a full disk: the run fails with the reason, whatever
+// wrote to it (the tool, the library, the test program).
+class FullStandardOutput : public testing::TestWithParam<Arguments> {};
+
+TEST_P(FullStandardOutput, FailsTheRunWithTheReason)
+{
+    ASSERT_NE(std::freopen("/dev/full", "w", stdout), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_command_line(GetParam()), exit_failure);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "sorvactl: cannot write standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullStandardOutput,
+    testing::Values(Arguments{"machines"}, Arguments{"--help"}, Arguments{"play", "--help"},
+                    Arguments{"pci", "--machine", "sim:radeon"}, Arguments{"formats", "--machine", "sim:nvidia"},
+                    Arguments{"run", "--machine", "sim:radeon"}, play_with({"--verbose", "--select", "0"}),
+                    play_with({"--quiet"})));
 
 }  // namespace
 }  // namespace sorvactl

@@ -50,6 +50,8 @@ TEST(Suggestion, OffersOnlyANearName)
         {"rnu", &commands, "run"},
         {"list", &commands, ""},
         {"x", &commands, ""},
+        {"pi", &commands, ""},  // too short to tell
+        {"-v", &options, ""},
         {"--machne", &options, "--machine"},
         {"--mod", &options, "--mode"},       // first of equally near ones: --mode before --road
         {"--zoom", &options, ""},            // dashes do not make a short word long
@@ -57,6 +59,7 @@ TEST(Suggestion, OffersOnlyANearName)
         {"--mchne", &options, ""},                 // two edits in five are too many
         {"--vrma", &options, "--vram"},
         {"--", &options, ""},
+        {"--rod", &options, "--road"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(nearest_name(c.word, *c.candidates), c.nearest) << c.word;

@@ -79,6 +79,8 @@ std::string bash_completion()
         for (const OptionRows *rows : {&command.options, &command.operations})
             for (const Option &row : *rows) {
                 option_names.push_back(row.name);
+                if (row.alias)
+                    option_names.push_back(row.alias);
                 if (!row.value || !seen.insert(row.name).second)
                     continue;
                 const std::string completion = value_completion(row.value);

@@ -8,6 +8,7 @@
 #include "tools/sorvactl/machine_options.h"
 #include "tools/sorvactl/play_options.h"
 #include "tools/sorvactl/session.h"
+#include "tools/sorvactl/standard_output.h"
 #include "tools/sorvactl/suggestion.h"
 
 namespace sorvactl {
@@ -47,7 +48,7 @@ const std::vector<Command> &commands()
         {"formats", SORVACTL_MACHINE_SYNOPSIS,
          "List the pixel formats the driver takes on the card, and the largest source it shows.",
          machine_option_rows(), formats_command},
-        {"run", SORVACTL_MACHINE_SYNOPSIS " [--trace FILE] [--screenshot FILE.png] [--memory-map FILE.svg]",
+        {"run", SORVACTL_MACHINE_SYNOPSIS " [--trace FILE] [--screenshot FILE.png] [--memory-map FILE.svg] [-q]",
          "Run the overlay test program's road, with exactly its output and exit status.",
          joined({&machine_option_rows(), &session_option_rows(), &run_option_rows()}), run_command},
         {"play",
@@ -77,7 +78,7 @@ namespace {
 const Option *find_option_row(const OptionRows &rows, const std::string &option)
 {
     for (const Option &row : rows)
-        if (option == row.name)
+        if (option == row.name || (row.alias && option == row.alias))
             return &row;
     return nullptr;
 }
@@ -98,7 +99,7 @@ bool takes_value(const Command &command, const std::string &option)
 
 int usage_error(const Command &command, const std::string &text)
 {
-    std::fflush(stdout);
+    flush_standard_output();
     std::fprintf(stderr, "sorvactl %s: %s; see 'sorvactl %s --help'\n", command.name, text.c_str(), command.name);
     return exit_usage;
 }
@@ -144,8 +145,11 @@ std::string unknown_option(const Command &command, const std::string &option)
 {
     std::vector<std::string> names;
     for (const OptionRows *rows : {&command.options, &command.operations})
-        for (const Option &row : *rows)
+        for (const Option &row : *rows) {
             names.push_back(row.name);
+            if (row.alias)
+                names.push_back(row.alias);
+        }
     const std::string suggestion = did_you_mean(option, names);
     return "unknown option \"" + option + "\"" + (suggestion.empty() ? "" : " (" + suggestion + ")");
 }
@@ -178,7 +182,9 @@ std::string misused_option(const Command &command, const Arguments &args)
 
 }  // namespace
 
-int run_command_line(const Arguments &argv)
+namespace {
+
+int run_arguments(const Arguments &argv)
 {
     if (argv.empty())
         return tool_usage_error("no command given");
@@ -207,6 +213,11 @@ int run_command_line(const Arguments &argv)
             print_command_help(*command, stdout);
             return 0;
         }
+        const Option *short_form = find_option(*command, arg);
+        if (short_form && short_form->alias && arg == short_form->alias) {
+            args.push_back(short_form->name);
+            continue;
+        }
         const size_t equals = arg.find('=');
         const Option *row = arg.compare(0, 2, "--") == 0 && equals != std::string::npos
                                 ? find_option(*command, arg.substr(0, equals))
@@ -224,6 +235,13 @@ int run_command_line(const Arguments &argv)
     if (!misuse.empty())
         return usage_error(*command, misuse);
     return command->run(args);
+}
+
+}  // namespace
+
+int run_command_line(const Arguments &argv)
+{
+    return with_output_written(run_arguments(argv));
 }
 
 }  // namespace sorvactl

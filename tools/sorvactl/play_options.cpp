@@ -221,6 +221,9 @@ const OptionRows &play_option_rows()
         {"--memory-map", "FILE.svg",
          "draw the card's video memory to scale after the last operation: desktop, frames and planes, the "
          "overlay's fetch, overlaps in red (needs --machine)"},
+        {"--verbose", nullptr,
+         "show every line of the library: the drivers' register dumps and the driver's function address too", false,
+         "-v"},
     };
     return rows;
 }

@@ -37,6 +37,9 @@ size_t edit_distance(const std::string &a, const std::string &b)
 std::string nearest_name(const std::string &word, const std::vector<std::string> &candidates)
 {
     const size_t letters = word.size() - std::min(word.find_first_not_of('-'), word.size());
+    // A word of one or two letters is near everything short.
+    if (letters < 3)
+        return "";
     const size_t limit = std::max<size_t>(1, letters / 3);
     std::string best;
     size_t best_distance = limit + 1;

@@ -13,7 +13,8 @@ size_t edit_distance(const std::string &a, const std::string &b);
 
 // The candidate nearest to word, when it is near enough to be what was
 // meant (within a third of the word's letters, leading dashes not counted,
-// and at least one); the first of equally near ones; empty when none is.
+// and at least one); the first of equally near ones; empty when none is, and
+// for words of fewer than three letters.
 std::string nearest_name(const std::string &word, const std::vector<std::string> &candidates);
 
 // "did you mean \"NAME\"?" for the nearest candidate, or empty.
