@@ -208,7 +208,7 @@ const OptionRows &play_option_rows()
          "line pitch alignment in bytes asked for per plane: 16, 32, 64, 128 or 256 (0: the driver chooses)"},
         {"--frames", "N", "frame buffers to ask for, 1 to 64 (default 1, with --play 3); a warning when fewer are granted"},
         {"--input", "FILE.y4m",
-         "fill the buffers with frames of a YUV4MPEG2 clip of the source's size (8-bit 4:2:0, 4:2:2 or mono; "
+         "fill the buffers with frames of a YUV4MPEG2 clip of the source's size, - for standard input (8-bit 4:2:0, 4:2:2 or mono; "
          "default: colour bars bearing the buffer's number)"},
         {"--input-frames", "A-B", "the clip's frames A to B only, counted from 0 (default: the whole clip)"},
         {"--play", nullptr,
