@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"trace", "show", "a", "--family", "radeon", "--machine", "sim:radeon"},
                 "sorvactl trace: give one of --machine and --family, once" + see("trace")},
         Refusal{play_with({"-q", "-v"}), "sorvactl play: --quiet and --verbose exclude each other" + see("play")},
+        Refusal{play_with({"--input", "-v"}), "sorvactl play: cannot read --input file \"-v\": No such file or directory" + see("play")},
         Refusal{{"run", "--machine", "sim:radeon", "-v"}, "sorvactl run: unknown option \"-v\"" + see("run")}));
 
 // Repeatable ones stay repeatable: faults and play's operations.

@@ -213,7 +213,9 @@ int run_arguments(const Arguments &argv)
             print_command_help(*command, stdout);
             return 0;
         }
-        const Option *short_form = find_option(*command, arg);
+        // "-q" is --quiet, but not as the value of an option ("--input -q").
+        const bool is_value = i > 1 && takes_value(*command, argv[i - 1]);
+        const Option *short_form = is_value ? nullptr : find_option(*command, arg);
         if (short_form && short_form->alias && arg == short_form->alias) {
             args.push_back(short_form->name);
             continue;
