@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sorvactl: unknown command \"fromats\" (did you mean \"formats\"?); see 'sorvactl --help'"},
         Refusal{{"help", "tarce"}, "sorvactl: unknown command \"tarce\" (did you mean \"trace\"?); see 'sorvactl --help'"},
         Refusal{{"list"}, "sorvactl: unknown command \"list\"; see 'sorvactl --help'"},
+        Refusal{{"--verison"}, "sorvactl: unknown command \"--verison\" (did you mean \"--version\"?); see 'sorvactl --help'"},
         Refusal{{"pci", "--machne", "sim:none"},
                 "sorvactl pci: unknown option \"--machne\" (did you mean \"--machine\"?)" + see("pci")},
         Refusal{{"formats", "--machine", "sim:radeon", "--vrma", "8"},

@@ -130,6 +130,7 @@ std::string unknown_command(const std::string &name)
     std::vector<std::string> names;
     for (const Command &command : commands())
         names.push_back(command.name);
+    names.insert(names.end(), {"help", "--help", "--version"});
     const std::string suggestion = did_you_mean(name, names);
     return "unknown command \"" + name + "\"" + (suggestion.empty() ? "" : " (" + suggestion + ")");
 }
@@ -179,10 +180,6 @@ std::string misused_option(const Command &command, const Arguments &args)
     }
     return "";
 }
-
-}  // namespace
-
-namespace {
 
 int run_arguments(const Arguments &argv)
 {
