@@ -39,11 +39,31 @@ sorva_sim_status status_of(SimErrorCode code)
     return SORVA_SIM_BAD_DESCRIPTION;
 }
 
+// The text as it fits the record's field: a longer one (a list of every
+// preset or fault, mostly) is cut after a whole word (within a word only
+// where that word is most of the text), and says where the whole list is.
+void put_text(char (&field)[sizeof sorva_sim_error_s::text], const char *text)
+{
+    static const char more[] = " ... (sorvactl machines lists them all)";
+    std::string fitted = text;
+    if (fitted.size() >= sizeof field) {
+        const size_t room = sizeof field - sizeof more;  // both NULs counted: one byte to spare
+        size_t cut = fitted.rfind(' ', room);
+        if (cut == std::string::npos || cut < room / 2)
+            cut = room;
+        fitted.resize(cut);
+        while (!fitted.empty() && std::strchr(",;:(", fitted.back()))
+            fitted.pop_back();
+        fitted += more;
+    }
+    std::snprintf(field, sizeof field, "%s", fitted.c_str());
+}
+
 sorva_sim_status report(sorva_sim_error_s *error, sorva_sim_status status, const char *text)
 {
     if (error) {
         error->status = status;
-        std::snprintf(error->text, sizeof error->text, "%s", text);
+        put_text(error->text, text);
     }
     return status;
 }

@@ -55,6 +55,32 @@ TEST(SimApi, AnUnknownPresetIsNamed)
     EXPECT_EQ(std::string(error.text).rfind("unknown machine \"sim:vga\" (presets: sim:none", 0), 0u);
 }
 
+// A text longer than the record's field ends after a whole word and says
+// where the whole list is; within a word only when the word is most of it.
+TEST(SimApi, ALongTextIsCutAtAWord)
+{
+    const std::string long_name(300, 'x');
+    struct Case {
+        const char *fault;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"bogus",
+         "--fault: unknown fault \"bogus\" (known: engine-busy, fifo-starved, engine-hung, cache-flush-stuck, "
+         "vsync-missing, lock-never-granted, memsize-zero, register-window-16k, memory-bar, text-mode, "
+         "pci-open-refused ... (sorvactl machines lists them all)"},
+        {long_name.c_str(),
+         "--fault: unknown fault \"" + std::string(192, 'x') + " ... (sorvactl machines lists them all)"},
+    };
+    for (const Case &c : cases) {
+        const char *args[] = {"--fault", c.fault};
+        sorva_sim_error_s error{};
+        EXPECT_EQ(sorva_sim_create("sim:radeon", 2, args, &error), nullptr);
+        EXPECT_EQ(error.status, SORVA_SIM_BAD_OVERRIDE);
+        EXPECT_EQ(error.text, c.text);
+    }
+}
+
 TEST(SimApi, CallsWithoutAnErrorRecordOrMachineAreSafe)
 {
     EXPECT_EQ(sorva_sim_create("sim:nothing", 0, nullptr, nullptr), nullptr);

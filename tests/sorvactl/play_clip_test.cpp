@@ -141,7 +141,7 @@ TEST(PlayClipOptions, AreCheckedBeforeTheSession)
     const Case cases[] = {
         {{"--src", "32x16", "--play"}, "--play needs --input"},
         {{"--src", "32x16", "--input-frames", "1-2"}, "--input-frames needs --input"},
-        {{"--src", "32x16", "--input", clip, "--play"}, "--play needs --frames 2 or more"},
+        {{"--src", "32x16", "--input", clip, "--play", "--frames", "1"}, "--play needs --frames 2 or more"},
         {{"--src", "32x16", "--input", clip, "--input-frames", "3-1"},
          "bad --input-frames \"3-1\" (A-B, frame numbers from 0, A not after B)"},
         {{"--src", "64x16", "--input", clip},

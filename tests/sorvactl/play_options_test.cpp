@@ -122,6 +122,28 @@ TEST(PlayOptions, AlphaKeyQueriesAndTheColourStandardOfTheEqualizer)
     EXPECT_EQ(deint.deinterlace_pattern, 0xFFFFFFFFu);
 }
 
+TEST(PlayOptions, PlayAsksForThreeBuffersUnlessTold)
+{
+    struct Case {
+        Arguments args;
+        uint32_t frames;
+    };
+    const Case cases[] = {
+        {{}, 1},
+        {{"--input", "clip.y4m"}, 1},
+        {{"--input", "clip.y4m", "--play"}, 3},
+        {{"--play", "--input", "clip.y4m"}, 3},
+        {{"--input", "clip.y4m", "--play", "--frames", "2"}, 2},
+        {{"--frames", "64", "--input", "clip.y4m", "--play"}, 64},
+        {{"--frames", "5"}, 5},
+    };
+    for (const Case &c : cases) {
+        PlayOptions options;
+        ASSERT_EQ(parse_play_options(required(c.args), options), "");
+        EXPECT_EQ(options.frames, c.frames) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(PlayOptions, FourccAsHexPassesUnchanged)
 {
     PlayOptions options;
@@ -151,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{required({"stray"}), "unexpected argument \"stray\""},
         RefusalCase{required({"--frames", "0"}), "bad --frames \"0\" (1 to 64)"},
         RefusalCase{required({"--frames", "65"}), "bad --frames \"65\" (1 to 64)"},
-        RefusalCase{required({"--fourcc", "YUY"}), "bad --fourcc \"YUY\" (four characters or 0xHEX)"},
+        RefusalCase{required({"--fourcc", "YUY"}), "--fourcc: unknown FourCC \"YUY\" (did you mean \"YUY2\"?)"},
         RefusalCase{required({"--colorkey", "FF00F"}), "bad --colorkey \"FF00F\" (RRGGBB or off)"},
         RefusalCase{required({"--colorkey", "-F00FF"}), "bad --colorkey \"-F00FF\" (RRGGBB or off)"},
         RefusalCase{required({"--eq", "1,2,3"}), "bad --eq \"1,2,3\" (B,C,S,H[,R,G,B][:601|:709])"},
@@ -188,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{required({"--select", "-1"}), "bad --select \"-1\" (a frame number)"},
         RefusalCase{required({"--src-pitch", "64,32"}), "bad --src-pitch \"64,32\" (Y,U,V)"},
         RefusalCase{required({"--dest", "400x300"}), "bad --dest \"400x300\" (WxH+X+Y)"},
-        RefusalCase{required({"--zoom", "2"}), "unknown option \"--zoom\""}));
+        RefusalCase{required({"--zoom", "2"}), "unknown option \"--zoom\""},
+        RefusalCase{required({"--input", "c.y4m", "--play", "--frames", "1"}), "--play needs --frames 2 or more"}));
 
 } // namespace

@@ -43,6 +43,12 @@ TEST(Reference, EveryOptionIsInTheHelpTheManualAndTheCompletion)
                 EXPECT_NE(manual.find("\\fB" + roff_text(row.name) + "\\fR"), std::string::npos);
                 EXPECT_NE(manual.find(roff_text(row.help)), std::string::npos);
                 EXPECT_NE(completion.find(std::string(" ") + row.name), std::string::npos);
+                if (row.alias) {
+                    EXPECT_NE(help.find(std::string("  ") + row.alias + ", " + row.name), std::string::npos);
+                    EXPECT_NE(manual.find("\\fB" + roff_text(row.alias) + "\\fR, \\fB" + roff_text(row.name)),
+                              std::string::npos);
+                    EXPECT_NE(completion.find(std::string(" ") + row.alias + " "), std::string::npos);
+                }
             }
     }
 }

@@ -79,43 +79,82 @@ std::string bash_completion()
         for (const OptionRows *rows : {&command.options, &command.operations})
             for (const Option &row : *rows) {
                 option_names.push_back(row.name);
+                if (row.alias)
+                    option_names.push_back(row.alias);
                 if (!row.value || !seen.insert(row.name).second)
                     continue;
                 const std::string completion = value_completion(row.value);
-                value_cases += std::string("        ") + row.name + ")\n            _sorvactl_reply " +
-                               (completion.empty() ? "-W \"\"" : completion) + "\n            return ;;\n";
+                value_cases += std::string("        ") + row.name + ") values=(" + completion + ") ;;\n";
             }
         option_names.push_back("--help");
-        option_cases += std::string("        ") + command.name + ") options=\"" + words(option_names) + "\" ;;\n";
+        option_cases += std::string("            ") + command.name + ") values=(-W \"" + words(option_names) +
+                        "\") ;;\n";
     }
     const std::string commands_list = words(command_names);
     // Presets hold a colon and faults an equals sign, both word breaks of
-    // bash: bash-completion's helpers keep such words whole where installed.
+    // bash (COMP_WORDBREAKS): the words are taken from the line itself, and
+    // each answer is cut to the part bash replaces, the part after the last
+    // break, so that it completes alike with and without the helpers of the
+    // bash-completion package.
     return "# bash completion for sorvactl, written from its command table.\n"
-           "_sorvactl_reply()\n"
+           "\n"
+           "# The compgen arguments for the value of option $1 into values; false\n"
+           "# when $1 takes none.\n"
+           "_sorvactl_values()\n"
            "{\n"
-           "    COMPREPLY=($(compgen \"$@\" -- \"$cur\"))\n"
-           "    if declare -F __ltrim_colon_completions >/dev/null; then __ltrim_colon_completions \"$cur\"; fi\n"
+           "    case $1 in\n" + value_cases +
+           "        *) return 1 ;;\n"
+           "    esac\n"
            "}\n"
+           "\n"
            "_sorvactl()\n"
            "{\n"
-           "    local cur prev options\n"
-           "    if declare -F _get_comp_words_by_ref >/dev/null; then\n"
-           "        _get_comp_words_by_ref -n := cur prev\n"
+           "    local line\n"
+           "    if [[ -v COMP_LINE ]]; then\n"
+           "        line=${COMP_LINE:0:COMP_POINT}\n"
            "    else\n"
-           "        cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+           "        # Called by hand with the words only: those up to the cursor's.\n"
+           "        line=\"${COMP_WORDS[*]:0:COMP_CWORD+1}\"\n"
            "    fi\n"
-           "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-           "        _sorvactl_reply -W \"" + commands_list + " help --help --version\"\n"
-           "        return\n"
+           "    local -a words values=()\n"
+           "    read -r -a words <<< \"$line\"\n"
+           "    [[ -z $line || $line == *[[:space:]] ]] && words+=(\"\")\n"
+           "    local count=${#words[@]}\n"
+           "    local typed=${words[count-1]} prev=${words[count-2]}\n"
+           "    local cur=$typed prefix= command=${words[1]}\n"
+           "    if (( count == 2 )); then\n"
+           "        values=(-W \"" + commands_list + " help --help --version\")\n"
+           "    elif [[ $cur == --*=* ]]; then\n"
+           "        prefix=${cur%%=*}=\n"
+           "        cur=${cur#*=}\n"
+           "        _sorvactl_values \"${prefix%=}\"\n"
+           "    elif [[ $prev == -* ]] && _sorvactl_values \"$prev\"; then\n"
+           "        :\n"
+           "    elif [[ $command == trace && $count == 3 ]]; then\n"
+           "        values=(-W \"show diff\")\n"
+           "    elif [[ $command == trace && $cur != -* ]]; then\n"
+           "        values=(-f)\n"
+           "    else\n"
+           "        case $command in\n" + option_cases +
+           "            help) values=(-W \"" + commands_list + "\") ;;\n"
+           "        esac\n"
            "    fi\n"
-           "    case $prev in\n" + value_cases +
-           "    esac\n"
-           "    case ${COMP_WORDS[1]} in\n" + option_cases +
-           "        help) options=\"" + commands_list + "\" ;;\n"
-           "        *) options=\"\" ;;\n"
-           "    esac\n"
-           "    _sorvactl_reply -W \"$options\"\n"
+           "    COMPREPLY=()\n"
+           "    (( ${#values[@]} )) || return 0\n"
+           "    [[ ${values[0]} == -[fd] ]] && compopt -o filenames 2>/dev/null\n"
+           "    local keep=0 i answer\n"
+           "    for (( i = 0; i < ${#typed}; i++ )); do\n"
+           "        [[ $COMP_WORDBREAKS == *\"${typed:i:1}\"* ]] && keep=$(( i + 1 ))\n"
+           "    done\n"
+           "    while IFS= read -r answer; do\n"
+           "        answer=$prefix$answer\n"
+           "        COMPREPLY+=(\"${answer:keep}\")\n"
+           "    done < <(compgen \"${values[@]}\" -- \"$cur\")\n"
+           "    # A fault's NAME= waits for its number.\n"
+           "    if (( ${#COMPREPLY[@]} == 1 )) && [[ ${COMPREPLY[0]} == *= ]]; then\n"
+           "        compopt -o nospace 2>/dev/null\n"
+           "    fi\n"
+           "    return 0\n"
            "}\n"
            "complete -F _sorvactl sorvactl\n";
 }

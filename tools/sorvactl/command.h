@@ -19,6 +19,8 @@ struct Option {
     const char *name;   // "--fourcc"
     const char *value;  // what it takes, "CODE"; nullptr for none
     const char *help;   // one line: what it does and what its values mean
+    bool repeatable = false;  // an option with a value that may be given more than once
+    const char *alias = nullptr;  // its short form, "-q"; nullptr for none
 };
 using OptionRows = std::vector<Option>;
 
@@ -42,7 +44,8 @@ constexpr int exit_usage = 2;
 int usage_error(const Command &command, const std::string &text);
 // The entry of a command by name (it must exist).
 const Command &command_named(const char *name);
-// The row of an option of the command, or nullptr.
+// The row of an option of the command (by its name or its short form), or
+// nullptr.
 const Option *find_option(const Command &command, const std::string &option);
 // Whether the command has the option and it takes a value.
 bool takes_value(const Command &command, const std::string &option);

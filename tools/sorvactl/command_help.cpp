@@ -34,7 +34,8 @@ std::string release_text(uint32_t version)
 
 std::string option_text(const Option &option)
 {
-    return option.value ? std::string(option.name) + " " + option.value : std::string(option.name);
+    const std::string names = option.alias ? std::string(option.alias) + ", " + option.name : option.name;
+    return option.value ? names + " " + option.value : names;
 }
 
 std::string usage_line(const Command &command)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include "tools/sorvactl/machine_options.h"
 #include "tools/sorvactl/play_options.h"
 #include "tools/sorvactl/session.h"
+#include "tools/sorvactl/standard_output.h"
+#include "tools/sorvactl/suggestion.h"
 
 namespace sorvactl {
 
@@ -45,7 +48,7 @@ const std::vector<Command> &commands()
         {"formats", SORVACTL_MACHINE_SYNOPSIS,
          "List the pixel formats the driver takes on the card, and the largest source it shows.",
          machine_option_rows(), formats_command},
-        {"run", SORVACTL_MACHINE_SYNOPSIS " [--trace FILE] [--screenshot FILE.png] [--memory-map FILE.svg]",
+        {"run", SORVACTL_MACHINE_SYNOPSIS " [--trace FILE] [--screenshot FILE.png] [--memory-map FILE.svg] [-q]",
          "Run the overlay test program's road, with exactly its output and exit status.",
          joined({&machine_option_rows(), &session_option_rows(), &run_option_rows()}), run_command},
         {"play",
@@ -70,13 +73,22 @@ const Command &command_named(const char *name)
                          [&](const Command &command) { return std::strcmp(command.name, name) == 0; });
 }
 
+namespace {
+
+const Option *find_option_row(const OptionRows &rows, const std::string &option)
+{
+    for (const Option &row : rows)
+        if (option == row.name || (row.alias && option == row.alias))
+            return &row;
+    return nullptr;
+}
+
+}  // namespace
+
 const Option *find_option(const Command &command, const std::string &option)
 {
-    for (const OptionRows *rows : {&command.options, &command.operations})
-        for (const Option &row : *rows)
-            if (option == row.name)
-                return &row;
-    return nullptr;
+    const Option *row = find_option_row(command.options, option);
+    return row ? row : find_option_row(command.operations, option);
 }
 
 bool takes_value(const Command &command, const std::string &option)
@@ -87,7 +99,7 @@ bool takes_value(const Command &command, const std::string &option)
 
 int usage_error(const Command &command, const std::string &text)
 {
-    std::fflush(stdout);
+    flush_standard_output();
     std::fprintf(stderr, "sorvactl %s: %s; see 'sorvactl %s --help'\n", command.name, text.c_str(), command.name);
     return exit_usage;
 }
@@ -113,9 +125,63 @@ const Command *command_called(const std::string &name)
     return nullptr;
 }
 
-}  // namespace
+std::string unknown_command(const std::string &name)
+{
+    std::vector<std::string> names;
+    for (const Command &command : commands())
+        names.push_back(command.name);
+    names.insert(names.end(), {"help", "--help", "--version"});
+    const std::string suggestion = did_you_mean(name, names);
+    return "unknown command \"" + name + "\"" + (suggestion.empty() ? "" : " (" + suggestion + ")");
+}
 
-int run_command_line(const Arguments &argv)
+// An argument that is written as an option: "--name", or "-x".
+bool looks_like_option(const std::string &arg)
+{
+    return arg.compare(0, 2, "--") == 0 ||
+           (arg.size() > 1 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1])));
+}
+
+std::string unknown_option(const Command &command, const std::string &option)
+{
+    std::vector<std::string> names;
+    for (const OptionRows *rows : {&command.options, &command.operations})
+        for (const Option &row : *rows) {
+            names.push_back(row.name);
+            if (row.alias)
+                names.push_back(row.alias);
+        }
+    const std::string suggestion = did_you_mean(option, names);
+    return "unknown option \"" + option + "\"" + (suggestion.empty() ? "" : " (" + suggestion + ")");
+}
+
+// The same refusals for every command: an option it does not have, and an
+// option that takes one value given twice.  Values are skipped (one that is
+// missing is for the command to name).  Empty when there is none.
+std::string misused_option(const Command &command, const Arguments &args)
+{
+    std::vector<std::string> given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!looks_like_option(arg))
+            continue;
+        const Option *row = find_option(command, arg);
+        if (row == nullptr)
+            return unknown_option(command, arg);
+        if (row->value == nullptr)
+            continue;
+        const bool single = !row->repeatable && find_option_row(command.options, arg);
+        if (single && std::find(given.begin(), given.end(), arg) != given.end())
+            return arg + " is given twice";
+        if (single)
+            given.push_back(arg);
+        if (i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0)
+            ++i;
+    }
+    return "";
+}
+
+int run_arguments(const Arguments &argv)
 {
     if (argv.empty())
         return tool_usage_error("no command given");
@@ -132,7 +198,7 @@ int run_command_line(const Arguments &argv)
     const std::string &name = help_of ? argv[1] : first;
     const Command *command = command_called(name);
     if (command == nullptr)
-        return tool_usage_error("unknown command \"" + name + "\"");
+        return tool_usage_error(unknown_command(name));
     if (help_of) {
         print_command_help(*command, stdout);
         return 0;
@@ -143,6 +209,13 @@ int run_command_line(const Arguments &argv)
         if (asks_for_help(arg)) {
             print_command_help(*command, stdout);
             return 0;
+        }
+        // "-q" is --quiet, but not as the value of an option ("--input -q").
+        const bool is_value = i > 1 && takes_value(*command, argv[i - 1]);
+        const Option *short_form = is_value ? nullptr : find_option(*command, arg);
+        if (short_form && short_form->alias && arg == short_form->alias) {
+            args.push_back(short_form->name);
+            continue;
         }
         const size_t equals = arg.find('=');
         const Option *row = arg.compare(0, 2, "--") == 0 && equals != std::string::npos
@@ -157,7 +230,17 @@ int run_command_line(const Arguments &argv)
         args.push_back(row->name);
         args.push_back(arg.substr(equals + 1));
     }
+    const std::string misuse = misused_option(*command, args);
+    if (!misuse.empty())
+        return usage_error(*command, misuse);
     return command->run(args);
+}
+
+}  // namespace
+
+int run_command_line(const Arguments &argv)
+{
+    return with_output_written(run_arguments(argv));
 }
 
 }  // namespace sorvactl

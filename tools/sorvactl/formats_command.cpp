@@ -10,6 +10,7 @@
 
 #include "tools/sorvactl/fourcc_names.h"
 #include "tools/sorvactl/machine_options.h"
+#include "tools/sorvactl/standard_output.h"
 
 namespace sorvactl {
 
@@ -82,7 +83,7 @@ bool formats_session()
     const int open_error = errno;
     svlSetLogLevel(level);
     if (ctx == nullptr) {
-        std::fflush(stdout);
+        flush_standard_output();
         std::fprintf(stderr, "svlOpen: %s\n", std::strerror(open_error));
         return false;
     }

@@ -44,10 +44,11 @@ uint32_t buffer_count(const sorva_playback_s &play)
 
 }  // namespace
 
-std::string check_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src)
+std::string open_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src,
+                       std::optional<Y4mReader> &opened)
 {
     try {
-        Y4mReader reader(path);
+        Y4mReader &reader = opened.emplace(path);
         const Y4mHeader &h = reader.header();
         const std::string mismatch = y4m_mismatch(h, fourcc);
         if (!mismatch.empty())
@@ -61,12 +62,24 @@ std::string check_input(const std::string &path, uint32_t fourcc, const sorva_re
             return path + ": has a header and no frame";
         return "";
     } catch (const Y4mError &failure) {
+        opened.reset();
         return failure.what();
     }
 }
 
+std::string check_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src)
+{
+    std::optional<Y4mReader> reader;
+    return open_input(path, fourcc, src, reader);
+}
+
 ClipFrames::ClipFrames(const std::string &path, const std::optional<FrameRange> &range)
-    : reader_(path), range_(range)
+    : ClipFrames(Y4mReader(path), range)
+{
+}
+
+ClipFrames::ClipFrames(Y4mReader &&reader, const std::optional<FrameRange> &range)
+    : reader_(std::move(reader)), range_(range)
 {
 }
 
@@ -101,23 +114,34 @@ bool ClipFrames::paint_next(const sorva_playback_s &play, uint32_t buffer)
     return true;
 }
 
-std::string fill_frames(const sorva_playback_s &play, const std::optional<std::string> &input,
-                        const std::optional<FrameRange> &range)
+std::string fill_frames(const sorva_playback_s &play, ClipFrames *clip)
 {
     if (play.dga_addr == nullptr)
         return "";
     const uint32_t buffers = buffer_count(play);
-    if (!input) {
+    if (!clip) {
         const FrameLayout frame = layout_of(play);
         for (uint32_t i = 0; i < buffers; ++i)
             sorva::sim::store_frame(frame, sorva::sim::colour_bars(play.src.w, play.src.h, i), buffer_span(play, i));
         return "";
     }
     try {
-        ClipFrames clip(*input, range);
-        for (uint32_t i = 0; i < buffers && clip.paint_next(play, i); ++i) {
+        for (uint32_t i = 0; i < buffers && clip->paint_next(play, i); ++i) {
         }
         return "";
+    } catch (const Y4mError &failure) {
+        return failure.what();
+    }
+}
+
+std::string fill_frames(const sorva_playback_s &play, const std::optional<std::string> &input,
+                        const std::optional<FrameRange> &range)
+{
+    if (!input)
+        return fill_frames(play, nullptr);
+    try {
+        ClipFrames clip(*input, range);
+        return fill_frames(play, &clip);
     } catch (const Y4mError &failure) {
         return failure.what();
     }

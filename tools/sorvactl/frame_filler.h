@@ -14,9 +14,13 @@
 
 namespace sorvactl {
 
-// Empty, or why the clip cannot fill buffers of this format and source
-// (checked before the session: its header, its chroma layout and size, at
-// least one frame).
+// Opens the clip into reader, to be read from once: empty, or why it cannot
+// fill buffers of this format and source (checked before the session: its
+// header, its chroma layout and size, at least one frame).  A pipe is read
+// once, so the session paints from this same reader.
+std::string open_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src,
+                       std::optional<Y4mReader> &reader);
+// The same check, the clip closed again.
 std::string check_input(const std::string &path, uint32_t fourcc, const sorva_rect_s &src);
 
 // The frames of a clip (or of a range of it), one after another, painted
@@ -25,6 +29,8 @@ class ClipFrames {
 public:
     // Opens the clip; throws Y4mError.
     ClipFrames(const std::string &path, const std::optional<FrameRange> &range);
+    // The frames of a clip opened already.
+    ClipFrames(Y4mReader &&reader, const std::optional<FrameRange> &range);
     // Paints the next frame into buffer `buffer`; false after the last.
     // Throws Y4mError for a truncated frame, or a clip that ends before the
     // range does.
@@ -39,9 +45,11 @@ private:
     Y4mFrame data_;
 };
 
-// Fills every buffer: buffer i with the clip's frame i (of the range),
-// while the clip lasts, or without a clip with colour bars.  Empty, or why
-// the buffers could not be filled (a truncated file, say).
+// Fills every buffer: buffer i with the clip's next frame while the clip
+// lasts, or without a clip (nullptr) with colour bars.  Empty, or why the
+// buffers could not be filled (a truncated file, say).
+std::string fill_frames(const sorva_playback_s &play, ClipFrames *clip);
+// The same from a clip's file: buffer i with its frame i (of the range).
 std::string fill_frames(const sorva_playback_s &play, const std::optional<std::string> &input,
                         const std::optional<FrameRange> &range = std::nullopt);
 

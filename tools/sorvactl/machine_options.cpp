@@ -6,10 +6,38 @@
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "tools/sorvactl/option_values.h"
+#include "tools/sorvactl/suggestion.h"
 
 namespace sorvactl {
 
 namespace {
+
+// A preset or fault name that is not known but near one that is: the
+// refusal with the one meant; empty otherwise (the virtual machine refuses
+// a name near none, with every name it knows).
+std::string mistyped_preset(const std::string &name)
+{
+    std::vector<std::string> names;
+    for (const sorva::sim::Preset &preset : sorva::sim::presets())
+        names.push_back(preset.name);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return "";
+    const std::string suggestion = did_you_mean(name, names);
+    return suggestion.empty() ? "" : "unknown machine \"" + name + "\" (" + suggestion + ")";
+}
+
+std::string mistyped_fault(const std::string &value)
+{
+    const std::string name = value.substr(0, value.find('='));
+    std::vector<std::string> names;
+    for (const auto *knobs : {&sorva::sim::card_fault_knobs(), &sorva::sim::host_fault_knobs()})
+        for (const sorva::sim::FaultKnob &knob : *knobs)
+            names.push_back(knob.name);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return "";
+    const std::string suggestion = did_you_mean(name, names);
+    return suggestion.empty() ? "" : "--fault: unknown fault \"" + name + "\" (" + suggestion + ")";
+}
 
 }  // namespace
 
@@ -22,7 +50,8 @@ const OptionRows &machine_option_rows()
         {"--vendor", "HEX", "PCI vendor ID of the virtual card, 4 hex digits (1002 ATI, 10de NVIDIA)"},
         {"--vram", "MiB", "video memory of the virtual card in MiB, 1 to 1024"},
         {"--mode", "WxHxBPP", "desktop mode of the virtual card: width, height, bits per pixel (1024x768x32)"},
-        {"--fault", "NAME[=N]", "a fault of the virtual card or its host, repeatable (sorvactl machines lists them)"},
+        {"--fault", "NAME[=N]", "a fault of the virtual card or its host, repeatable (sorvactl machines lists them)",
+         true},
         {"--road", "direct|os2",
          "how the library reaches the virtual machine: its host services (direct, the default) or the OS/2 "
          "request packets"},
@@ -51,6 +80,8 @@ std::string take_machine_options(const Arguments &args, MachineOptions &options,
         if (option == "--machine") {
             if (options.preset)
                 return "--machine is given twice";
+            if (const std::string mistyped = mistyped_preset(value); !mistyped.empty())
+                return mistyped;
             options.preset = value;
         } else if (option == "--road") {
             if (road_given)
@@ -60,6 +91,8 @@ std::string take_machine_options(const Arguments &args, MachineOptions &options,
             road_given = true;
             options.road = value == "os2" ? sorva::sim::Road::os2 : sorva::sim::Road::direct;
         } else {
+            if (const std::string mistyped = option == "--fault" ? mistyped_fault(value) : ""; !mistyped.empty())
+                return mistyped;
             options.overrides.push_back(option);
             options.overrides.push_back(value);
         }

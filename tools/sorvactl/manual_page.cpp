@@ -28,7 +28,10 @@ bool is_machine_row(const Option &option)
 
 std::string option_item(const Option &row)
 {
-    std::string roff = ".TP\n\\fB" + roff_text(row.name) + "\\fR";
+    std::string roff = ".TP\n";
+    if (row.alias)
+        roff += "\\fB" + roff_text(row.alias) + "\\fR, ";
+    roff += "\\fB" + roff_text(row.name) + "\\fR";
     if (row.value)
         roff += " \\fI" + roff_text(row.value) + "\\fR";
     return roff + "\n" + roff_text(row.help) + "\n";

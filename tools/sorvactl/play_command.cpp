@@ -17,6 +17,7 @@
 #include "tools/sorvactl/play_options.h"
 #include "tools/sorvactl/play_screenshots.h"
 #include "tools/sorvactl/session.h"
+#include "tools/sorvactl/standard_output.h"
 
 namespace sorvactl {
 
@@ -28,14 +29,14 @@ bool succeeded(const char *call, int result)
 {
     if (result == 0)
         return true;
-    std::fflush(stdout);
+    flush_standard_output();
     std::fprintf(stderr, "%s: %s\n", call, std::strerror(result));
     return false;
 }
 
 void report(const std::string &text)
 {
-    std::fflush(stdout);
+    flush_standard_output();
     std::fprintf(stderr, "sorvactl: %s\n", text.c_str());
 }
 
@@ -119,10 +120,15 @@ void print_frames(const sorva_playback_s &play)
         std::printf("frame %u offset=%u\n", i, play.offsets[i]);
 }
 
-// "frame N" on one line of a terminal, rewritten as a long clip plays.
+// "frame N" on one line of a terminal, rewritten as a long clip plays; not
+// when quiet, nor when verbose, where the library's lines would run through
+// it.
 class Progress {
 public:
-    Progress() : shown_(isatty(STDERR_FILENO) == 1) {}
+    explicit Progress(Verbosity verbosity)
+        : shown_(verbosity == Verbosity::normal && isatty(STDERR_FILENO) == 1)
+    {
+    }
     ~Progress()
     {
         if (shown_ && frames_ >= threshold)
@@ -145,9 +151,10 @@ private:
 // Plays the clip through the buffers: buffer 0 holds its first frame and is
 // on screen; each further frame goes into the buffer after the one shown,
 // which is then selected.  True when every frame was shown.
-bool play_clip(SVXContext *ctx, const sorva_playback_s &play, ClipFrames &clip, const PlayScreenshots &shots)
+bool play_clip(SVXContext *ctx, const sorva_playback_s &play, ClipFrames &clip, const PlayScreenshots &shots,
+               Verbosity verbosity)
 {
-    Progress progress;
+    Progress progress(verbosity);
     uint32_t shown = 0;
     for (;;) {
         if (!shots.shown_frame(clip.painted()))
@@ -167,12 +174,12 @@ bool play_clip(SVXContext *ctx, const sorva_playback_s &play, ClipFrames &clip, 
     }
 }
 
-// Fills the buffers before playback starts; with --play only buffer 0, with
-// the clip's first frame.
+// Fills the buffers before playback starts, from the clip when there is
+// one; with --play only buffer 0, with the clip's first frame.
 bool fill_buffers(const PlayOptions &options, const sorva_playback_s &play, std::optional<ClipFrames> &clip)
 {
     if (!options.play) {
-        const std::string filled = fill_frames(play, options.input, options.input_frames);
+        const std::string filled = fill_frames(play, clip ? &*clip : nullptr);
         if (!filled.empty())
             report(filled);
         return filled.empty();
@@ -182,7 +189,6 @@ bool fill_buffers(const PlayOptions &options, const sorva_playback_s &play, std:
         return false;
     }
     try {
-        clip.emplace(*options.input, options.input_frames);
         if (!clip->paint_next(play, 0)) {
             report(*options.input + ": has no frame");
             return false;
@@ -196,7 +202,8 @@ bool fill_buffers(const PlayOptions &options, const sorva_playback_s &play, std:
 
 // The session; true when every call succeeded.  Once the library is open it
 // is always closed again, and playback that was switched on is switched off.
-bool play_session(const PlayOptions &options, PlayScreenshots &shots)
+bool play_session(const PlayOptions &options, std::optional<ClipFrames> &clip, PlayScreenshots &shots,
+                  Verbosity verbosity)
 {
     SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
     if (ctx == nullptr) {
@@ -211,7 +218,6 @@ bool play_session(const PlayOptions &options, PlayScreenshots &shots)
     play.dest = options.dest;
     play.num_frames = options.frames;
 
-    std::optional<ClipFrames> clip;
     bool ok = succeeded("svlQueryFourcc", svlQueryFourcc(ctx, &format)) &&
               succeeded("svlConfigPlayback", svlConfigPlayback(ctx, &play));
     if (ok) {
@@ -220,14 +226,14 @@ bool play_session(const PlayOptions &options, PlayScreenshots &shots)
         if (play.num_frames < options.frames)
             report("warning: the driver granted " + std::to_string(play.num_frames) + " of the " +
                    std::to_string(options.frames) + " frame buffers asked for");
-        std::fflush(stdout);
+        flush_standard_output();
         shots.buffers_at(play);
         ok = fill_buffers(options, play, clip);
     }
     if (ok) {
         ok = succeeded("svlPlaybackOn", svlPlaybackOn(ctx));
         if (ok) {
-            ok = clip ? play_clip(ctx, play, *clip, shots) : shots.step(0, "on");
+            ok = options.play ? play_clip(ctx, play, *clip, shots, verbosity) : shots.step(0, "on");
             unsigned number = 0;
             for (const PlayOperation &operation : options.operations) {
                 if (!ok)
@@ -239,7 +245,7 @@ bool play_session(const PlayOptions &options, PlayScreenshots &shots)
         }
     }
     svlClose(ctx);
-    std::fflush(stdout);
+    flush_standard_output();
     return ok;
 }
 
@@ -270,19 +276,25 @@ int play_command(const Arguments &args)
         error = check_output_path("--screenshot", *options.screenshot);
     if (error.empty() && options.memory_map)
         error = check_output_path("--memory-map", *options.memory_map);
+    // "-" is standard input, a pipe as often as not: read once, from here on.
+    const std::string input_path = options.input == "-" ? "/dev/stdin" : options.input.value_or("");
+    std::optional<Y4mReader> input;
     if (error.empty() && options.input)
-        error = check_input_path("--input", *options.input);
+        error = check_input_path("--input", input_path);
     if (error.empty() && options.input)
-        error = check_input(*options.input, options.fourcc, options.src);
+        error = open_input(input_path, options.fourcc, options.src, input);
     if (error.empty() && options.screenshot_dir)
         error = make_screenshot_directory(*options.screenshot_dir);
     if (error.empty() && options.screenshot_dir)
         error = check_output_directory("--screenshot-each", *options.screenshot_dir);
     if (!error.empty())
         return usage_error(self, error);
+    std::optional<ClipFrames> clip;
+    if (input)
+        clip.emplace(std::move(*input), options.input_frames);
     return run_session(self, setup, [&](sorva::sim::Machine *machine) {
         PlayScreenshots shots(machine, setup.machine.preset.value_or(""), options);
-        return play_session(options, shots) ? 0 : exit_failure;
+        return play_session(options, clip, shots, setup.verbosity) ? 0 : exit_failure;
     });
 }
 

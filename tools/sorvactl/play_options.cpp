@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "tools/sorvactl/fourcc_names.h"
+#include "tools/sorvactl/suggestion.h"
+#include "tools/sorvactl/y4m_file.h"
 
 namespace sorvactl {
 
@@ -81,31 +83,32 @@ std::vector<std::string> split(const std::string &text, char separator)
     return parts;
 }
 
-// A name of the FourCC list (RGB16...), four printable characters, first
-// one in the lowest byte, or 0xHEX.
-bool parse_fourcc(const std::string &text, uint32_t &code)
+// A name of the library's format list (YV12, RGB16...) or 0xHEX; else why
+// not: a name that is not on the list, with the one nearest to it or the
+// whole list.
+std::string parse_fourcc(const std::string &text, uint32_t &code)
 {
     if (const FourccName *named = fourcc_called(text)) {
         code = named->code;
-        return true;
+        return "";
     }
     if (text.size() > 2 && text.compare(0, 2, "0x") == 0) {
         long long value = 0;
         if (!parse_c_number(text, UINT32_MAX, value))
-            return false;
+            return "bad --fourcc \"" + text + "\" (four characters or 0xHEX)";
         code = static_cast<uint32_t>(value);
-        return true;
+        return "";
     }
-    if (text.size() != 4)
-        return false;
-    code = 0;
-    for (size_t i = 0; i < 4; i++) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c > 0x7E)
-            return false;
-        code |= static_cast<uint32_t>(c) << (8 * i);
-    }
-    return true;
+    std::vector<std::string> names;
+    for (const FourccName &entry : fourcc_names())
+        names.push_back(entry.name);
+    const std::string suggestion = did_you_mean(text, names);
+    if (!suggestion.empty())
+        return "--fourcc: unknown FourCC \"" + printable(text) + "\" (" + suggestion + ")";
+    std::string known;
+    for (const std::string &name : names)
+        known += (known.empty() ? "" : ", ") + name;
+    return "--fourcc: unknown FourCC \"" + printable(text) + "\" (known: " + known + "; or 0xHEX)";
 }
 
 bool parse_signed_position(const std::string &text, uint32_t &value)
@@ -203,14 +206,14 @@ const OptionRows &play_option_rows()
          "overlay window on the screen in pixels; a negative position (-X-Y) clips it at the left or top edge"},
         {"--src-pitch", "Y,U,V",
          "line pitch alignment in bytes asked for per plane: 16, 32, 64, 128 or 256 (0: the driver chooses)"},
-        {"--frames", "N", "frame buffers to ask for, 1 to 64 (default 1); a warning when fewer are granted"},
+        {"--frames", "N", "frame buffers to ask for, 1 to 64 (default 1, with --play 3); a warning when fewer are granted"},
         {"--input", "FILE.y4m",
-         "fill the buffers with frames of a YUV4MPEG2 clip of the source's size (8-bit 4:2:0, 4:2:2 or mono; "
+         "fill the buffers with frames of a YUV4MPEG2 clip of the source's size, - for standard input (8-bit 4:2:0, 4:2:2 or mono; "
          "default: colour bars bearing the buffer's number)"},
         {"--input-frames", "A-B", "the clip's frames A to B only, counted from 0 (default: the whole clip)"},
         {"--play", nullptr,
          "play the clip as a player does: each frame into the buffer not on screen, then select it (needs "
-         "--input and --frames 2 or more)"},
+         "--input; 3 buffers unless --frames says otherwise, 2 or more)"},
         {"--screenshot", "FILE.png", "write the screen after the last operation (needs --machine)"},
         {"--screenshot-each", "DIR",
          "write the screen into DIR (created) after each step: NN-OPERATION.png, and with --play "
@@ -218,6 +221,9 @@ const OptionRows &play_option_rows()
         {"--memory-map", "FILE.svg",
          "draw the card's video memory to scale after the last operation: desktop, frames and planes, the "
          "overlay's fetch, overlaps in red (needs --machine)"},
+        {"--verbose", nullptr,
+         "show every line of the library: the drivers' register dumps and the driver's function address too", false,
+         "-v"},
     };
     return rows;
 }
@@ -267,7 +273,7 @@ bool play_option_takes_value(const std::string &option)
 
 std::string parse_play_options(const Arguments &args, PlayOptions &options)
 {
-    bool have_fourcc = false, have_src = false, have_dest = false;
+    bool have_fourcc = false, have_src = false, have_dest = false, have_frames = false;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &option = args[i];
         if (option == "--alphakey") {
@@ -290,8 +296,9 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         const std::string &value = args[++i];
         const std::string bad = "bad " + option + " \"" + value + "\"";
         if (option == "--fourcc") {
-            if (!parse_fourcc(value, options.fourcc))
-                return bad + " (four characters or 0xHEX)";
+            const std::string refused = parse_fourcc(value, options.fourcc);
+            if (!refused.empty())
+                return refused;
             have_fourcc = true;
         } else if (option == "--src") {
             if (!parse_geometry(value, false, options.src))
@@ -310,6 +317,7 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         } else if (option == "--frames") {
             if (!parse_unsigned(value, SORVA_MAX_FRAMES, options.frames) || options.frames == 0)
                 return bad + " (1 to 64)";
+            have_frames = true;
         } else if (option == "--select") {
             uint32_t frame = 0;
             if (!parse_unsigned(value, UINT32_MAX, frame))
@@ -352,7 +360,10 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
         return "--fourcc, --src and --dest are required";
     if ((options.play || options.input_frames) && !options.input)
         return std::string(options.play ? "--play" : "--input-frames") + " needs --input";
-    // The frame shown is never the one being painted.
+    // The frame shown is never the one being painted; a player keeps one
+    // more in hand, as it would ask for.
+    if (options.play && !have_frames)
+        options.frames = 3;
     if (options.play && options.frames < 2)
         return "--play needs --frames 2 or more";
     return "";

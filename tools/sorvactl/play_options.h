@@ -44,7 +44,7 @@ struct PlayOptions {
     uint32_t fourcc = 0;
     sorva_rect_s src{};
     sorva_rect_s dest{};
-    uint32_t frames = 1;
+    uint32_t frames = 1;                        // with --play and no --frames, 3
     std::vector<PlayOperation> operations;
     std::optional<std::string> input;           // YUV4MPEG2 file for the frame buffers
     std::optional<FrameRange> input_frames;     // none: the whole clip

@@ -29,6 +29,8 @@ int run_command(const Arguments &args)
 {
     const Command &self = command_named("run");
     SessionSetup setup;
+    // The test program's output is all of it, line for line.
+    setup.verbosity = Verbosity::verbose;
     std::string error = take_session_options(
         args, [](const std::string &option) { return option == "--screenshot" || option == "--memory-map"; }, setup);
     std::optional<std::string> memory_map, screenshot;

@@ -1,17 +1,43 @@
 #include "tools/sorvactl/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
+#include "tools/sorvactl/standard_output.h"
 #include "tools/sorvactl/trace_output.h"
 
 namespace sorvactl {
+
+namespace {
+
+std::string take_verbosity(Arguments &args, Verbosity &verbosity)
+{
+    const auto given = [&](const char *flag) {
+        const auto end = std::remove(args.begin(), args.end(), flag);
+        const bool found = end != args.end();
+        args.erase(end, args.end());
+        return found;
+    };
+    const bool quiet = given("--quiet"), verbose = given("--verbose");
+    if (quiet && verbose)
+        return "--quiet and --verbose exclude each other";
+    if (quiet)
+        verbosity = Verbosity::quiet;
+    if (verbose)
+        verbosity = Verbosity::verbose;
+    return "";
+}
+
+}  // namespace
 
 const OptionRows &session_option_rows()
 {
     static const OptionRows rows = {
         {"--trace", "FILE", "write the virtual card's register access trace to FILE (needs --machine)"},
+        {"--quiet", nullptr, "show none of the library's lines but its errors and warnings, on standard error", false,
+         "-q"},
     };
     return rows;
 }
@@ -27,6 +53,8 @@ std::string take_session_options(const Arguments &args,
         error = take_machine_options(args, setup.machine, setup.rest);
     if (error.empty())
         error = take_value_option(setup.rest, "--trace", setup.trace_path);
+    if (error.empty())
+        error = take_verbosity(setup.rest, setup.verbosity);
     if (!error.empty() || !setup.trace_path)
         return error;
     if (!setup.machine.preset)
@@ -39,8 +67,9 @@ int run_session(const Command &command, const SessionSetup &setup,
 {
     try {
         const auto machine = start_machine(setup.machine);
+        const LibraryOutput output(setup.verbosity);
         const int status = client(machine.get());
-        std::fflush(stdout);
+        flush_standard_output();
         if (machine && setup.trace_path && !write_trace(*machine, *setup.trace_path))
             return exit_failure;
         return status;
