@@ -270,6 +270,22 @@ static int map_resource_file(const struct pci_device *dev, int bar, uint64_t off
         report_refusal(path, err, dev, bar);
         return err;
     }
+    /* The kernel's resource file is as long as the region; a shorter one
+     * would map pages past its end, which fault with SIGBUS when touched. */
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        int err = errno;
+        close(fd);
+        report_refusal(path, err, dev, bar);
+        return err;
+    }
+    if (info.st_size < 0 || (uint64_t)info.st_size < dev->regions[bar].size) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: the file holds %llu bytes, the BAR %llu bytes\n", path,
+                  (unsigned long long)(info.st_size < 0 ? 0 : info.st_size),
+                  (unsigned long long)dev->regions[bar].size);
+        close(fd);
+        return EINVAL;
+    }
     void *address = mmap(at, (size_t)length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, (off_t)offset);
     int err = address == MAP_FAILED ? errno : 0;
     close(fd);
@@ -293,7 +309,9 @@ static int linux_map_request(void *, uint32_t phys_page, uint32_t aperture_size,
     if (held)
         return held;
     const struct pci_mem_region *region = &dev->regions[bar];
-    uint64_t room = region->base_addr + region->size - phys_page;
+    /* phys_page lies inside the region, so this neither wraps nor is 0; the
+     * region's size itself is checked against its file before mapping. */
+    uint64_t room = region->size - (phys_page - region->base_addr);
     uint64_t length = aperture_size < room ? aperture_size : room;
 
     for (unsigned i = 0; i < live_mapping_count; i++) {
