@@ -123,34 +123,23 @@ private:
 // thousand differences apart need, far below quadratic on long ones.
 constexpr uint64_t alignment_work = 200'000'000;
 
-// Entries compare by what they read: name, operation, value, count (an
-// event by its text).
-bool same_entry(const DecodedEntry &a, const DecodedEntry &b)
-{
-    if (a.record.is_event || b.record.is_event)
-        return a.record.is_event == b.record.is_event && a.record.mark == b.record.mark &&
-               a.record.event == b.record.event;
-    return a.record.kind == b.record.kind && a.record.width == b.record.width && a.record.value == b.record.value &&
-           a.count == b.count && a.info == b.info && a.name == b.name;
-}
-
 uint64_t mixed(uint64_t hash, uint64_t value)
 {
     hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
     return hash;
 }
 
-// Equal entries hash alike; the alignment checks each pair it finds with
-// same_entry, so that two different entries that hash alike are reported.
-uint64_t entry_hash(const DecodedEntry &entry)
+// Equal entries hash alike; the alignment checks each pair it finds, so
+// that two different entries that hash alike are still reported.
+uint64_t entry_hash(const CompactEntry &entry)
 {
-    const TraceRecord &r = entry.record;
-    if (r.is_event)
-        return mixed(mixed(1, static_cast<unsigned char>(r.mark)), std::hash<std::string>()(r.event));
-    uint64_t hash = mixed(2, static_cast<uint64_t>(r.kind) << 8 | r.width);
-    hash = mixed(hash, r.value);
+    if (entry.is_event)
+        return mixed(mixed(1, static_cast<unsigned char>(entry.mark)), entry.text);
+    uint64_t hash = mixed(2, static_cast<uint64_t>(entry.is_write) << 8 | entry.width);
+    hash = mixed(hash, entry.value);
     hash = mixed(hash, entry.count);
-    return mixed(hash, std::hash<std::string>()(entry.name));
+    hash = mixed(hash, reinterpret_cast<uintptr_t>(entry.info));
+    return mixed(hash, entry.text);
 }
 
 std::string changed_fields(const DecodedEntry &a, const DecodedEntry &b)
@@ -183,27 +172,27 @@ std::string changed_fields(const DecodedEntry &a, const DecodedEntry &b)
     return out;
 }
 
-std::string line_of(const char *side, const DecodedEntry &entry)
+std::string line_of(const char *side, const CompactEntry &entry)
 {
-    return std::string(side) + ":" + std::to_string(entry.record.line);
+    return std::string(side) + ":" + std::to_string(entry.line);
 }
 
 // The entries of one side's part by register and operation, to find in
 // constant time the first one at or after a position.
 class PartnerIndex {
 public:
-    PartnerIndex(const std::vector<DecodedEntry> &entries, size_t from, size_t to)
+    PartnerIndex(const std::vector<CompactEntry> &entries, size_t from, size_t to)
     {
         for (size_t i = from; i < to; ++i)
-            if (!entries[i].record.is_event)
+            if (!entries[i].is_event)
                 positions_[key(entries[i])].positions.push_back(i);
     }
 
     // The first entry at or after from of the same register and operation
     // as entry, or none.
-    size_t first_after(const DecodedEntry &entry, size_t from, size_t none)
+    size_t first_after(const CompactEntry &entry, size_t from, size_t none)
     {
-        if (entry.record.is_event)
+        if (entry.is_event)
             return none;
         const auto found = positions_.find(key(entry));
         if (found == positions_.end())
@@ -215,39 +204,48 @@ public:
     }
 
 private:
-    static std::string key(const DecodedEntry &entry)
+    static uint64_t key(const CompactEntry &entry)
     {
-        return operation_text(entry.record) + " " + entry.name;
+        return static_cast<uint64_t>(entry.text) << 16 | static_cast<uint64_t>(entry.is_write) << 8 | entry.width;
     }
     struct Positions {
         std::vector<size_t> positions;
         size_t head = 0;
     };
-    std::unordered_map<std::string, Positions> positions_;
+    std::unordered_map<uint64_t, Positions> positions_;
+};
+
+// Two traces and the pool of their texts, for the differences' lines.
+struct Sides {
+    const std::vector<CompactEntry> &a, &b;
+    const TextPool &pool;
+    const std::function<void(const std::string &)> &out;
+
+    std::string text(const CompactEntry &entry) const { return entry_text(expanded_entry(entry, pool)); }
 };
 
 // The differences between a[ai, ai_end) and b[bi, bi_end), which share nothing.
-size_t report_gap(const std::vector<DecodedEntry> &a, size_t ai, size_t ai_end, const std::vector<DecodedEntry> &b,
-                  size_t bi, size_t bi_end, const std::function<void(const std::string &)> &out)
+size_t report_gap(const Sides &s, size_t ai, size_t ai_end, size_t bi, size_t bi_end)
 {
     if (ai == ai_end && bi == bi_end)
         return 0;
-    PartnerIndex partners(b, bi, bi_end);
+    PartnerIndex partners(s.b, bi, bi_end);
     size_t count = 0;
     while (ai < ai_end || bi < bi_end) {
-        const size_t partner = ai < ai_end ? partners.first_after(a[ai], bi, bi_end) : bi_end;
+        const size_t partner = ai < ai_end ? partners.first_after(s.a[ai], bi, bi_end) : bi_end;
         if (ai < ai_end && partner == bi_end) {
-            out(line_of("A", a[ai]) + "  - " + entry_text(a[ai]));
+            s.out(line_of("A", s.a[ai]) + "  - " + s.text(s.a[ai]));
             ++count;
             ++ai;
             continue;
         }
         for (; bi < partner; ++bi, ++count)
-            out(line_of("B", b[bi]) + "  + " + entry_text(b[bi]));
+            s.out(line_of("B", s.b[bi]) + "  + " + s.text(s.b[bi]));
         if (ai == ai_end)
             break;
-        out(line_of("A", a[ai]) + " " + line_of("B", b[bi]) + "  " + operation_text(a[ai].record) + " " + a[ai].name +
-            ": " + changed_fields(a[ai], b[bi]));
+        const DecodedEntry old_entry = expanded_entry(s.a[ai], s.pool), new_entry = expanded_entry(s.b[bi], s.pool);
+        s.out(line_of("A", s.a[ai]) + " " + line_of("B", s.b[bi]) + "  " + operation_text(old_entry.record) + " " +
+              old_entry.name + ": " + changed_fields(old_entry, new_entry));
         ++count;
         ++ai;
         ++bi;
@@ -277,28 +275,27 @@ std::vector<std::pair<size_t, size_t>> common_subsequence(const std::vector<int>
     return pairs;
 }
 
-size_t trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
+size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<CompactEntry> &b, const TextPool &pool,
                          const std::function<void(const std::string &)> &out, size_t max_edits)
 {
-    const auto hashes = [](const std::vector<DecodedEntry> &entries) {
+    const auto hashes = [](const std::vector<CompactEntry> &entries) {
         std::vector<uint64_t> numbers;
         numbers.reserve(entries.size());
-        for (const DecodedEntry &entry : entries)
+        for (const CompactEntry &entry : entries)
             numbers.push_back(entry_hash(entry));
         return numbers;
     };
+    const Sides sides{a, b, pool, out};
     std::vector<std::pair<size_t, size_t>> matches;
-    size_t count = 0;
-    size_t ai = 0, bi = 0;
     if (!bounded_common_subsequence(hashes(a), hashes(b), max_edits, alignment_work, matches)) {
         // Only the common start and end are aligned; what lies between is
         // paired in order.
         size_t prefix = 0;
-        while (prefix < a.size() && prefix < b.size() && same_entry(a[prefix], b[prefix]))
+        while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix])
             ++prefix;
         size_t suffix = 0;
         while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-               same_entry(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix]))
+               a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
             ++suffix;
         const size_t a_rest = a.size() - prefix - suffix, b_rest = b.size() - prefix - suffix;
         std::string where;
@@ -308,15 +305,16 @@ size_t trace_differences(const std::vector<DecodedEntry> &a, const std::vector<D
             where += (where.empty() ? "" : " ") + line_of("B", b[prefix]);
         out(where + "  too different to align: " + std::to_string(a_rest) + " entries of A and " +
             std::to_string(b_rest) + " of B from here");
-        count = report_gap(a, prefix, prefix + a_rest, b, prefix, prefix + b_rest, out);
-        return count;
+        return report_gap(sides, prefix, prefix + a_rest, prefix, prefix + b_rest);
     }
     matches.emplace_back(a.size(), b.size());
+    size_t count = 0;
+    size_t ai = 0, bi = 0;
     for (const auto &[am, bm] : matches) {
         // Different entries that hash alike stay in the gap.
-        if (am < a.size() && !same_entry(a[am], b[bm]))
+        if (am < a.size() && !(a[am] == b[bm]))
             continue;
-        count += report_gap(a, ai, am, b, bi, bm, out);
+        count += report_gap(sides, ai, am, bi, bm);
         ai = am + 1;
         bi = bm + 1;
     }
@@ -326,8 +324,15 @@ size_t trace_differences(const std::vector<DecodedEntry> &a, const std::vector<D
 std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
                                            size_t max_edits)
 {
+    TextPool pool;
+    std::vector<CompactEntry> compact_a, compact_b;
+    for (const DecodedEntry &entry : a)
+        compact_a.push_back(compact_entry(entry, pool));
+    for (const DecodedEntry &entry : b)
+        compact_b.push_back(compact_entry(entry, pool));
     std::vector<std::string> lines;
-    trace_differences(a, b, [&lines](const std::string &line) { lines.push_back(line); }, max_edits);
+    trace_differences(compact_a, compact_b, pool, [&lines](const std::string &line) { lines.push_back(line); },
+                      max_edits);
     return lines;
 }
 

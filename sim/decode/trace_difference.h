@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/decode/compact_trace.h"
 #include "sim/decode/trace_decoder.h"
 
 namespace sorva::sim::decode {
@@ -29,8 +30,9 @@ namespace sorva::sim::decode {
 constexpr size_t default_max_edits = 10000;
 
 // Hands every difference line to out, in order; the number of differences.
-size_t trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
+size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<CompactEntry> &b, const TextPool &pool,
                          const std::function<void(const std::string &)> &out, size_t max_edits = default_max_edits);
+// The lines, for traces held whole.
 std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
                                            size_t max_edits = default_max_edits);
 

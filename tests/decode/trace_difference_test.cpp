@@ -91,17 +91,15 @@ TEST(CommonSubsequence, GivesUpPastItsBoundOnDifferences)
 }
 
 // Past the bound the common start and end still align, the rest is paired
-// in order after a line with the counts, and every difference is counted.
+// in order after a line with the counts.
 TEST(TraceDifference, TracesTooDifferentToAlignArePairedInOrder)
 {
     const std::string start = "W32 000410 00000001\n", end = "W32 000410 00000000\n";
     const std::string a = start + "W32 000400 00840048\nW32 000404 01040148\nR32 000E40 00000040\n" + end;
     const std::string b = start + "W32 000404 01040149\nW32 000400 00840049\n" + end;
     const FamilyTable &table = radeon_table();
-    std::vector<std::string> lines;
-    const size_t count = trace_differences(decode_trace(table, parse_trace_text(a).records),
-                                           decode_trace(table, parse_trace_text(b).records),
-                                           [&lines](const std::string &line) { lines.push_back(line); }, 2);
+    const std::vector<std::string> lines = trace_differences(decode_trace(table, parse_trace_text(a).records),
+                                                             decode_trace(table, parse_trace_text(b).records), 2);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "A:2 B:2  too different to align: 3 entries of A and 2 of B from here",
                          "B:2  + W32 OV0_Y_X_END 01040149  X=329 Y=260",
@@ -109,7 +107,6 @@ TEST(TraceDifference, TracesTooDifferentToAlignArePairedInOrder)
                          "A:3  - W32 OV0_Y_X_END 01040148  X=328 Y=260",
                          "A:4  - R32 RBBM_STATUS 00000040  CMDFIFO_AVAIL=64",
                      }));
-    EXPECT_EQ(count, 4u);
 }
 
 TEST(TraceDifference, TracesThatShareNothingAreComparedInBoundedTime)
@@ -123,12 +120,12 @@ TEST(TraceDifference, TracesThatShareNothingAreComparedInBoundedTime)
         b += line;
     }
     const FamilyTable &table = radeon_table();
-    size_t lines = 0;
-    const size_t count = trace_differences(decode_trace(table, parse_trace_text(a).records),
-                                           decode_trace(table, parse_trace_text(b).records),
-                                           [&lines](const std::string &) { ++lines; });
-    EXPECT_EQ(count, 40000u);
-    EXPECT_EQ(lines, 40001u);
+    const std::vector<std::string> lines = trace_differences(decode_trace(table, parse_trace_text(a).records),
+                                                             decode_trace(table, parse_trace_text(b).records));
+    ASSERT_EQ(lines.size(), 40001u);
+    EXPECT_EQ(lines[0], "A:1 B:1  too different to align: 20000 entries of A and 20000 of B from here");
+    EXPECT_EQ(lines[1], "A:1  - W32 OV0_Y_X_START 00000000  X=0 Y=0");
+    EXPECT_EQ(lines[40000], "B:20000  + R32 RBBM_STATUS 00004E1F  CMDFIFO_AVAIL=31 other=0x00004E00");
 }
 
 }  // namespace

@@ -50,12 +50,21 @@ void print_line(const std::string &line)
     std::printf("%s\n", shown_text(line).c_str());
 }
 
-// The file decoded: 0, or what read_trace gave.
-int decode_file(const std::string &path, const FamilyTable &table, std::vector<DecodedEntry> &entries)
+// The file decoded into entries of the shared pool: 0, or what read_trace
+// gave.
+int decode_file(const std::string &path, const FamilyTable &table, TextPool &pool, std::vector<CompactEntry> &entries)
 {
     TraceDecoder decoder(table);
-    const int rc = read_trace(path, [&](const std::string &, const TraceRecord &record) { decoder.add(record); });
-    entries = decoder.take_entries();
+    const int rc = read_trace(path, [&](const std::string &, const TraceRecord &record) {
+        decoder.add(record);
+        if (decoder.entries().size() > 1) {
+            for (size_t i = 0; i + 1 < decoder.entries().size(); ++i)
+                entries.push_back(compact_entry(decoder.entries()[i], pool));
+            decoder.drop_complete_entries();
+        }
+    });
+    for (const DecodedEntry &entry : decoder.entries())
+        entries.push_back(compact_entry(entry, pool));
     return rc;
 }
 
@@ -117,11 +126,12 @@ int diff(const Command &self, const FamilyTable *table, const Arguments &args)
         return usage_error(self, "diff takes two trace files");
     if (!table)
         return usage_error(self, "diff needs --machine or --family");
-    std::vector<DecodedEntry> a, b;
-    if (decode_file(files[0], *table, a) != 0 || decode_file(files[1], *table, b) != 0)
+    TextPool pool;
+    std::vector<CompactEntry> a, b;
+    if (decode_file(files[0], *table, pool, a) != 0 || decode_file(files[1], *table, pool, b) != 0)
         return diff_trouble;
     size_t shown = 0;
-    const size_t differences = trace_differences(a, b, [first, &shown](const std::string &line) {
+    const size_t differences = trace_differences(a, b, pool, [first, &shown](const std::string &line) {
         if (first < 0 || shown < static_cast<size_t>(first)) {
             print_line(line);
             ++shown;
