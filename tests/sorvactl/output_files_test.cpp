@@ -114,6 +114,19 @@ TEST_F(OutputFiles, AFailedStepScreenshotStopsTheSessionAndFailsIt)
     EXPECT_EQ(entries_of(shots), std::set<std::string>{"00-on.png"});
 }
 
+TEST_F(OutputFiles, ADanglingLinkAsStepScreenshotFolderIsNamedNotCalledExisting)
+{
+    const std::string link = dir + "/shots";
+    ASSERT_EQ(symlink("gone", link.c_str()), 0);
+    const Outcome outcome = run("play", play_with({"--screenshot-each", link + "/each"}));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, "sorvactl play: cannot create --screenshot-each directory \"" + link +
+                                  "/each\": \"" + link +
+                                  "\" is a symbolic link to \"gone\", which does not exist; see 'sorvactl play "
+                                  "--help'\n");
+    EXPECT_EQ(entries_of(dir), std::set<std::string>{"shots"});
+}
+
 struct FullDiskCase {
     const char *name;
     const char *command;

@@ -116,4 +116,27 @@ TEST_F(OutputPath, ADirectoryForStepFilesMustTakeNewFiles)
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"existing"}) << "the check left a file behind";
 }
 
+// A dangling link where the directory or a parent would be is named with
+// where it points; anything else is left to the making of the directory.
+TEST_F(OutputPath, ADanglingLinkInTheWayOfADirectoryIsNamed)
+{
+    ASSERT_EQ(symlink("nowhere/at/all", (dir + "/dangling").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0755), 0);
+    const std::string named = "\"" + dir + "/dangling\" is a symbolic link to \"nowhere/at/all\", which does not exist";
+    struct Case {
+        std::string path, why;
+    };
+    const Case cases[] = {
+        {dir + "/dangling", named},
+        {dir + "/dangling/shots", named},
+        {dir + "/dangling/", named},
+        {dir + "/sub", ""},
+        {dir + "/sub/new/deeper", ""},
+        {dir + "/missing", ""},
+        {"relative-missing/shots", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sorvactl::dangling_link_in(c.path), c.why) << c.path;
+}
+
 }  // namespace
