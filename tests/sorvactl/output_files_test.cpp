@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"run_screenshot", "run", "--screenshot", "run.png", false},
                       FullDiskCase{"play_trace_over_a_file", "play", "--trace", "play.trace", true},
                       FullDiskCase{"play_screenshot", "play", "--screenshot", "play.png", false},
-                      FullDiskCase{"play_screenshot_over_a_file", "play", "--screenshot", "play.png", true}),
+                      FullDiskCase{"play_screenshot_over_a_file", "play", "--screenshot", "play.png", true},
+                      FullDiskCase{"run_memory_map", "run", "--memory-map", "run.svg", false},
+                      FullDiskCase{"play_memory_map_over_a_file", "play", "--memory-map", "play.svg", true}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // Through a symbolic link the file it names is replaced; the link stays.
