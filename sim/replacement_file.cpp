@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "sim/signal_cleanup.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -126,21 +127,28 @@ int create_beside(const std::string &target, bool replacing, std::string &tempor
     return -1;
 }
 
-// Makes the temporary file for given; empty when done, else why not.
-std::string prepare(const std::string &given, std::string &target, std::string &temporary, int &fd)
+// Makes the temporary file for given, listed for removal should a signal
+// end the process; empty when done, else why not.
+std::string prepare(const std::string &given, std::string &target, std::string &temporary, int &fd,
+                    std::unique_ptr<SignalCleanup> &cleanup)
 {
     mode_t mode = 0;
     bool exists = false;
     std::string why = resolve(given, target, mode, exists);
     if (!why.empty())
         return why;
-    fd = create_beside(target, exists, temporary, why);
-    if (fd < 0)
-        return why;
+    {
+        const SignalsHeld held;
+        fd = create_beside(target, exists, temporary, why);
+        if (fd < 0)
+            return why;
+        cleanup = std::make_unique<SignalCleanup>(temporary);
+    }
     if (exists && fchmod(fd, mode) != 0) {
         why = std::strerror(errno);
         close(fd);
         unlink(temporary.c_str());
+        cleanup.reset();
         fd = -1;
     }
     return why;
@@ -150,7 +158,7 @@ std::string prepare(const std::string &given, std::string &target, std::string &
 
 ReplacementFile::ReplacementFile(const std::string &target) : stream_(nullptr)
 {
-    const std::string why = prepare(target, target_, temporary_, fd_);
+    const std::string why = prepare(target, target_, temporary_, fd_, cleanup_);
     if (!why.empty())
         throw SimError(SimErrorCode::no_resources, "cannot write " + target + ": " + why);
     given_ = target;
@@ -164,13 +172,15 @@ ReplacementFile::~ReplacementFile()
         close(fd_);
     if (!temporary_.empty())
         unlink(temporary_.c_str());
+    cleanup_.reset();
 }
 
 std::string ReplacementFile::refusal(const std::string &target)
 {
     std::string resolved, temporary;
     int fd = -1;
-    const std::string why = prepare(target, resolved, temporary, fd);
+    std::unique_ptr<SignalCleanup> cleanup;
+    const std::string why = prepare(target, resolved, temporary, fd, cleanup);
     if (fd >= 0) {
         close(fd);
         unlink(temporary.c_str());
@@ -197,9 +207,11 @@ void ReplacementFile::commit()
     if (error != 0) {
         unlink(temporary_.c_str());
         temporary_.clear();
+        cleanup_.reset();
         throw SimError(SimErrorCode::no_resources, "cannot write " + given_ + ": " + std::strerror(error));
     }
     temporary_.clear();
+    cleanup_.reset();
 }
 
 }  // namespace sorva::sim

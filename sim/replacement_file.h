@@ -9,6 +9,10 @@
 
 namespace sorva::sim {
 
+class SignalCleanup;
+
+// SIGINT, SIGTERM, SIGHUP and SIGXFSZ remove the temporary file before they
+// end the process (sim/signal_cleanup.h).
 class ReplacementFile {
 public:
     // Makes the temporary file in the target's directory (for a symbolic
@@ -44,6 +48,7 @@ private:
     std::string target_;     // the path written, links resolved
     std::string temporary_;  // beside it, until committed
     int fd_ = -1;
+    std::unique_ptr<SignalCleanup> cleanup_;
     std::unique_ptr<Buffer> buffer_;
     std::ostream stream_;
 };
