@@ -75,6 +75,19 @@ std::string name_of(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The kernel's protected_symlinks rule, applied whatever the kernel's
+// setting: in a sticky world-writable directory (/tmp) a link is followed
+// only when it belongs to this user or to the directory's owner, so that
+// another user cannot lead a privileged run to replace a file it owns.
+bool foreign_link_in_shared_directory(const std::string &link, const struct stat &link_info)
+{
+    struct stat directory {};
+    if (stat(directory_of(link).c_str(), &directory) != 0)
+        return false;
+    const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
+    return shared && link_info.st_uid != geteuid() && link_info.st_uid != directory.st_uid;
+}
+
 // The path a write of given replaces (the file a symbolic link names), with
 // the mode to keep when it exists; empty when fine, else why not.
 std::string resolve(const std::string &given, std::string &resolved, mode_t &mode, bool &exists)
@@ -85,6 +98,8 @@ std::string resolve(const std::string &given, std::string &resolved, mode_t &mod
     if (lstat(given.c_str(), &info) != 0)
         return errno == ENOENT ? "" : std::strerror(errno);
     if (S_ISLNK(info.st_mode)) {
+        if (foreign_link_in_shared_directory(given, info))
+            return "a symbolic link of another user in a sticky world-writable directory";
         char *real = realpath(given.c_str(), nullptr);
         if (!real)
             return errno == ENOENT ? "a dangling symbolic link" : std::strerror(errno);

@@ -18,8 +18,9 @@ public:
     // Makes the temporary file in the target's directory (for a symbolic
     // link to a file: beside the file it names).  Throws SimError
     // (no_resources), "cannot write TARGET: why", for a target that is a
-    // directory, a dangling link, not a regular file or not writable, or
-    // where no file can be made beside it.
+    // directory, a dangling link, not a regular file or not writable, a
+    // link of another user in a sticky world-writable directory, or where
+    // no file can be made beside it.
     explicit ReplacementFile(const std::string &target);
     // Removes the temporary file unless it was committed.
     ~ReplacementFile();
