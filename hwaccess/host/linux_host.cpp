@@ -23,6 +23,7 @@
 #include <pciaccess.h>
 
 #include "hwaccess/host/host_services.h"
+#include "hwaccess/host/linux_proc_lines.h"
 #include "hwaccess/log.h"
 
 #define SYSFS_PCI_DEVICES "/sys/bus/pci/devices"
@@ -150,7 +151,7 @@ static int iomem_holder(const struct pci_mem_region *region, const char *device,
     while (!found && fgets(line, sizeof line, iomem)) {
         unsigned long long start, end;
         char name[128];
-        if (sscanf(line, " %llx-%llx : %127[^\n]", &start, &end, name) != 3)
+        if (!parse_iomem_line(line, &start, &end, name, sizeof name))
             continue;
         if (start >= region->base_addr && end <= last && strcmp(name, device) != 0) {
             snprintf(holder, room, "%s holds %llx-%llx", name, start, end);
@@ -198,14 +199,10 @@ static long lock_holder(int fd)
     char line[256];
     long holder = 0;
     while (holder == 0 && fgets(line, sizeof line, locks)) {
-        char kind[16];
-        long pid;
-        unsigned dev_major, dev_minor;
-        unsigned long inode;
-        if (sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &dev_major, &dev_minor, &inode) == 5 &&
-            strcmp(kind, "FLOCK") == 0 && dev_major == major(info.st_dev) && dev_minor == minor(info.st_dev) &&
-            inode == info.st_ino)
-            holder = pid;
+        struct proc_lock_s lock;
+        if (parse_lock_line(line, &lock) && strcmp(lock.kind, "FLOCK") == 0 && lock.dev_major == major(info.st_dev) &&
+            lock.dev_minor == minor(info.st_dev) && lock.inode == info.st_ino)
+            holder = lock.pid;
     }
     fclose(locks);
     return holder;
