@@ -1,10 +1,13 @@
 // sorvactl trace: access traces read by a person.
 //   trace show FILE (--machine M | --family F) [--raw]
 //     every access with its register's name and fields, polls folded;
-//     --raw prints the lines as written (no family needed).
+//     --raw prints the lines as written (no family needed); exit 1 for a
+//     line that is not a trace line, 2 when the file cannot be read.
 //   trace diff A B (--machine M | --family F) [--first N]
 //     the accesses that differ, fields named; exit 0 when the traces are
 //     the same, 1 when they differ, 2 for trouble, as diff(1) does.
+// Files are read in constant memory, lines of at most 4096 bytes; what a
+// line holds is printed with its control and non-ASCII bytes escaped.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
