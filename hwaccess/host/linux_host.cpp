@@ -145,7 +145,9 @@ static int iomem_holder(const struct pci_mem_region *region, const char *device,
     FILE *iomem = fopen(PROC_IOMEM, "r");
     if (!iomem)
         return 0;
-    const uint64_t last = region->base_addr + region->size - 1;
+    /* A region listed as running past the top of the address space ends there. */
+    const uint64_t last = region->size > UINT64_MAX - region->base_addr ? UINT64_MAX
+                                                                          : region->base_addr + region->size - 1;
     char line[256];
     int found = 0;
     while (!found && fgets(line, sizeof line, iomem)) {
