@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "sim/decode/trace_difference.h"
 #include "tools/sorvactl/command.h"
@@ -129,17 +130,27 @@ int diff(const Command &self, const FamilyTable *table, const Arguments &args)
         return usage_error(self, "diff takes two trace files");
     if (!table)
         return usage_error(self, "diff needs --machine or --family");
-    TextPool pool;
-    std::vector<CompactEntry> a, b;
-    if (decode_file(files[0], *table, pool, a) != 0 || decode_file(files[1], *table, pool, b) != 0)
+    // Both traces are held (in little memory an entry); where even that is
+    // too much the comparison is given up as trouble.
+    size_t differences = 0;
+    try {
+        TextPool pool;
+        std::vector<CompactEntry> a, b;
+        if (decode_file(files[0], *table, pool, a) != 0 || decode_file(files[1], *table, pool, b) != 0)
+            return diff_trouble;
+        size_t shown = 0;
+        differences = trace_differences(a, b, pool, [first, &shown](const std::string &line) {
+            if (first < 0 || shown < static_cast<size_t>(first)) {
+                print_line(line);
+                ++shown;
+            }
+        });
+    } catch (const std::bad_alloc &) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "sorvactl: not enough memory to compare %s and %s\n", files[0].c_str(),
+                     files[1].c_str());
         return diff_trouble;
-    size_t shown = 0;
-    const size_t differences = trace_differences(a, b, pool, [first, &shown](const std::string &line) {
-        if (first < 0 || shown < static_cast<size_t>(first)) {
-            print_line(line);
-            ++shown;
-        }
-    });
+    }
     if (first >= 0 && differences != 0)
         std::printf("%zu difference%s in all\n", differences, differences == 1 ? "" : "s");
     return differences == 0 ? 0 : exit_failure;
