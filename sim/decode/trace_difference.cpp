@@ -276,7 +276,8 @@ std::vector<std::pair<size_t, size_t>> common_subsequence(const std::vector<int>
 }
 
 size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<CompactEntry> &b, const TextPool &pool,
-                         const std::function<void(const std::string &)> &out, size_t max_edits)
+                         const std::function<void(const std::string &)> &out,
+                         const std::function<void(const std::string &)> &note, size_t max_edits)
 {
     const auto hashes = [](const std::vector<CompactEntry> &entries) {
         std::vector<uint64_t> numbers;
@@ -303,7 +304,7 @@ size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<C
             where += line_of("A", a[prefix]);
         if (prefix < b.size())
             where += (where.empty() ? "" : " ") + line_of("B", b[prefix]);
-        out(where + "  too different to align: " + std::to_string(a_rest) + " entries of A and " +
+        note(where + "  too different to align: " + std::to_string(a_rest) + " entries of A and " +
             std::to_string(b_rest) + " of B from here");
         return report_gap(sides, prefix, prefix + a_rest, prefix, prefix + b_rest);
     }
@@ -331,8 +332,8 @@ std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, c
     for (const DecodedEntry &entry : b)
         compact_b.push_back(compact_entry(entry, pool));
     std::vector<std::string> lines;
-    trace_differences(compact_a, compact_b, pool, [&lines](const std::string &line) { lines.push_back(line); },
-                      max_edits);
+    const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+    trace_differences(compact_a, compact_b, pool, keep, keep, max_edits);
     return lines;
 }
 

@@ -29,10 +29,13 @@ namespace sorva::sim::decode {
 
 constexpr size_t default_max_edits = 10000;
 
-// Hands every difference line to out, in order; the number of differences.
+// Hands every difference line to out, in order, and the line that says the
+// traces are too different to align to note, before them; the number of
+// differences.
 size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<CompactEntry> &b, const TextPool &pool,
-                         const std::function<void(const std::string &)> &out, size_t max_edits = default_max_edits);
-// The lines, for traces held whole.
+                         const std::function<void(const std::string &)> &out,
+                         const std::function<void(const std::string &)> &note, size_t max_edits = default_max_edits);
+// The lines, the note among them, for traces held whole.
 std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
                                            size_t max_edits = default_max_edits);
 

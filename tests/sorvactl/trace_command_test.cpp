@@ -51,6 +51,30 @@ void write_trace(const std::string &path, unsigned lines, unsigned first, unsign
     ASSERT_EQ(std::fclose(file), 0);
 }
 
+// Past the alignment's bound the line that says so comes first, and --first
+// counts only differences.
+TEST(TraceDiffCommand, TracesTooDifferentToAlignNameTheFirstDifferencesAndTheCount)
+{
+    char pattern[] = "/tmp/trace-diff-far-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, a = dir + "/a.trace", b = dir + "/b.trace";
+    write_trace(a, 6000, 0, 0x400);
+    write_trace(b, 6000, 7, 0x800);
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    const int status = command_named("trace").run({"diff", a, b, "--family", "radeon", "--first", "2"});
+    std::fflush(stdout);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, exit_failure);
+    EXPECT_EQ(printed, "A:1 B:1  too different to align: 6000 entries of A and 6000 of B from here\n"
+                       "A:1  - W32 OV0_Y_X_START 00000000  X=0 Y=0\n"
+                       "A:2  - W32 OV0_Y_X_END 00000001  X=1 Y=0\n"
+                       "12000 differences in all\n");
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+    rmdir(dir.c_str());
+}
+
 TEST(TraceDiffCommand, RunningOutOfMemoryIsTroubleNamingTheFiles)
 {
 #ifdef UNDER_SHADOW_MEMORY

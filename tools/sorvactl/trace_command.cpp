@@ -139,12 +139,15 @@ int diff(const Command &self, const FamilyTable *table, const Arguments &args)
         if (decode_file(files[0], *table, pool, a) != 0 || decode_file(files[1], *table, pool, b) != 0)
             return diff_trouble;
         size_t shown = 0;
-        differences = trace_differences(a, b, pool, [first, &shown](const std::string &line) {
-            if (first < 0 || shown < static_cast<size_t>(first)) {
-                print_line(line);
-                ++shown;
-            }
-        });
+        differences = trace_differences(
+            a, b, pool,
+            [first, &shown](const std::string &line) {
+                if (first < 0 || shown < static_cast<size_t>(first)) {
+                    print_line(line);
+                    ++shown;
+                }
+            },
+            print_line);
     } catch (const std::bad_alloc &) {
         std::fflush(stdout);
         std::fprintf(stderr, "sorvactl: not enough memory to compare %s and %s\n", files[0].c_str(),
