@@ -79,13 +79,20 @@ std::string name_of(const std::string &path)
 // setting: in a sticky world-writable directory (/tmp) a link is followed
 // only when it belongs to this user or to the directory's owner, so that
 // another user cannot lead a privileged run to replace a file it owns.
-bool foreign_link_in_shared_directory(const std::string &link, const struct stat &link_info)
+// Every link the path names on its way (a folder or the file) is checked.
+bool foreign_link_on(const std::string &path)
 {
-    struct stat directory {};
-    if (stat(directory_of(link).c_str(), &directory) != 0)
-        return false;
-    const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
-    return shared && link_info.st_uid != geteuid() && link_info.st_uid != directory.st_uid;
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        struct stat link {};
+        struct stat directory {};
+        if (!part.empty() && part.back() != '/' && lstat(part.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+            stat(directory_of(part).c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) &&
+            (directory.st_mode & S_IWOTH) && link.st_uid != geteuid() && link.st_uid != directory.st_uid)
+            return true;
+        if (end == std::string::npos)
+            return false;
+    }
 }
 
 // The path a write of given replaces (the file a symbolic link names), with
@@ -94,12 +101,12 @@ std::string resolve(const std::string &given, std::string &resolved, mode_t &mod
 {
     resolved = given;
     exists = false;
+    if (foreign_link_on(given))
+        return "a symbolic link of another user in a sticky world-writable directory";
     struct stat info {};
     if (lstat(given.c_str(), &info) != 0)
         return errno == ENOENT ? "" : std::strerror(errno);
     if (S_ISLNK(info.st_mode)) {
-        if (foreign_link_in_shared_directory(given, info))
-            return "a symbolic link of another user in a sticky world-writable directory";
         char *real = realpath(given.c_str(), nullptr);
         if (!real)
             return errno == ENOENT ? "a dangling symbolic link" : std::strerror(errno);

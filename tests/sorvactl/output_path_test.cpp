@@ -155,8 +155,23 @@ TEST_F(OutputPath, ALinkOfAnotherUserInAStickySharedDirectoryIsRefused)
                             : "")
             << c.name;
     }
+    // A folder reached through such a link is refused the same way.
+    const std::string folder_link = shared + "/folder";
+    ASSERT_EQ(symlink(dir.c_str(), folder_link.c_str()), 0);
+    ASSERT_EQ(lchown(folder_link.c_str(), other, 0), 0);
+    ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    EXPECT_EQ(check_output_path("--trace", folder_link + "/new.trace"),
+              "cannot write --trace file \"" + folder_link +
+                  "/new.trace\": a symbolic link of another user in a sticky world-writable directory");
+    EXPECT_EQ(sorvactl::check_output_directory("--screenshot-each", folder_link),
+              "cannot write --screenshot-each files into \"" + folder_link +
+                  "\": no file can be made there (a symbolic link of another user in a sticky world-writable "
+                  "directory)");
+    std::remove(folder_link.c_str());
     std::remove(link.c_str());
     EXPECT_EQ(names_in(shared), std::vector<std::string>{}) << "the check left a file behind";
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"existing", "sub"}));
 }
 
 // A dangling link where the directory or a parent would be is named with
