@@ -68,8 +68,12 @@ private:
         const long max = (n + m + 1) / 2;
         const long delta = n - m;
         const bool odd = delta % 2 != 0;
-        std::vector<long> forward(static_cast<size_t>(2 * max + 3), 0), backward(forward.size(), 0);
-        const auto at = [max](std::vector<long> &v, long k) -> long & { return v[static_cast<size_t>(k + max + 1)]; };
+        // Diagonals only as far as the search goes before it gives up.
+        const long reach = std::min(max, max_edits_ / 2 + 2);
+        std::vector<long> forward(static_cast<size_t>(2 * reach + 3), 0), backward(forward.size(), 0);
+        const auto at = [reach](std::vector<long> &v, long k) -> long & {
+            return v[static_cast<size_t>(k + reach + 1)];
+        };
         for (long d = 0; d <= max; ++d) {
             // The paths meet by d = ceil(D / 2) for D differences.
             if (2 * d - 1 > max_edits_ || !spend(static_cast<uint64_t>(2 * d + 2))) {
