@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "sim/signal_cleanup.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -74,12 +75,34 @@ std::string name_of(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The kernel's protected_symlinks rule, applied whatever the kernel's
+// setting: in a sticky world-writable directory (/tmp) a link is followed
+// only when it belongs to this user or to the directory's owner, so that
+// another user cannot lead a privileged run to replace a file it owns.
+// Every link the path names on its way (a folder or the file) is checked.
+bool foreign_link_on(const std::string &path)
+{
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        struct stat link {};
+        struct stat directory {};
+        if (!part.empty() && part.back() != '/' && lstat(part.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+            stat(directory_of(part).c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) &&
+            (directory.st_mode & S_IWOTH) && link.st_uid != geteuid() && link.st_uid != directory.st_uid)
+            return true;
+        if (end == std::string::npos)
+            return false;
+    }
+}
+
 // The path a write of given replaces (the file a symbolic link names), with
 // the mode to keep when it exists; empty when fine, else why not.
 std::string resolve(const std::string &given, std::string &resolved, mode_t &mode, bool &exists)
 {
     resolved = given;
     exists = false;
+    if (foreign_link_on(given))
+        return "a symbolic link of another user in a sticky world-writable directory";
     struct stat info {};
     if (lstat(given.c_str(), &info) != 0)
         return errno == ENOENT ? "" : std::strerror(errno);
@@ -126,21 +149,28 @@ int create_beside(const std::string &target, bool replacing, std::string &tempor
     return -1;
 }
 
-// Makes the temporary file for given; empty when done, else why not.
-std::string prepare(const std::string &given, std::string &target, std::string &temporary, int &fd)
+// Makes the temporary file for given, listed for removal should a signal
+// end the process; empty when done, else why not.
+std::string prepare(const std::string &given, std::string &target, std::string &temporary, int &fd,
+                    std::unique_ptr<SignalCleanup> &cleanup)
 {
     mode_t mode = 0;
     bool exists = false;
     std::string why = resolve(given, target, mode, exists);
     if (!why.empty())
         return why;
-    fd = create_beside(target, exists, temporary, why);
-    if (fd < 0)
-        return why;
+    {
+        const SignalsHeld held;
+        fd = create_beside(target, exists, temporary, why);
+        if (fd < 0)
+            return why;
+        cleanup = std::make_unique<SignalCleanup>(temporary);
+    }
     if (exists && fchmod(fd, mode) != 0) {
         why = std::strerror(errno);
         close(fd);
         unlink(temporary.c_str());
+        cleanup.reset();
         fd = -1;
     }
     return why;
@@ -150,7 +180,7 @@ std::string prepare(const std::string &given, std::string &target, std::string &
 
 ReplacementFile::ReplacementFile(const std::string &target) : stream_(nullptr)
 {
-    const std::string why = prepare(target, target_, temporary_, fd_);
+    const std::string why = prepare(target, target_, temporary_, fd_, cleanup_);
     if (!why.empty())
         throw SimError(SimErrorCode::no_resources, "cannot write " + target + ": " + why);
     given_ = target;
@@ -164,13 +194,15 @@ ReplacementFile::~ReplacementFile()
         close(fd_);
     if (!temporary_.empty())
         unlink(temporary_.c_str());
+    cleanup_.reset();
 }
 
 std::string ReplacementFile::refusal(const std::string &target)
 {
     std::string resolved, temporary;
     int fd = -1;
-    const std::string why = prepare(target, resolved, temporary, fd);
+    std::unique_ptr<SignalCleanup> cleanup;
+    const std::string why = prepare(target, resolved, temporary, fd, cleanup);
     if (fd >= 0) {
         close(fd);
         unlink(temporary.c_str());
@@ -197,9 +229,11 @@ void ReplacementFile::commit()
     if (error != 0) {
         unlink(temporary_.c_str());
         temporary_.clear();
+        cleanup_.reset();
         throw SimError(SimErrorCode::no_resources, "cannot write " + given_ + ": " + std::strerror(error));
     }
     temporary_.clear();
+    cleanup_.reset();
 }
 
 }  // namespace sorva::sim

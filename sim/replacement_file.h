@@ -9,13 +9,18 @@
 
 namespace sorva::sim {
 
+class SignalCleanup;
+
+// SIGINT, SIGTERM, SIGHUP and SIGXFSZ remove the temporary file before they
+// end the process (sim/signal_cleanup.h).
 class ReplacementFile {
 public:
     // Makes the temporary file in the target's directory (for a symbolic
     // link to a file: beside the file it names).  Throws SimError
     // (no_resources), "cannot write TARGET: why", for a target that is a
-    // directory, a dangling link, not a regular file or not writable, or
-    // where no file can be made beside it.
+    // directory, a dangling link, not a regular file or not writable, a
+    // link of another user in a sticky world-writable directory, or where
+    // no file can be made beside it.
     explicit ReplacementFile(const std::string &target);
     // Removes the temporary file unless it was committed.
     ~ReplacementFile();
@@ -44,6 +49,7 @@ private:
     std::string target_;     // the path written, links resolved
     std::string temporary_;  // beside it, until committed
     int fd_ = -1;
+    std::unique_ptr<SignalCleanup> cleanup_;
     std::unique_ptr<Buffer> buffer_;
     std::ostream stream_;
 };

@@ -23,6 +23,7 @@
 #include <pciaccess.h>
 
 #include "hwaccess/host/host_services.h"
+#include "hwaccess/host/linux_proc_lines.h"
 #include "hwaccess/log.h"
 
 #define SYSFS_PCI_DEVICES "/sys/bus/pci/devices"
@@ -144,13 +145,15 @@ static int iomem_holder(const struct pci_mem_region *region, const char *device,
     FILE *iomem = fopen(PROC_IOMEM, "r");
     if (!iomem)
         return 0;
-    const uint64_t last = region->base_addr + region->size - 1;
+    /* A region listed as running past the top of the address space ends there. */
+    const uint64_t last = region->size > UINT64_MAX - region->base_addr ? UINT64_MAX
+                                                                          : region->base_addr + region->size - 1;
     char line[256];
     int found = 0;
     while (!found && fgets(line, sizeof line, iomem)) {
         unsigned long long start, end;
         char name[128];
-        if (sscanf(line, " %llx-%llx : %127[^\n]", &start, &end, name) != 3)
+        if (!parse_iomem_line(line, &start, &end, name, sizeof name))
             continue;
         if (start >= region->base_addr && end <= last && strcmp(name, device) != 0) {
             snprintf(holder, room, "%s holds %llx-%llx", name, start, end);
@@ -198,14 +201,10 @@ static long lock_holder(int fd)
     char line[256];
     long holder = 0;
     while (holder == 0 && fgets(line, sizeof line, locks)) {
-        char kind[16];
-        long pid;
-        unsigned dev_major, dev_minor;
-        unsigned long inode;
-        if (sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &dev_major, &dev_minor, &inode) == 5 &&
-            strcmp(kind, "FLOCK") == 0 && dev_major == major(info.st_dev) && dev_minor == minor(info.st_dev) &&
-            inode == info.st_ino)
-            holder = pid;
+        struct proc_lock_s lock;
+        if (parse_lock_line(line, &lock) && strcmp(lock.kind, "FLOCK") == 0 && lock.dev_major == major(info.st_dev) &&
+            lock.dev_minor == minor(info.st_dev) && lock.inode == info.st_ino)
+            holder = lock.pid;
     }
     fclose(locks);
     return holder;
@@ -270,6 +269,22 @@ static int map_resource_file(const struct pci_device *dev, int bar, uint64_t off
         report_refusal(path, err, dev, bar);
         return err;
     }
+    /* The kernel's resource file is as long as the region; a shorter one
+     * would map pages past its end, which fault with SIGBUS when touched. */
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        int err = errno;
+        close(fd);
+        report_refusal(path, err, dev, bar);
+        return err;
+    }
+    if (info.st_size < 0 || (uint64_t)info.st_size < dev->regions[bar].size) {
+        sorva_log(SVL_LOG_ERROR, LOG_SOURCE_HOST, "cannot map %s: the file holds %llu bytes, the BAR %llu bytes\n", path,
+                  (unsigned long long)(info.st_size < 0 ? 0 : info.st_size),
+                  (unsigned long long)dev->regions[bar].size);
+        close(fd);
+        return EINVAL;
+    }
     void *address = mmap(at, (size_t)length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, (off_t)offset);
     int err = address == MAP_FAILED ? errno : 0;
     close(fd);
@@ -293,7 +308,9 @@ static int linux_map_request(void *, uint32_t phys_page, uint32_t aperture_size,
     if (held)
         return held;
     const struct pci_mem_region *region = &dev->regions[bar];
-    uint64_t room = region->base_addr + region->size - phys_page;
+    /* phys_page lies inside the region, so this neither wraps nor is 0; the
+     * region's size itself is checked against its file before mapping. */
+    uint64_t room = region->size - (phys_page - region->base_addr);
     uint64_t length = aperture_size < room ? aperture_size : room;
 
     for (unsigned i = 0; i < live_mapping_count; i++) {

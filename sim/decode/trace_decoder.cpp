@@ -49,6 +49,12 @@ void TraceDecoder::add(const TraceRecord &record)
     entries_.push_back(std::move(entry));
 }
 
+void TraceDecoder::drop_complete_entries()
+{
+    if (entries_.size() > 1)
+        entries_.erase(entries_.begin(), entries_.end() - 1);
+}
+
 void TraceDecoder::name(DecodedEntry &entry)
 {
     const TraceRecord &access = entry.record;

@@ -33,6 +33,9 @@ public:
     // The entries so far; the last may still grow by a folded read.
     const std::vector<DecodedEntry> &entries() const { return entries_; }
     std::vector<DecodedEntry> take_entries() { return std::move(entries_); }
+    // Forgets every entry but the last, which may still grow: a reader that
+    // has used them keeps the decoder's memory flat over a long trace.
+    void drop_complete_entries();
 
 private:
     void name(DecodedEntry &entry);

@@ -1,7 +1,10 @@
 #include "sim/decode/trace_difference.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <map>
+#include <unordered_map>
 
 #include "sim/decode/field_text.h"
 
@@ -9,13 +12,20 @@ namespace sorva::sim::decode {
 
 namespace {
 
-// Myers' linear-space divide and conquer over a[a0, a0 + n) and b[b0, b0 + m).
+// Myers' linear-space divide and conquer over a[a0, a0 + n) and b[b0, b0 + m),
+// giving up (gave_up) past max_edits differences in one part or past its
+// work bound in all.
 class Aligner {
 public:
-    Aligner(const std::vector<int> &a, const std::vector<int> &b) : a_(a), b_(b) {}
+    Aligner(const std::vector<uint64_t> &a, const std::vector<uint64_t> &b, size_t max_edits, uint64_t work)
+        : a_(a), b_(b), max_edits_(static_cast<long>(std::min<size_t>(max_edits, LONG_MAX / 4))), work_(work)
+    {
+    }
 
     void align(size_t a0, size_t n, size_t b0, size_t m)
     {
+        if (gave_up)
+            return;
         while (n > 0 && m > 0 && a_[a0] == b_[b0]) {
             matches.emplace_back(a0++, b0++);
             --n;
@@ -26,6 +36,8 @@ public:
             ++suffix;
         if (n > suffix && m > suffix) {
             Snake snake = middle_snake(a0, static_cast<long>(n - suffix), b0, static_cast<long>(m - suffix));
+            if (gave_up)
+                return;
             align(a0, static_cast<size_t>(snake.x), b0, static_cast<size_t>(snake.y));
             for (long i = 0; i < snake.u - snake.x; ++i)
                 matches.emplace_back(a0 + static_cast<size_t>(snake.x + i), b0 + static_cast<size_t>(snake.y + i));
@@ -37,6 +49,7 @@ public:
     }
 
     std::vector<std::pair<size_t, size_t>> matches;
+    bool gave_up = false;
 
 private:
     struct Snake {
@@ -50,14 +63,23 @@ private:
 
     // The middle snake of a shortest edit script of two sequences whose
     // ends differ (n, m > 0).
-    Snake middle_snake(size_t a0, long n, size_t b0, long m) const
+    Snake middle_snake(size_t a0, long n, size_t b0, long m)
     {
         const long max = (n + m + 1) / 2;
         const long delta = n - m;
         const bool odd = delta % 2 != 0;
-        std::vector<long> forward(static_cast<size_t>(2 * max + 3), 0), backward(forward.size(), 0);
-        const auto at = [max](std::vector<long> &v, long k) -> long & { return v[static_cast<size_t>(k + max + 1)]; };
+        // Diagonals only as far as the search goes before it gives up.
+        const long reach = std::min(max, max_edits_ / 2 + 2);
+        std::vector<long> forward(static_cast<size_t>(2 * reach + 3), 0), backward(forward.size(), 0);
+        const auto at = [reach](std::vector<long> &v, long k) -> long & {
+            return v[static_cast<size_t>(k + reach + 1)];
+        };
         for (long d = 0; d <= max; ++d) {
+            // The paths meet by d = ceil(D / 2) for D differences.
+            if (2 * d - 1 > max_edits_ || !spend(static_cast<uint64_t>(2 * d + 2))) {
+                gave_up = true;
+                return {0, 0, 0, 0};
+            }
             for (long k = -d; k <= d; k += 2) {
                 long x = (k == -d || (k != d && at(forward, k - 1) < at(forward, k + 1))) ? at(forward, k + 1)
                                                                                          : at(forward, k - 1) + 1;
@@ -65,6 +87,7 @@ private:
                 const long x0 = x, y0 = y;
                 while (x < n && y < m && same(a0, x, b0, y))
                     ++x, ++y;
+                spent_ += static_cast<uint64_t>(x - x0);
                 at(forward, k) = x;
                 const long c = delta - k;
                 if (odd && c >= -(d - 1) && c <= d - 1 && x + at(backward, c) >= n)
@@ -77,6 +100,7 @@ private:
                 const long x0 = x, y0 = y;
                 while (x < n && y < m && same(a0, n - 1 - x, b0, m - 1 - y))
                     ++x, ++y;
+                spent_ += static_cast<uint64_t>(x - x0);
                 at(backward, c) = x;
                 const long k = delta - c;
                 if (!odd && k >= -d && k <= d && x + at(forward, k) >= n)
@@ -86,20 +110,40 @@ private:
         return {0, 0, 0, 0};  // not reached: the paths meet by d = max
     }
 
-    const std::vector<int> &a_;
-    const std::vector<int> &b_;
+    bool spend(uint64_t steps)
+    {
+        spent_ += steps;
+        return spent_ <= work_;
+    }
+
+    const std::vector<uint64_t> &a_;
+    const std::vector<uint64_t> &b_;
+    const long max_edits_;
+    const uint64_t work_;
+    uint64_t spent_ = 0;
 };
 
-// Entries compare by what they read: name, operation, value, count.
-std::string entry_key(const DecodedEntry &entry)
+// An upper bound on the alignment's steps: far above what traces a few
+// thousand differences apart need, far below quadratic on long ones.
+constexpr uint64_t alignment_work = 200'000'000;
+
+uint64_t mixed(uint64_t hash, uint64_t value)
 {
-    return entry_text(entry) + "|" + std::to_string(entry.record.width);
+    hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
 }
 
-bool same_register(const DecodedEntry &a, const DecodedEntry &b)
+// Equal entries hash alike; the alignment checks each pair it finds, so
+// that two different entries that hash alike are still reported.
+uint64_t entry_hash(const CompactEntry &entry)
 {
-    return !a.record.is_event && !b.record.is_event && a.record.kind == b.record.kind &&
-           a.record.width == b.record.width && a.name == b.name;
+    if (entry.is_event)
+        return mixed(mixed(1, static_cast<unsigned char>(entry.mark)), entry.text);
+    uint64_t hash = mixed(2, static_cast<uint64_t>(entry.is_write) << 8 | entry.width);
+    hash = mixed(hash, entry.value);
+    hash = mixed(hash, entry.count);
+    hash = mixed(hash, reinterpret_cast<uintptr_t>(entry.info));
+    return mixed(hash, entry.text);
 }
 
 std::string changed_fields(const DecodedEntry &a, const DecodedEntry &b)
@@ -132,67 +176,169 @@ std::string changed_fields(const DecodedEntry &a, const DecodedEntry &b)
     return out;
 }
 
-std::string line_of(const char *side, const DecodedEntry &entry)
+std::string line_of(const char *side, const CompactEntry &entry)
 {
-    return std::string(side) + ":" + std::to_string(entry.record.line);
+    return std::string(side) + ":" + std::to_string(entry.line);
 }
 
+// The entries of one side's part by register and operation, to find in
+// constant time the first one at or after a position.
+class PartnerIndex {
+public:
+    PartnerIndex(const std::vector<CompactEntry> &entries, size_t from, size_t to)
+    {
+        for (size_t i = from; i < to; ++i)
+            if (!entries[i].is_event)
+                positions_[key(entries[i])].positions.push_back(i);
+    }
+
+    // The first entry at or after from of the same register and operation
+    // as entry, or none.
+    size_t first_after(const CompactEntry &entry, size_t from, size_t none)
+    {
+        if (entry.is_event)
+            return none;
+        const auto found = positions_.find(key(entry));
+        if (found == positions_.end())
+            return none;
+        Positions &list = found->second;
+        while (list.head < list.positions.size() && list.positions[list.head] < from)
+            ++list.head;
+        return list.head < list.positions.size() ? list.positions[list.head] : none;
+    }
+
+private:
+    static uint64_t key(const CompactEntry &entry)
+    {
+        return static_cast<uint64_t>(entry.text) << 16 | static_cast<uint64_t>(entry.is_write) << 8 | entry.width;
+    }
+    struct Positions {
+        std::vector<size_t> positions;
+        size_t head = 0;
+    };
+    std::unordered_map<uint64_t, Positions> positions_;
+};
+
+// Two traces and the pool of their texts, for the differences' lines.
+struct Sides {
+    const std::vector<CompactEntry> &a, &b;
+    const TextPool &pool;
+    const std::function<void(const std::string &)> &out;
+
+    std::string text(const CompactEntry &entry) const { return entry_text(expanded_entry(entry, pool)); }
+};
+
 // The differences between a[ai, ai_end) and b[bi, bi_end), which share nothing.
-void report_gap(const std::vector<DecodedEntry> &a, size_t ai, size_t ai_end, const std::vector<DecodedEntry> &b,
-                size_t bi, size_t bi_end, std::vector<std::string> &out)
+size_t report_gap(const Sides &s, size_t ai, size_t ai_end, size_t bi, size_t bi_end)
 {
+    if (ai == ai_end && bi == bi_end)
+        return 0;
+    PartnerIndex partners(s.b, bi, bi_end);
+    size_t count = 0;
     while (ai < ai_end || bi < bi_end) {
-        size_t partner = bi_end;
-        if (ai < ai_end)
-            for (size_t j = bi; j < bi_end && partner == bi_end; ++j)
-                if (same_register(a[ai], b[j]))
-                    partner = j;
+        const size_t partner = ai < ai_end ? partners.first_after(s.a[ai], bi, bi_end) : bi_end;
         if (ai < ai_end && partner == bi_end) {
-            out.push_back(line_of("A", a[ai]) + "  - " + entry_text(a[ai]));
+            s.out(line_of("A", s.a[ai]) + "  - " + s.text(s.a[ai]));
+            ++count;
             ++ai;
             continue;
         }
-        for (; bi < partner; ++bi)
-            out.push_back(line_of("B", b[bi]) + "  + " + entry_text(b[bi]));
+        for (; bi < partner; ++bi, ++count)
+            s.out(line_of("B", s.b[bi]) + "  + " + s.text(s.b[bi]));
         if (ai == ai_end)
             break;
-        out.push_back(line_of("A", a[ai]) + " " + line_of("B", b[bi]) + "  " + operation_text(a[ai].record) + " " +
-                      a[ai].name + ": " + changed_fields(a[ai], b[bi]));
+        const DecodedEntry old_entry = expanded_entry(s.a[ai], s.pool), new_entry = expanded_entry(s.b[bi], s.pool);
+        s.out(line_of("A", s.a[ai]) + " " + line_of("B", s.b[bi]) + "  " + operation_text(old_entry.record) + " " +
+              old_entry.name + ": " + changed_fields(old_entry, new_entry));
+        ++count;
         ++ai;
         ++bi;
     }
+    return count;
 }
 
 }  // namespace
 
-std::vector<std::pair<size_t, size_t>> common_subsequence(const std::vector<int> &a, const std::vector<int> &b)
+bool bounded_common_subsequence(const std::vector<uint64_t> &a, const std::vector<uint64_t> &b, size_t max_edits,
+                                uint64_t work, std::vector<std::pair<size_t, size_t>> &pairs)
 {
-    Aligner aligner(a, b);
+    Aligner aligner(a, b, max_edits, work);
     aligner.align(0, a.size(), 0, b.size());
-    return aligner.matches;
+    pairs.clear();
+    if (aligner.gave_up)
+        return false;
+    pairs = std::move(aligner.matches);
+    return true;
 }
 
-std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b)
+std::vector<std::pair<size_t, size_t>> common_subsequence(const std::vector<int> &a, const std::vector<int> &b)
 {
-    std::map<std::string, int> numbers;
-    const auto number = [&numbers](const std::vector<DecodedEntry> &entries) {
-        std::vector<int> out;
-        out.reserve(entries.size());
-        for (const DecodedEntry &entry : entries)
-            out.push_back(numbers.emplace(entry_key(entry), static_cast<int>(numbers.size())).first->second);
-        return out;
+    const std::vector<uint64_t> wide_a(a.begin(), a.end()), wide_b(b.begin(), b.end());
+    std::vector<std::pair<size_t, size_t>> pairs;
+    bounded_common_subsequence(wide_a, wide_b, SIZE_MAX, UINT64_MAX, pairs);
+    return pairs;
+}
+
+size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<CompactEntry> &b, const TextPool &pool,
+                         const std::function<void(const std::string &)> &out,
+                         const std::function<void(const std::string &)> &note, size_t max_edits)
+{
+    const auto hashes = [](const std::vector<CompactEntry> &entries) {
+        std::vector<uint64_t> numbers;
+        numbers.reserve(entries.size());
+        for (const CompactEntry &entry : entries)
+            numbers.push_back(entry_hash(entry));
+        return numbers;
     };
-    const std::vector<int> a_numbers = number(a), b_numbers = number(b);
-    std::vector<std::pair<size_t, size_t>> matches = common_subsequence(a_numbers, b_numbers);
+    const Sides sides{a, b, pool, out};
+    std::vector<std::pair<size_t, size_t>> matches;
+    if (!bounded_common_subsequence(hashes(a), hashes(b), max_edits, alignment_work, matches)) {
+        // Only the common start and end are aligned; what lies between is
+        // paired in order.
+        size_t prefix = 0;
+        while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix])
+            ++prefix;
+        size_t suffix = 0;
+        while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+               a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+            ++suffix;
+        const size_t a_rest = a.size() - prefix - suffix, b_rest = b.size() - prefix - suffix;
+        std::string where;
+        if (prefix < a.size())
+            where += line_of("A", a[prefix]);
+        if (prefix < b.size())
+            where += (where.empty() ? "" : " ") + line_of("B", b[prefix]);
+        note(where + "  too different to align: " + std::to_string(a_rest) + " entries of A and " +
+            std::to_string(b_rest) + " of B from here");
+        return report_gap(sides, prefix, prefix + a_rest, prefix, prefix + b_rest);
+    }
     matches.emplace_back(a.size(), b.size());
-    std::vector<std::string> out;
+    size_t count = 0;
     size_t ai = 0, bi = 0;
     for (const auto &[am, bm] : matches) {
-        report_gap(a, ai, am, b, bi, bm, out);
+        // Different entries that hash alike stay in the gap.
+        if (am < a.size() && !(a[am] == b[bm]))
+            continue;
+        count += report_gap(sides, ai, am, bi, bm);
         ai = am + 1;
         bi = bm + 1;
     }
-    return out;
+    return count;
+}
+
+std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
+                                           size_t max_edits)
+{
+    TextPool pool;
+    std::vector<CompactEntry> compact_a, compact_b;
+    for (const DecodedEntry &entry : a)
+        compact_a.push_back(compact_entry(entry, pool));
+    for (const DecodedEntry &entry : b)
+        compact_b.push_back(compact_entry(entry, pool));
+    std::vector<std::string> lines;
+    const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+    trace_differences(compact_a, compact_b, pool, keep, keep, max_edits);
+    return lines;
 }
 
 }  // namespace sorva::sim::decode

@@ -9,19 +9,44 @@
 // operation only in the other, between the same common accesses; what has
 // no partner is printed as removed (-) or added (+).  Numbers are the
 // entries' lines in their files.
+//
+// The alignment costs time in proportion to the traces' length times the
+// number of differences, so it is bounded: past max_edits differences (or
+// its work bound) the traces are not aligned beyond their common start and
+// end, and the rest is paired in order after a line that says so:
+//   A:12 B:12  too different to align: 999988 entries of A and 999990 of B from here
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "sim/decode/compact_trace.h"
 #include "sim/decode/trace_decoder.h"
 
 namespace sorva::sim::decode {
 
-std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b);
+constexpr size_t default_max_edits = 10000;
+
+// Hands every difference line to out, in order, and the line that says the
+// traces are too different to align to note, before them; the number of
+// differences.
+size_t trace_differences(const std::vector<CompactEntry> &a, const std::vector<CompactEntry> &b, const TextPool &pool,
+                         const std::function<void(const std::string &)> &out,
+                         const std::function<void(const std::string &)> &note, size_t max_edits = default_max_edits);
+// The lines, the note among them, for traces held whole.
+std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, const std::vector<DecodedEntry> &b,
+                                           size_t max_edits = default_max_edits);
 
 // The pairs (index in a, index in b) of a longest common subsequence of two
 // sequences of numbers, in order.
 std::vector<std::pair<size_t, size_t>> common_subsequence(const std::vector<int> &a, const std::vector<int> &b);
+
+// The same within bounds: false (and pairs left empty) when the sequences
+// differ in more than max_edits places or the search would take more than
+// work steps.
+bool bounded_common_subsequence(const std::vector<uint64_t> &a, const std::vector<uint64_t> &b, size_t max_edits,
+                                uint64_t work, std::vector<std::pair<size_t, size_t>> &pairs);
 
 }  // namespace sorva::sim::decode

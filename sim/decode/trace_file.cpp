@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace sorva::sim::decode {
@@ -63,7 +65,28 @@ bool parse_trace_line(const std::string &line, TraceRecord &record)
 
 std::string not_a_trace_line(size_t number, const std::string &line)
 {
-    return "line " + std::to_string(number) + " is not a trace line: \"" + line + "\"";
+    return "line " + std::to_string(number) + " is not a trace line: \"" + shown_text(line, true) + "\"";
+}
+
+std::string shown_text(const std::string &text, bool in_quotes)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\' || (in_quotes && byte == '"')) {
+            shown += '\\';
+            shown += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 15];
+        }
+    }
+    return shown;
 }
 
 bool TraceRecord::operator==(const TraceRecord &other) const
@@ -94,5 +117,74 @@ ParsedTrace parse_trace_text(const std::string &text)
     return parsed;
 }
 
+TraceFileReader::TraceFileReader(const std::string &path) : path_(path), buffer_(2 * trace_line_max + 2)
+{
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_)
+        fail(Result::read_error, "cannot read " + path + ": " + std::strerror(errno));
+}
+
+TraceFileReader::~TraceFileReader()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+TraceFileReader::Result TraceFileReader::fail(Result why, std::string message)
+{
+    failure_ = why;
+    message_ = std::move(message);
+    return why;
+}
+
+// Moves the unread bytes to the front and reads more after them: false at
+// the end of the file and after a read error (then failure_ is set).
+bool TraceFileReader::fill()
+{
+    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+    errno = 0;
+    const size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    end_ += n;
+    if (n == 0 && std::ferror(file_))
+        fail(Result::read_error, "cannot read " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    return n > 0;
+}
+
+TraceFileReader::Result TraceFileReader::next(TraceRecord &record, std::string &line)
+{
+    if (failure_ != Result::record)
+        return failure_;
+    size_t scanned = 0;  // bytes after start_ known to hold no line end
+    const char *newline = nullptr;
+    for (;;) {
+        newline = static_cast<const char *>(std::memchr(buffer_.data() + start_ + scanned, '\n', end_ - start_ - scanned));
+        scanned = newline ? static_cast<size_t>(newline - (buffer_.data() + start_)) : end_ - start_;
+        if (scanned > trace_line_max)
+            return fail(Result::bad_line, path_ + ": line " + std::to_string(number_ + 1) + " (at byte " +
+                                              std::to_string(offset_) + ") is longer than " +
+                                              std::to_string(trace_line_max) + " bytes");
+        if (newline)
+            break;
+        if (!fill()) {
+            if (failure_ != Result::record)
+                return failure_;
+            if (end_ == start_)
+                return Result::end;
+            break;  // a last line without its line end is a line
+        }
+    }
+    line.assign(buffer_.data() + start_, scanned);
+    const size_t taken = newline ? scanned + 1 : scanned;
+    start_ += taken;
+    offset_ += taken;
+    ++number_;
+    record = TraceRecord();
+    record.line = number_;
+    if (!parse_trace_line(line, record))
+        return fail(Result::bad_line, path_ + ": " + not_a_trace_line(number_, line));
+    return Result::record;
+}
 
 }  // namespace sorva::sim::decode

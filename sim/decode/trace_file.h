@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,43 @@ std::string not_a_trace_line(size_t number, const std::string &line);
 
 // A whole trace held in memory (the text of Trace::text()).
 ParsedTrace parse_trace_text(const std::string &text);
+
+// The text as a message or a terminal shows it unharmed: control bytes, DEL
+// and bytes beyond ASCII as \xNN, a backslash as \\ (and, with quotes,
+// a double quote as \").
+std::string shown_text(const std::string &text, bool in_quotes = false);
+
+// The longest line a trace file may have; trace lines are far shorter.
+constexpr size_t trace_line_max = 4096;
+
+// A trace file read line by line in constant memory.  A read error, a line
+// longer than trace_line_max or a line that is not a trace line ends the
+// reading with a message that names the file (and the line).
+class TraceFileReader {
+public:
+    explicit TraceFileReader(const std::string &path);
+    ~TraceFileReader();
+    TraceFileReader(const TraceFileReader &) = delete;
+    TraceFileReader &operator=(const TraceFileReader &) = delete;
+
+    enum class Result { record, end, bad_line, read_error };
+    // The next record and its line as written; after anything but a
+    // record, message() says why (empty at the end).
+    Result next(TraceRecord &record, std::string &line);
+    const std::string &message() const { return message_; }
+
+private:
+    bool fill();
+    Result fail(Result why, std::string message);
+
+    std::string path_;
+    std::FILE *file_ = nullptr;
+    std::vector<char> buffer_;
+    size_t start_ = 0, end_ = 0;  // the unread bytes of buffer_
+    uint64_t offset_ = 0;         // of buffer_[start_] in the file
+    size_t number_ = 0;           // of the last line read
+    Result failure_ = Result::record;  // what every later next() gives
+    std::string message_;
+};
 
 }  // namespace sorva::sim::decode

@@ -65,6 +65,26 @@ TEST(TraceDecoder, ThePllIndexReachesThePllRegisters)
               }));
 }
 
+// A reader that drops what it has printed keeps one entry, into which a
+// poll still folds, and the index a data port reads by is kept.
+TEST(TraceDecoder, DroppingCompleteEntriesKeepsTheLastGrowingAndTheIndexes)
+{
+    const ParsedTrace parsed = parse_trace_text("W8 6013D4 28\nR8 6013D5 03\nR8 6013D5 03\nR8 6013D5 03\n");
+    ASSERT_EQ(parsed.error, "");
+    TraceDecoder decoder(nvidia_table());
+    std::vector<std::string> printed;
+    for (const TraceRecord &record : parsed.records) {
+        decoder.add(record);
+        for (size_t i = 0; i + 1 < decoder.entries().size(); ++i)
+            printed.push_back(entry_text(decoder.entries()[i]));
+        decoder.drop_complete_entries();
+        ASSERT_EQ(decoder.entries().size(), 1u);
+    }
+    printed.push_back(entry_text(decoder.entries().back()));
+    EXPECT_EQ(printed, (std::vector<std::string>{"W8 PCIO_CRTC_INDEX 28  INDEX=PIXEL",
+                                                 "R8 CRTC.PIXEL 03  FORMAT=32BPP  (3 reads)"}));
+}
+
 TEST(TraceFile, ReadsEveryLineFormAndRefusesOthers)
 {
     const ParsedTrace parsed = parse_trace_text("W32 000420 40008B03\nR8 6013D5 7F\nW16 000E00 1234\n! text\n");

@@ -2,6 +2,7 @@
 // the mapping service's refusals, and the key wait on pipes and terminals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -51,9 +52,25 @@ bool lspci_runs()
     return std::system("lspci -n >/dev/null 2>&1") == 0;
 }
 
+// The functions of domain 0 in the kernel's device folder, as lspci lists
+// them; only where that folder is empty is there no bus to compare with.
+size_t sysfs_domain0_functions()
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen("ls /sys/bus/pci/devices 2>/dev/null", "r"), pclose);
+    size_t n = 0;
+    char line[64];
+    while (pipe && std::fgets(line, sizeof line, pipe.get()))
+        n += std::strncmp(line, "0000:", 5) == 0;
+    return n;
+}
+
 TEST(LinuxHost, ScanOfTheRealBusMatchesLspci)
 {
     ASSERT_TRUE(lspci_runs()) << "lspci (pciutils) is needed";
+    const size_t present = sysfs_domain0_functions();
+    if (present == 0)
+        GTEST_SKIP() << "no PCI bus is visible";
+    ASSERT_EQ(lspci_functions().size(), present) << "lspci does not list every function of the bus";
     std::vector<pciinfo_s> list(PCI_MAX_CARDS);
     unsigned n = 0;
     ASSERT_EQ(pci_scan(list.data(), &n), 0);
@@ -123,13 +140,22 @@ TEST(LinuxHost, MappingOutsideEveryBaseAddressRegionIsRefused)
     host->map_close(host->ctx);
 }
 
-TEST(LinuxHost, SharedMemoryIsOrdinaryMemory)
+// Each block is memory of its own over its whole length: what is written
+// into one survives writes into the other (the sanitizers catch a short one).
+TEST(LinuxHost, SharedBlocksAreSeparateMemoryOfTheirWholeLength)
 {
     const sorva_host_services_s *host = sorva_default_host_services();
-    void *block = host->alloc_shared(host->ctx, 32);
-    ASSERT_NE(block, nullptr);
-    std::memset(block, 0xA5, 32);
-    host->free_shared(host->ctx, block);
+    constexpr size_t kSize = 4096 + 16;
+    auto *first = static_cast<unsigned char *>(host->alloc_shared(host->ctx, kSize));
+    auto *second = static_cast<unsigned char *>(host->alloc_shared(host->ctx, kSize));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::memset(first, 0xA5, kSize);
+    std::memset(second, 0x5A, kSize);
+    EXPECT_EQ(std::count(first, first + kSize, 0xA5), static_cast<std::ptrdiff_t>(kSize));
+    EXPECT_EQ(std::count(second, second + kSize, 0x5A), static_cast<std::ptrdiff_t>(kSize));
+    host->free_shared(host->ctx, first);
+    host->free_shared(host->ctx, second);
 }
 
 // Puts fd in place of standard input for the lifetime of the object.

@@ -423,3 +423,77 @@ TEST_F(LinuxSysfs, ASecondProcessIsRefusedTheCardWhileTheLibraryHoldsIt)
 }
 
 }  // namespace
+
+// A resource file shorter than the region it stands for, or a region listing
+// no file can honour (4 GiB, up to 2^64, an end before its start), is refused
+// before anything is mapped: a mapping past a file's end would raise SIGBUS
+// on the first access.
+struct HostileRegionCase {
+    const char *name;
+    uint64_t start, end;       // of BAR 0 in the resource listing (libpciaccess
+                               // drops a region that starts at 0)
+    off_t file_size;           // of resource0 and resource0_wc
+    uint32_t page, size;       // the request
+    int rc;
+    const char *message;
+};
+
+void PrintTo(const HostileRegionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LinuxSysfsHostileRegion : public LinuxSysfs, public ::testing::WithParamInterface<HostileRegionCase> {};
+
+TEST_P(LinuxSysfsHostileRegion, IsRefusedBeforeAnythingIsMapped)
+{
+    const HostileRegionCase &c = GetParam();
+    const std::string card = kCard;
+    ASSERT_TRUE(write_file(card + "/resource", resource_lines({{c.start, c.end, 0x1220c},
+                                                               {0xC000, 0xC0FF, 0x40101},
+                                                               {kRegisterBase, kRegisterBase + kRegisterSize - 1,
+                                                                0x40200}})));
+    ASSERT_TRUE(sized_file(card + "/resource0", c.file_size));
+    ASSERT_TRUE(sized_file(card + "/resource0_wc", c.file_size));
+
+    uintptr_t linear = 0x1234;
+    uint32_t mapped = 0;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    const int rc = request(c.page, c.size, &linear, &mapped);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(rc, c.rc);
+    EXPECT_EQ(linear, 0x1234u);
+    EXPECT_EQ(mapped, 0u);
+}
+
+#define CARD_FILE "/sys/bus/pci/devices/0000:00:03.0/"
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, LinuxSysfsHostileRegion,
+    ::testing::Values(
+        HostileRegionCase{"empty_file", kVideoBase, kVideoBase + kVideoSize - 1, 0, kVideoBase, kVideoSize, EINVAL,
+                          "cannot map " CARD_FILE "resource0_wc: the file holds 0 bytes, the BAR 16777216 bytes\n"},
+        HostileRegionCase{"file_one_page_short", kVideoBase, kVideoBase + kVideoSize - 1, kVideoSize - 0x1000,
+                          kVideoBase, kVideoSize, EINVAL,
+                          "cannot map " CARD_FILE
+                          "resource0_wc: the file holds 16773120 bytes, the BAR 16777216 bytes\n"},
+        HostileRegionCase{"file_short_of_an_inner_request", kVideoBase, kVideoBase + kVideoSize - 1, 0x1000,
+                          kVideoBase + 0x800000, 0x1000, EINVAL,
+                          "cannot map " CARD_FILE "resource0_wc: the file holds 4096 bytes, the BAR 16777216 bytes\n"},
+        HostileRegionCase{"bar_of_4_gib", kVideoBase, kVideoBase + 0xFFFFFFFFull, kVideoSize, kVideoBase,
+                          kVideoSize, EINVAL,
+                          "cannot map " CARD_FILE
+                          "resource0_wc: the file holds 16777216 bytes, the BAR 4294967296 bytes\n"},
+        HostileRegionCase{"bar_of_2_to_the_64", 0, ~0ull, kVideoSize, kVideoBase, kVideoSize, ENXIO, ""},
+        HostileRegionCase{"bar_to_the_top_of_2_to_the_64", 0x1000, ~0ull, kVideoSize, kVideoBase, kVideoSize, EINVAL,
+                          "cannot map " CARD_FILE
+                          "resource0_wc: the file holds 16777216 bytes, the BAR 18446744073709547520 bytes\n"},
+        HostileRegionCase{"end_before_start", kVideoBase, kVideoBase - 0x1000, kVideoSize, kVideoBase, kVideoSize,
+                          EINVAL,
+                          "cannot map " CARD_FILE
+                          "resource0_wc: the file holds 16777216 bytes, the BAR 18446744073709547521 bytes\n"}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+#undef CARD_FILE

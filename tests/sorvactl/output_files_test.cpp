@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "sim/replacement_file.h"
 #include "tests/hwaccess/private_mounts.h"
 #include "tools/sorvactl/command.h"
 
@@ -114,6 +121,19 @@ TEST_F(OutputFiles, AFailedStepScreenshotStopsTheSessionAndFailsIt)
     EXPECT_EQ(entries_of(shots), std::set<std::string>{"00-on.png"});
 }
 
+TEST_F(OutputFiles, ADanglingLinkAsStepScreenshotFolderIsNamedNotCalledExisting)
+{
+    const std::string link = dir + "/shots";
+    ASSERT_EQ(symlink("gone", link.c_str()), 0);
+    const Outcome outcome = run("play", play_with({"--screenshot-each", link + "/each"}));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, "sorvactl play: cannot create --screenshot-each directory \"" + link +
+                                  "/each\": \"" + link +
+                                  "\" is a symbolic link to \"gone\", which does not exist; see 'sorvactl play "
+                                  "--help'\n");
+    EXPECT_EQ(entries_of(dir), std::set<std::string>{"shots"});
+}
+
 struct FullDiskCase {
     const char *name;
     const char *command;
@@ -160,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"run_screenshot", "run", "--screenshot", "run.png", false},
                       FullDiskCase{"play_trace_over_a_file", "play", "--trace", "play.trace", true},
                       FullDiskCase{"play_screenshot", "play", "--screenshot", "play.png", false},
-                      FullDiskCase{"play_screenshot_over_a_file", "play", "--screenshot", "play.png", true}),
+                      FullDiskCase{"play_screenshot_over_a_file", "play", "--screenshot", "play.png", true},
+                      FullDiskCase{"run_memory_map", "run", "--memory-map", "run.svg", false},
+                      FullDiskCase{"play_memory_map_over_a_file", "play", "--memory-map", "play.svg", true}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // Through a symbolic link the file it names is replaced; the link stays.
@@ -177,6 +199,107 @@ TEST_F(OutputFiles, ALinkToAFileIsWrittenThrough)
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(content_of(file).rfind("R32 ", 0), 0u);
     EXPECT_EQ(entries_of(dir), (std::set<std::string>{"link.trace", "real.trace"}));
+}
+
+// What ended a child process that ran body: the signal, or -1 for an exit.
+int ending_signal(const std::function<void()> &body)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+// A file size limit below what is written raises SIGXFSZ at the write.
+void limit_file_size(rlim_t bytes)
+{
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+struct SignalCase {
+    const char *name;
+    int sig;
+};
+
+void PrintTo(const SignalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OutputFilesOnASignal : public OutputFiles, public ::testing::WithParamInterface<SignalCase> {};
+
+// A signal that ends the process mid-write removes the temporary file and
+// ends it with the signal's own status; the file that was there stays.
+TEST_P(OutputFilesOnASignal, RemovesTheTemporaryFileAndEndsWithTheSignal)
+{
+    const SignalCase &c = GetParam();
+    const std::string path = dir + "/out.trace";
+    std::ofstream(path) << "old\n";
+    const int ended = ending_signal([&] {
+        sorva::sim::ReplacementFile file(path);
+        if (c.sig == SIGXFSZ)
+            limit_file_size(4096);
+        file.stream() << std::string(256 * 1024, 'x');
+        file.stream().flush();
+        if (c.sig != SIGXFSZ)
+            kill(getpid(), c.sig);
+        file.commit();
+    });
+    EXPECT_EQ(ended, c.sig);
+    EXPECT_EQ(entries_of(dir), std::set<std::string>{"out.trace"});
+    EXPECT_EQ(content_of(path), "old\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, OutputFilesOnASignal,
+                         ::testing::Values(SignalCase{"interrupt", SIGINT}, SignalCase{"terminate", SIGTERM},
+                                           SignalCase{"hang_up", SIGHUP}, SignalCase{"file_size_limit", SIGXFSZ}),
+                         [](const auto &test) { return std::string(test.param.name); });
+
+// The commands' outputs under a file size limit: the tool ends with SIGXFSZ
+// and leaves no temporary file.
+TEST_F(OutputFiles, AFileSizeLimitLeavesNoTemporaryFileOfACommand)
+{
+    const std::string shots = dir + "/shots";
+    ASSERT_EQ(mkdir(shots.c_str(), 0755), 0);
+    // What the command prints goes where no size limit applies.
+    const auto quietly = [](const char *command, const Arguments &args) {
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        limit_file_size(4096);
+        command_named(command).run(args);
+    };
+    const int trace_ended =
+        ending_signal([&] { quietly("run", {"--machine", "sim:radeon", "--trace", dir + "/run.trace"}); });
+    const int shots_ended =
+        ending_signal([&] { quietly("play", play_with({"--screenshot-each", shots, "--select", "1"})); });
+    EXPECT_EQ(trace_ended, SIGXFSZ);
+    EXPECT_EQ(shots_ended, SIGXFSZ);
+    EXPECT_EQ(entries_of(dir), std::set<std::string>{"shots"});
+    EXPECT_EQ(entries_of(shots), std::set<std::string>{});
+}
+
+// A signal the program ignores is not turned into one that ends it.
+TEST_F(OutputFiles, AnIgnoredSignalStaysIgnored)
+{
+    const std::string path = dir + "/out.trace";
+    const int ended = ending_signal([&] {
+        signal(SIGHUP, SIG_IGN);
+        sorva::sim::ReplacementFile file(path);
+        file.stream() << "W32 000400 00000001\n";
+        kill(getpid(), SIGHUP);
+        file.commit();
+    });
+    EXPECT_EQ(ended, -1);
+    EXPECT_EQ(content_of(path), "W32 000400 00000001\n");
+    EXPECT_EQ(entries_of(dir), std::set<std::string>{"out.trace"});
 }
 
 }  // namespace

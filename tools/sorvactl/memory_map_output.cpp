@@ -1,12 +1,11 @@
 #include "tools/sorvactl/memory_map_output.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <utility>
 
+#include "sim/replacement_file.h"
 #include "sim/screenshot.h"
+#include "sim/sim_error.h"
 #include "tools/sorvactl/memory_map.h"
 #include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
@@ -39,14 +38,17 @@ bool write_memory_map(const sorva::sim::Machine &machine, const std::string &mac
         driver.frames_offset = static_cast<uint32_t>(frames - vram.data);
     }
     const MemoryMap map = build_memory_map(machine.card(card).screen(), static_cast<uint32_t>(vram.size), driver);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << memory_map_svg(map, machine_name);
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "sorvactl: cannot write the memory map to %s: %s\n", path.c_str(), std::strerror(errno));
+    // Replaced whole, as the trace and the screenshots are: a failed write
+    // leaves the file that was there.
+    try {
+        sorva::sim::ReplacementFile file(path);
+        file.stream() << memory_map_svg(map, machine_name);
+        file.commit();
+        return true;
+    } catch (const sorva::sim::SimError &failure) {
+        std::fprintf(stderr, "sorvactl: %s\n", failure.what());
         return false;
     }
-    return true;
 }
 
 }  // namespace sorvactl

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "sim/replacement_file.h"
 
@@ -46,6 +47,24 @@ std::string check_output_directory(const std::string &option, const std::string 
         return refuse(std::strerror(errno));
     const std::string why = sorva::sim::ReplacementFile::refusal(path + "/" + probe_name);
     return why.empty() ? "" : refuse("no file can be made there (" + why + ")");
+}
+
+std::string dangling_link_in(const std::string &path)
+{
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        struct stat info {};
+        if (lstat(part.c_str(), &info) != 0)
+            return "";  // nothing stands there: it can be made
+        if (S_ISLNK(info.st_mode) && stat(part.c_str(), &info) != 0 && errno == ENOENT) {
+            std::vector<char> target(4096);
+            const ssize_t n = readlink(part.c_str(), target.data(), target.size() - 1);
+            const std::string to = n < 0 ? "?" : std::string(target.data(), static_cast<size_t>(n));
+            return "\"" + part + "\" is a symbolic link to \"" + to + "\", which does not exist";
+        }
+        if (end == std::string::npos)
+            return "";
+    }
 }
 
 std::string check_input_path(const std::string &option, const std::string &path)

@@ -16,6 +16,11 @@ std::string check_output_path(const std::string &option, const std::string &path
 // else why not, naming option.  Nothing is left behind.
 std::string check_output_directory(const std::string &option, const std::string &path);
 
+// Why no directory can be made at path because a dangling symbolic link
+// stands where it or one of its parents would be (naming the link and
+// where it points), or empty.
+std::string dangling_link_in(const std::string &path);
+
 // Empty when path names a file that can be read, else why not, naming
 // option.
 std::string check_input_path(const std::string &option, const std::string &path);

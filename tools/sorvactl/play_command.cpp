@@ -253,6 +253,9 @@ bool play_session(const PlayOptions &options, std::optional<ClipFrames> &clip, P
 // not there; an error text when it cannot be.
 std::string make_screenshot_directory(const std::string &path)
 {
+    const std::string dangling = dangling_link_in(path);
+    if (!dangling.empty())
+        return "cannot create --screenshot-each directory \"" + path + "\": " + dangling;
     std::error_code failure;
     std::filesystem::create_directories(path, failure);
     if (failure)

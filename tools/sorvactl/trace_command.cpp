@@ -1,15 +1,17 @@
 // sorvactl trace: access traces read by a person.
 //   trace show FILE (--machine M | --family F) [--raw]
 //     every access with its register's name and fields, polls folded;
-//     --raw prints the lines as written (no family needed).
+//     --raw prints the lines as written (no family needed); exit 1 for a
+//     line that is not a trace line, 2 when the file cannot be read.
 //   trace diff A B (--machine M | --family F) [--first N]
 //     the accesses that differ, fields named; exit 0 when the traces are
 //     the same, 1 when they differ, 2 for trouble, as diff(1) does.
-#include <cerrno>
+// Files are read in constant memory, lines of at most 4096 bytes; what a
+// line holds is printed with its control and non-ASCII bytes escaped.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "sim/decode/trace_difference.h"
 #include "tools/sorvactl/command.h"
@@ -21,36 +23,53 @@ namespace {
 
 using namespace sorva::sim::decode;
 
-// Reads the file line by line, handing each record to take; false after
-// saying why the file cannot be read.
-bool read_trace(const std::string &path, const std::function<void(const std::string &, const TraceRecord &)> &take)
+constexpr int read_trouble = 2;
+
+// Hands each record of the file to take, in constant memory: 0, or after
+// saying why, exit_failure for a line that is not a trace line and
+// read_trouble when the file cannot be read.
+int read_trace(const std::string &path, const std::function<void(const std::string &, const TraceRecord &)> &take)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "sorvactl: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    TraceFileReader reader(path);
     std::string line;
     TraceRecord record;
-    for (size_t number = 1; std::getline(file, line); ++number) {
-        record.line = number;
-        if (!parse_trace_line(line, record)) {
-            std::fprintf(stderr, "sorvactl: %s: %s\n", path.c_str(), not_a_trace_line(number, line).c_str());
-            return false;
+    for (;;) {
+        switch (reader.next(record, line)) {
+        case TraceFileReader::Result::record: take(line, record); break;
+        case TraceFileReader::Result::end: return 0;
+        case TraceFileReader::Result::bad_line:
+            std::fprintf(stderr, "sorvactl: %s\n", reader.message().c_str());
+            return exit_failure;
+        case TraceFileReader::Result::read_error:
+            std::fprintf(stderr, "sorvactl: %s\n", reader.message().c_str());
+            return read_trouble;
         }
-        take(line, record);
     }
-    return true;
 }
 
-// The file decoded, or false after saying why it cannot be read.
-bool decode_file(const std::string &path, const FamilyTable &table, std::vector<DecodedEntry> &entries)
+// A line of the trace on standard output, its bytes escaped so that what a
+// file holds cannot drive the terminal.
+void print_line(const std::string &line)
+{
+    std::printf("%s\n", shown_text(line).c_str());
+}
+
+// The file decoded into entries of the shared pool: 0, or what read_trace
+// gave.
+int decode_file(const std::string &path, const FamilyTable &table, TextPool &pool, std::vector<CompactEntry> &entries)
 {
     TraceDecoder decoder(table);
-    if (!read_trace(path, [&](const std::string &, const TraceRecord &record) { decoder.add(record); }))
-        return false;
-    entries = decoder.take_entries();
-    return true;
+    const int rc = read_trace(path, [&](const std::string &, const TraceRecord &record) {
+        decoder.add(record);
+        if (decoder.entries().size() > 1) {
+            for (size_t i = 0; i + 1 < decoder.entries().size(); ++i)
+                entries.push_back(compact_entry(decoder.entries()[i], pool));
+            decoder.drop_complete_entries();
+        }
+    });
+    for (const DecodedEntry &entry : decoder.entries())
+        entries.push_back(compact_entry(entry, pool));
+    return rc;
 }
 
 int show(const Command &self, const FamilyTable *table, const Arguments &args)
@@ -71,21 +90,21 @@ int show(const Command &self, const FamilyTable *table, const Arguments &args)
         return usage_error(self, "show needs --machine or --family (or --raw)");
     // Lines go out as they are read, so that a long trace is not held.
     if (raw)
-        return read_trace(files[0], [](const std::string &line, const TraceRecord &) { std::printf("%s\n", line.c_str()); })
-                   ? 0
-                   : exit_failure;
+        return read_trace(files[0], [](const std::string &line, const TraceRecord &) { print_line(line); });
     TraceDecoder decoder(*table);
-    size_t printed = 0;
-    const bool read = read_trace(files[0], [&](const std::string &, const TraceRecord &record) {
+    const int rc = read_trace(files[0], [&](const std::string &, const TraceRecord &record) {
         decoder.add(record);
         // Every entry but the last is complete: no later read folds into it.
-        for (; printed + 1 < decoder.entries().size(); ++printed)
-            std::printf("%s\n", entry_text(decoder.entries()[printed]).c_str());
+        if (decoder.entries().size() > 1) {
+            for (size_t i = 0; i + 1 < decoder.entries().size(); ++i)
+                print_line(entry_text(decoder.entries()[i]));
+            decoder.drop_complete_entries();
+        }
     });
-    if (!read)
-        return exit_failure;
-    for (; printed < decoder.entries().size(); ++printed)
-        std::printf("%s\n", entry_text(decoder.entries()[printed]).c_str());
+    if (rc != 0)
+        return rc;
+    for (const DecodedEntry &entry : decoder.entries())
+        print_line(entry_text(entry));
     return 0;
 }
 
@@ -111,20 +130,33 @@ int diff(const Command &self, const FamilyTable *table, const Arguments &args)
         return usage_error(self, "diff takes two trace files");
     if (!table)
         return usage_error(self, "diff needs --machine or --family");
-    std::vector<DecodedEntry> a, b;
-    if (!decode_file(files[0], *table, a) || !decode_file(files[1], *table, b))
+    // Both traces are held (in little memory an entry); where even that is
+    // too much the comparison is given up as trouble.
+    size_t differences = 0;
+    try {
+        TextPool pool;
+        std::vector<CompactEntry> a, b;
+        if (decode_file(files[0], *table, pool, a) != 0 || decode_file(files[1], *table, pool, b) != 0)
+            return diff_trouble;
+        size_t shown = 0;
+        differences = trace_differences(
+            a, b, pool,
+            [first, &shown](const std::string &line) {
+                if (first < 0 || shown < static_cast<size_t>(first)) {
+                    print_line(line);
+                    ++shown;
+                }
+            },
+            print_line);
+    } catch (const std::bad_alloc &) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "sorvactl: not enough memory to compare %s and %s\n", files[0].c_str(),
+                     files[1].c_str());
         return diff_trouble;
-    const std::vector<std::string> differences = trace_differences(a, b);
-    size_t shown = 0;
-    for (const std::string &line : differences) {
-        if (first >= 0 && shown == static_cast<size_t>(first))
-            break;
-        std::printf("%s\n", line.c_str());
-        ++shown;
     }
-    if (first >= 0 && !differences.empty())
-        std::printf("%zu difference%s in all\n", differences.size(), differences.size() == 1 ? "" : "s");
-    return differences.empty() ? 0 : exit_failure;
+    if (first >= 0 && differences != 0)
+        std::printf("%zu difference%s in all\n", differences, differences == 1 ? "" : "s");
+    return differences == 0 ? 0 : exit_failure;
 }
 
 }  // namespace
