@@ -1,6 +1,7 @@
-// The overlay scaler's row kernels in fixed point, with SIMD versions
-// chosen for the CPU at run time.  Every version computes the same
-// integers, so that a screenshot is the same on every machine.
+// The overlay scaler's row kernels in fixed point: a plain C++ version,
+// which states the arithmetic, and on x86-64 SIMD versions chosen for the
+// CPU at run time.  Every version computes the same integers, so that a
+// screenshot is the same on every machine.
 //
 // A source line holds samples as int16 in 1/64 of a level.  The filtered
 // rows hold int16 in 1/2^row_shift of a level, row_shift chosen so that the
@@ -45,8 +46,12 @@ struct Kernels {
 // The fastest kernels this CPU runs.
 const Kernels &kernels();
 
-// Each version; the AVX2 one only where the CPU has AVX2.
+// Each version.  The plain one everywhere; the SIMD ones only in x86-64
+// builds, the AVX2 one only where the CPU has AVX2.
+const Kernels &scalar_kernels();
+#if SORVA_SCANOUT_SIMD
 const Kernels &sse2_kernels();
 const Kernels &avx2_kernels();
+#endif
 
 }  // namespace sorva::sim::scaler_rows
