@@ -38,6 +38,10 @@ struct Kernels {
     // (upper * (256 - weight) + lower * weight) / 256, rounded; columns a
     // multiple of row_block.
     void (*blend)(const int16_t *upper, const int16_t *lower, int weight, int16_t *out, size_t columns);
+    // (rows[0] * weights[0] + ... + rows[3] * weights[3]) / 256, rounded
+    // and saturated: four lines filtered down; columns a multiple of
+    // row_block.
+    void (*mix)(const int16_t *const rows[4], const int16_t weights[4], int16_t *out, size_t columns);
     // Three rows to interleaved RGB bytes; pixels a multiple of row_block.
     void (*convert)(const int16_t *c0, const int16_t *c1, const int16_t *c2, const Conversion &conversion,
                     uint8_t *rgb, size_t pixels);

@@ -65,6 +65,16 @@ void blend(const int16_t *upper, const int16_t *lower, int weight, int16_t *out,
     }
 }
 
+void mix(const int16_t *const rows[4], const int16_t weights[4], int16_t *out, size_t columns)
+{
+    for (size_t k = 0; k < columns; ++k) {
+        uint32_t sum = 128;
+        for (int t = 0; t < 4; ++t)
+            sum += product(rows[t][k], weights[t]);
+        out[k] = saturate16(wrap(sum) >> 8);
+    }
+}
+
 void convert(const int16_t *c0, const int16_t *c1, const int16_t *c2, const Conversion &conversion, uint8_t *rgb,
              size_t pixels)
 {
@@ -83,7 +93,7 @@ void convert(const int16_t *c0, const int16_t *c1, const int16_t *c2, const Conv
 
 const Kernels &scalar_kernels()
 {
-    static const Kernels k = {widen, filter, blend, convert};
+    static const Kernels k = {widen, filter, blend, mix, convert};
     return k;
 }
 

@@ -59,6 +59,18 @@ TEST(ScalarKernels, BlendRoundsHalfUp)
     EXPECT_EQ(out, (std::vector<int16_t>{1500, 1, 32767, 0}));
 }
 
+TEST(ScalarKernels, MixRoundsAndSaturates)
+{
+    const int16_t r0[] = {1000, 32767, 100}, r1[] = {2000, 32767, 0}, r2[] = {3000, 32767, -100}, r3[] = {0, 0, 0};
+    const int16_t *const rows[4] = {r0, r1, r2, r3};
+    const int16_t weights[4] = {-32, 192, 96, 0};
+    std::vector<int16_t> out(3);
+    scalar_kernels().mix(rows, weights, out.data(), out.size());
+    // (-32000 + 384000 + 288000 + 128) >> 8 = 2500; (32767 * 256 + 128)
+    // >> 8 = 32767; (-3200 - 9600 + 128) >> 8 = -49.5 down to -50.
+    EXPECT_EQ(out, (std::vector<int16_t>{2500, 32767, -50}));
+}
+
 TEST(ScalarKernels, ConvertClampsToBytes)
 {
     // Output n = (c0 * k0 + c1 * k1 + c2 * k2 + offset) >> 4.
@@ -238,6 +250,21 @@ TEST_P(SimdKernels, BlendAsScalar)
         std::vector<int16_t> a(columns), b(columns);
         scalar.blend(upper.data(), lower.data(), weight, a.data(), columns);
         simd.blend(upper.data(), lower.data(), weight, b.data(), columns);
+        EXPECT_EQ(a, b);
+    }
+}
+
+TEST_P(SimdKernels, MixAsScalar)
+{
+    const std::vector<int16_t> r0 = random_row(columns, -32768, 32767), r1 = random_row(columns, -32768, 32767),
+                               r2 = random_row(columns, -32768, 32767), r3 = random_row(columns, -32768, 32767);
+    const int16_t *const rows[4] = {r0.data(), r1.data(), r2.data(), r3.data()};
+    const int16_t weight_sets[][4] = {{0, 256, 0, 0}, {-24, 152, 136, -8}, {32767, 32767, -32768, 1}};
+    for (const auto &weights : weight_sets) {
+        SCOPED_TRACE(weights[1]);
+        std::vector<int16_t> a(columns), b(columns);
+        scalar.mix(rows, weights, a.data(), columns);
+        simd.mix(rows, weights, b.data(), columns);
         EXPECT_EQ(a, b);
     }
 }

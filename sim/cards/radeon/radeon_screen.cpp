@@ -205,7 +205,13 @@ ScreenState RadeonCard::screen() const
     const uint32_t step_by = latched(ov0_step_by);
     const uint32_t v_inc = increment_16_16(ov0_v_inc_v_inc, latched(ov0_v_inc));
     const uint32_t field_v_inc = desktop.interlace ? v_inc / 2 : v_inc;
-    const bool four_tap = !field_get(ov0_filter_cntl_hard_scale_horz_y, latched(ov0_filter_cntl));
+    const uint32_t filter_cntl = latched(ov0_filter_cntl);
+    const bool four_tap = !field_get(ov0_filter_cntl_hard_scale_horz_y, filter_cntl);
+    // Down the planes, the same four taps where the filter control lets
+    // the line buffer hold the four lines they need (the driver forbids it
+    // for lines too wide), else a blend of two lines.
+    const bool luma_four_tap_down = four_tap && !field_get(ov0_filter_cntl_hard_scale_vert_y, filter_cntl);
+    const bool chroma_four_tap_down = four_tap && !field_get(ov0_filter_cntl_hard_scale_vert_uv, filter_cntl);
     const uint32_t p1_x = latched(ov0_p1_x_start_end);
     const uint32_t p1_step = field_get(ov0_step_by_p1, step_by);
     OverlayPlane &luma = overlay.planes[0];
@@ -226,6 +232,7 @@ ScreenState RadeonCard::screen() const
     // does.  The chroma lines end at their last pixel.
     luma.last_pixel = x_end_to_last(p1_x);
     luma.lines = luma_lines();
+    luma.four_tap_down = luma_four_tap_down;
     // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).  A
     // packed source steps its chroma pairs with these planes' horizontal
     // registers, line by line with the Y plane.
@@ -253,10 +260,12 @@ ScreenState RadeonCard::screen() const
                 vertical_phase(v_accum_16_16(latched(ov0_p23_v_accum_init), ov0_p23_v_accum_init_accum),
                                vertical_pre_roll(four_tap, field_v_inc / chroma_rows, p23_step), plane.v_inc);
             plane.lines = chroma_plane_lines();
+            plane.four_tap_down = chroma_four_tap_down;
         } else {
             plane.v_inc = luma.v_inc;
             plane.v_accum = luma.v_accum;
             plane.lines = luma.lines;
+            plane.four_tap_down = chroma_four_tap_down;
         }
     }
 
