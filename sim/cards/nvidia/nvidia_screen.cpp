@@ -33,8 +33,11 @@ int16_t signed_half(uint32_t word, reg_field half)
 
 // The NV10 class's picture controls, read plainly: the luminance word
 // scales luma about black by contrast / 4096 and adds brightness / 4
-// levels; the chrominance word turns (Cb, Cr) about grey by the matrix
-// [cos -sin; sin cos] / 4096, which scales saturation too.  Folded into the
+// levels; the chrominance word holds saturation times the cosine (low
+// half) and the sine (high half) of the hue angle, in 1/4096, and turns
+// (Cb, Cr) about grey the way hue controls turn: Cb' = cos Cb + sin Cr,
+// Cr' = cos Cr - sin Cb (a quarter turn shows yellow pink, as the
+// Radeon's transform and GStreamer's videobalance do).  Folded into the
 // BT.601 conversion.
 Conversion nv10_conversion(uint32_t luminance, uint32_t chrominance)
 {
@@ -45,8 +48,8 @@ Conversion nv10_conversion(uint32_t luminance, uint32_t chrominance)
     Conversion m{};
     for (size_t n = 0; n < 3; ++n) {
         const auto &b = bt601[n];
-        m[n] = {b[0] * a, b[1] * c + b[2] * s, b[2] * c - b[1] * s,
-                b[0] * y0 + b[1] * 128.0f * (1 - c + s) + b[2] * 128.0f * (1 - c - s) + b[3]};
+        m[n] = {b[0] * a, b[1] * c - b[2] * s, b[2] * c + b[1] * s,
+                b[0] * y0 + b[1] * 128.0f * (1 - c - s) + b[2] * 128.0f * (1 - c + s) + b[3]};
     }
     return m;
 }
