@@ -2,9 +2,8 @@
 // from the CRTC, the overlay from the PVIDEO block of the chip's class.
 #include "sim/cards/nvidia/nvidia_card.h"
 
-#include <sorva/fourcc.h>
-
 #include "sim/cards/nvidia/nvidia_register_map.h"
+#include "sim/scanout/source_formats.h"
 
 namespace sorva::sim {
 
@@ -154,7 +153,7 @@ OverlayView NvidiaCard::nv10_overlay() const
               (register32(pvideo + nv10::stop) & nv10::buffer_active) == 0;
     place_window(view, register32(pvideo + nv10::point_out), register32(pvideo + nv10::size_out));
     const uint32_t format = register32(pvideo + nv10::format);
-    view.fourcc = format & nv10::format_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
+    view.fourcc = nvidia_packed_fourcc((format & nv10::format_yuy2) != 0);
     OverlayPlane &plane = view.planes[0];
     plane.address = register32(pvideo + nv10::base);
     plane.pitch = field_get(nv10::format_pitch, format);
@@ -182,7 +181,7 @@ OverlayView NvidiaCard::nv04_overlay() const
     const uint32_t control = register32(pvideo + nv04::control);
     view.on = (control & nv04::control_on) != 0;
     place_window(view, register32(pvideo + nv04::window_pos), register32(pvideo + nv04::window_size));
-    view.fourcc = control & nv04::control_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
+    view.fourcc = nvidia_packed_fourcc((control & nv04::control_yuy2) != 0);
     view.buffer = register32(pvideo + nv04::buffer) & nv04::buffer_select ? 1 : 0;
     OverlayPlane &plane = view.planes[0];
     plane.address = register32(pvideo + (view.buffer ? nv04::buf1_start : nv04::buf0_start));
