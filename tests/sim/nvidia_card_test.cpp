@@ -25,10 +25,10 @@ constexpr uint32_t MiB = 0x100000;
 
 // The VGA ports in the aperture: CRTC and sequencer in PCIO, the
 // sequencer again in PVIO.
-constexpr uint32_t crtc_index_port = nv::pcio + nv::crtc_index;
+constexpr uint32_t crtc_index_port = nv::pcio_crtc_index;
 constexpr uint32_t crtc_data_port = nv::pcio + nv::crtc_data;
-constexpr uint32_t seq_index_port = nv::pcio + nv::seq_index;
-constexpr uint32_t pvio_seq_index_port = nv::pvio + nv::seq_index;
+constexpr uint32_t seq_index_port = nv::pcio_seq_index;
+constexpr uint32_t pvio_seq_index_port = nv::pvio_seq_index;
 constexpr uint32_t pvio_seq_data_port = nv::pvio + nv::seq_data;
 constexpr uint32_t seq_data_port = nv::pcio + nv::seq_data;
 
@@ -240,14 +240,14 @@ TEST(NvVirtualCard, ExtendedCrtcRegistersStayLockedUntilCrtc1FGets57)
                                                    w8(crtc_index_port, crtc::ext_pixel_format), r8(crtc_data_port, 0x00),
                                                    "! locked CRTC 28", w8(crtc_data_port, 0x03), "! locked CRTC 28"}));
     // The sequencer alone does not open them on this chip.
-    a.write8(seq_index_port, nv::seq_lock);
+    a.write8(seq_index_port, nv::seq::lock);
     a.write8(seq_data_port, nv::unlock_key);
     EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    a.write8(crtc_index_port, nv::crtc_lock);
+    a.write8(crtc_index_port, crtc::lock);
     a.write8(crtc_data_port, nv::unlock_key);
     EXPECT_TRUE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     EXPECT_EQ(a.crtc(crtc::ext_pixel_format), 0x02);
-    a.write8(crtc_index_port, nv::crtc_lock);
+    a.write8(crtc_index_port, crtc::lock);
     a.write8(crtc_data_port, 0x99); // any other value locks them again
     EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     EXPECT_EQ(a.crtc(crtc::ext_start_offset), 0x00);
@@ -257,15 +257,15 @@ TEST(NvVirtualCard, Riva128OpensThemThroughTheSequencer)
 {
     DriverFixture m(nvidia_drv, "sim:riva128");
     Aperture a(m);
-    a.write8(crtc_index_port, nv::crtc_lock);
+    a.write8(crtc_index_port, crtc::lock);
     a.write8(crtc_data_port, nv::unlock_key);
     EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    a.write8(pvio_seq_index_port, nv::seq_lock);
+    a.write8(pvio_seq_index_port, nv::seq::lock);
     a.write8(pvio_seq_data_port, nv::unlock_key);
     EXPECT_TRUE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
     EXPECT_EQ(a.crtc(crtc::ext_pixel_format), 0x02);
     // One sequencer behind both port windows.
-    a.write8(seq_index_port, nv::seq_lock);
+    a.write8(seq_index_port, nv::seq::lock);
     EXPECT_EQ(a.read8(pvio_seq_data_port), nv::unlock_key);
 }
 
