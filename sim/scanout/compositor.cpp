@@ -187,7 +187,14 @@ private:
     }
 
     // The plane's columns first_pixel..last_pixel of line y as samples,
-    // pre-decimated.
+    // pre-decimated: decimated pixel i is the rounded mean of the n source
+    // pixels first_pixel + n i .. first_pixel + n i + n - 1 (the groups
+    // start at the first pixel the scaler takes; the last group repeats the
+    // line's last pixel), and its centre lies at first_pixel + n i +
+    // (n - 1) / 2.  h_accum and h_inc count these centres, so a window
+    // pixel at decimated position p samples source position n p + (n - 1)
+    // / 2: with the driver's steps of 1 / (n H), pixel centres map to pixel
+    // centres at any decimation, as libswscale maps them.
     void fetch(long y)
     {
         const ColumnReader &r = reader_;
