@@ -28,6 +28,7 @@ extern "C" {
 #include "sim/scanout/compositor.h"
 #include "sim/scanout/desktop_painter.h"
 #include "sim/scanout/frame_pictures.h"
+#include "sim/scanout/scaler_rows.h"
 
 namespace {
 
@@ -83,6 +84,65 @@ void BM_ScanoutFourTap(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ScanoutFourTap)->Unit(benchmark::kMillisecond);
+
+// The row kernels alone, each version on one window line of the
+// workload's size: a 1280-sample line widened and filtered through four
+// taps to 1920 columns, four such rows filtered down, and three converted
+// to RGB.
+void row_kernels(benchmark::State &state, const scaler_rows::Kernels &k)
+{
+    using namespace scaler_rows;
+    std::vector<uint8_t> bytes(size_t{src_w} * 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7);
+    std::vector<int16_t> line(src_w + 8), weights(size_t{dst_w} * 4), rows[4], out(dst_w);
+    std::vector<int32_t> first(dst_w);
+    for (unsigned c = 0; c < dst_w; ++c) {
+        first[c] = int32_t(c * src_w / dst_w);
+        const int16_t taps[4] = {-1200, 9400, 9400, -1200};
+        std::copy(taps, taps + 4, &weights[size_t{c} * 4]);
+    }
+    for (auto &row : rows)
+        row.resize(dst_w);
+    const Conversion conversion = {{{9535, 0, 13074}, {9535, -3211, -6660}, {9535, 16523, 0}},
+                                   {-118947840, 71303168, -144310272},
+                                   20};
+    const int16_t down[4] = {-24, 152, 136, -8};
+    std::vector<uint8_t> rgb(size_t{dst_w} * 3);
+    for (auto _ : state) {
+        k.widen(bytes.data(), 2, line.data(), src_w);
+        for (auto &row : rows)
+            k.filter(line.data(), first.data(), weights.data(), 4, 14, row.data(), dst_w);
+        const int16_t *const four[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
+        k.mix(four, down, out.data(), dst_w);
+        k.convert(out.data(), rows[1].data(), rows[2].data(), conversion, rgb.data(), dst_w);
+        benchmark::DoNotOptimize(rgb.data());
+    }
+}
+
+void BM_RowKernelsScalar(benchmark::State &state)
+{
+    row_kernels(state, scaler_rows::scalar_kernels());
+}
+BENCHMARK(BM_RowKernelsScalar)->Unit(benchmark::kMicrosecond);
+
+#if SORVA_SCANOUT_SIMD
+void BM_RowKernelsSse2(benchmark::State &state)
+{
+    row_kernels(state, scaler_rows::sse2_kernels());
+}
+BENCHMARK(BM_RowKernelsSse2)->Unit(benchmark::kMicrosecond);
+
+void BM_RowKernelsAvx2(benchmark::State &state)
+{
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("this CPU has no AVX2");
+        return;
+    }
+    row_kernels(state, scaler_rows::avx2_kernels());
+}
+BENCHMARK(BM_RowKernelsAvx2)->Unit(benchmark::kMicrosecond);
+#endif
 
 // libswscale on the same frame; flags choose its filter and chroma work.
 void swscale(benchmark::State &state, int flags)

@@ -42,6 +42,10 @@ struct OverlayPlane {
     int32_t v_accum = 0;     // the first window line's centre, as h_accum
     unsigned first_pixel = 0, last_pixel = 0;  // source columns read, inclusive
     unsigned lines = 0;      // source lines read; later window lines repeat the last
+    // Down the plane the scaler filters through the overlay's four taps
+    // (lines y-1 to y+2 at the phase's weights) instead of blending two
+    // lines; only where it filters four taps across too.
+    bool four_tap_down = false;
 };
 
 // The h_accum (or v_accum) of a plane whose step maps pixel centres to

@@ -63,6 +63,7 @@ struct HorizontalFilter {
     int shift = weight_bits - 1;
     int row_shift = sample_shift + 1;
     std::vector<std::array<int16_t, 4>> phases;
+    std::vector<std::array<int16_t, 4>> down_phases;  // the same weights in 1/256, for filtering down
 };
 
 HorizontalFilter horizontal_filter(const std::vector<std::array<float, 4>> &weights)
@@ -84,17 +85,22 @@ HorizontalFilter horizontal_filter(const std::vector<std::array<float, 4>> &weig
     f.shift = sample_shift + bits - f.row_shift;
     for (const auto &w : weights) {
         std::array<int16_t, 4> q{};
-        for (size_t t = 0; t < 4; ++t)
+        std::array<int16_t, 4> down{};
+        for (size_t t = 0; t < 4; ++t) {
             q[t] = int16_t(std::clamp(std::lround(w[t] * float(1 << bits)), -32768L, 32767L));
+            down[t] = int16_t(std::clamp(std::lround(w[t] * 256.0f), -32768L, 32767L));
+        }
         f.phases.push_back(q);
+        f.down_phases.push_back(down);
     }
     return f;
 }
 
 // One plane stepped, pre-decimated and filtered horizontally for the
-// visible window columns, and blended between two lines vertically.  The
-// horizontal results of the last two source lines are kept, so that each
-// source line is resampled once however often the window repeats it.
+// visible window columns, and down either blended between two lines or
+// filtered through the four taps.  The horizontal results of the last
+// four source lines are kept, so that each source line is resampled once
+// however often the window repeats it.
 class PlaneScaler {
 public:
     PlaneScaler(const OverlayPlane &plane, const ColumnReader &reader, MemorySpan vram, unsigned first_column,
@@ -130,9 +136,13 @@ public:
                 std::copy(q.begin(), q.end(), w);
             }
         }
-        rows_[0].resize(blocks);
-        rows_[1].resize(blocks);
+        for (Row &row : rows_)
+            row.values.resize(blocks);
         out_.resize(blocks);
+        // The four-tap weights down, in 1/256 (the card's taps are 1/32).
+        if (plane.four_tap_down && filter.taps == 4)
+            for (const auto &phase : filter.down_phases)
+                down_weights_.push_back(phase);
     }
 
     // Window line j: the plane's values for the visible columns, in whole
@@ -141,6 +151,14 @@ public:
     {
         const Position pos = split(int64_t{plane_.v_accum} + int64_t{j} * plane_.v_inc);
         const long y0 = pos.whole;
+        if (!down_weights_.empty()) {
+            const size_t phase = std::min(down_weights_.size() - 1, size_t(pos.fraction) * down_weights_.size() >> 16);
+            const int16_t *rows[4];
+            for (int t = 0; t < 4; ++t)
+                rows[t] = resampled(y0 - 1 + t).data();
+            kernels_.mix(rows, down_weights_[phase].data(), out_.data(), out_.size());
+            return out_;
+        }
         const int wy = pos.fraction >> 8;
         const std::vector<int16_t> &upper = resampled(y0);
         if (wy == 0)
@@ -154,21 +172,29 @@ private:
     const std::vector<int16_t> &resampled(long y)
     {
         y = std::clamp(y, 0L, plane_.lines == 0 ? 0L : long{plane_.lines} - 1);
-        for (int r = 0; r < 2; ++r)
-            if (row_line_[r] == y)
-                return rows_[r];
-        const int r = next_row_;
-        next_row_ ^= 1;
-        row_line_[r] = y;
+        for (Row &row : rows_)
+            if (row.line == y)
+                return row.values;
+        // The row resampled longest ago gives way: window lines go down
+        // the source, so it is the one furthest up.
+        Row &row = rows_[next_row_];
+        next_row_ = (next_row_ + 1) % rows_.size();
+        row.line = y;
         fetch(y);
-        std::vector<int16_t> &row = rows_[r];
-        kernels_.filter(padded_.data(), first_tap_.data(), weights_.data(), filter_.taps, filter_.shift, row.data(),
-                        row.size());
-        return row;
+        kernels_.filter(padded_.data(), first_tap_.data(), weights_.data(), filter_.taps, filter_.shift,
+                        row.values.data(), row.values.size());
+        return row.values;
     }
 
     // The plane's columns first_pixel..last_pixel of line y as samples,
-    // pre-decimated.
+    // pre-decimated: decimated pixel i is the rounded mean of the n source
+    // pixels first_pixel + n i .. first_pixel + n i + n - 1 (the groups
+    // start at the first pixel the scaler takes; the last group repeats the
+    // line's last pixel), and its centre lies at first_pixel + n i +
+    // (n - 1) / 2.  h_accum and h_inc count these centres, so a window
+    // pixel at decimated position p samples source position n p + (n - 1)
+    // / 2: with the driver's steps of 1 / (n H), pixel centres map to pixel
+    // centres at any decimation, as libswscale maps them.
     void fetch(long y)
     {
         const ColumnReader &r = reader_;
@@ -220,9 +246,15 @@ private:
     std::vector<int16_t> padded_;
     std::vector<int32_t> first_tap_;  // per column, its first tap in padded_
     std::vector<int16_t> weights_;    // per column, its taps' weights
-    std::vector<int16_t> rows_[2];
-    long row_line_[2] = {-1, -1};
-    int next_row_ = 0;
+    // The horizontal results of the last source lines: four for the four
+    // taps down, which two-line blending uses two of.
+    struct Row {
+        long line = -1;
+        std::vector<int16_t> values;
+    };
+    std::array<Row, 4> rows_;
+    size_t next_row_ = 0;
+    std::vector<std::array<int16_t, 4>> down_weights_;  // per phase, empty: blend two lines
     std::vector<int16_t> out_;
 };
 

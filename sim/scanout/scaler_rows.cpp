@@ -4,8 +4,12 @@ namespace sorva::sim::scaler_rows {
 
 const Kernels &kernels()
 {
+#if SORVA_SCANOUT_SIMD
     static const Kernels &chosen = __builtin_cpu_supports("avx2") ? avx2_kernels() : sse2_kernels();
     return chosen;
+#else
+    return scalar_kernels();
+#endif
 }
 
 }  // namespace sorva::sim::scaler_rows

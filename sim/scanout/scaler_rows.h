@@ -1,6 +1,7 @@
-// The overlay scaler's row kernels in fixed point, with SIMD versions
-// chosen for the CPU at run time.  Every version computes the same
-// integers, so that a screenshot is the same on every machine.
+// The overlay scaler's row kernels in fixed point: a plain C++ version,
+// which states the arithmetic, and on x86-64 SIMD versions chosen for the
+// CPU at run time.  Every version computes the same integers, so that a
+// screenshot is the same on every machine.
 //
 // A source line holds samples as int16 in 1/64 of a level.  The filtered
 // rows hold int16 in 1/2^row_shift of a level, row_shift chosen so that the
@@ -37,6 +38,10 @@ struct Kernels {
     // (upper * (256 - weight) + lower * weight) / 256, rounded; columns a
     // multiple of row_block.
     void (*blend)(const int16_t *upper, const int16_t *lower, int weight, int16_t *out, size_t columns);
+    // (rows[0] * weights[0] + ... + rows[3] * weights[3]) / 256, rounded
+    // and saturated: four lines filtered down; columns a multiple of
+    // row_block.
+    void (*mix)(const int16_t *const rows[4], const int16_t weights[4], int16_t *out, size_t columns);
     // Three rows to interleaved RGB bytes; pixels a multiple of row_block.
     void (*convert)(const int16_t *c0, const int16_t *c1, const int16_t *c2, const Conversion &conversion,
                     uint8_t *rgb, size_t pixels);
@@ -45,8 +50,12 @@ struct Kernels {
 // The fastest kernels this CPU runs.
 const Kernels &kernels();
 
-// Each version; the AVX2 one only where the CPU has AVX2.
+// Each version.  The plain one everywhere; the SIMD ones only in x86-64
+// builds, the AVX2 one only where the CPU has AVX2.
+const Kernels &scalar_kernels();
+#if SORVA_SCANOUT_SIMD
 const Kernels &sse2_kernels();
 const Kernels &avx2_kernels();
+#endif
 
 }  // namespace sorva::sim::scaler_rows

@@ -86,6 +86,22 @@ void blend(const int16_t *upper, const int16_t *lower, int weight, int16_t *out,
     }
 }
 
+void mix(const int16_t *const rows[4], const int16_t weights[4], int16_t *out, size_t columns)
+{
+    const __m256i w01 = _mm256_set1_epi32(int(uint32_t(uint16_t(weights[0])) | uint32_t(uint16_t(weights[1])) << 16));
+    const __m256i w23 = _mm256_set1_epi32(int(uint32_t(uint16_t(weights[2])) | uint32_t(uint16_t(weights[3])) << 16));
+    const __m256i round = _mm256_set1_epi32(128);
+    for (size_t k = 0; k < columns; k += 16) {
+        const __m256i r0 = load(rows[0] + k), r1 = load(rows[1] + k), r2 = load(rows[2] + k), r3 = load(rows[3] + k);
+        const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(r0, r1), w01),
+                                            _mm256_madd_epi16(_mm256_unpacklo_epi16(r2, r3), w23));
+        const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(r0, r1), w01),
+                                            _mm256_madd_epi16(_mm256_unpackhi_epi16(r2, r3), w23));
+        store(out + k, _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(lo, round), 8),
+                                          _mm256_srai_epi32(_mm256_add_epi32(hi, round), 8)));
+    }
+}
+
 struct ChannelTerms {
     __m256i k01, k2, offset;
 };
@@ -160,7 +176,7 @@ void convert(const int16_t *c0, const int16_t *c1, const int16_t *c2, const Conv
 
 const Kernels &avx2_kernels()
 {
-    static const Kernels k = {sse2_kernels().widen, filter, blend, convert};
+    static const Kernels k = {sse2_kernels().widen, filter, blend, mix, convert};
     return k;
 }
 

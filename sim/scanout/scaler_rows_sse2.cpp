@@ -117,6 +117,22 @@ void blend(const int16_t *upper, const int16_t *lower, int weight, int16_t *out,
     }
 }
 
+void mix(const int16_t *const rows[4], const int16_t weights[4], int16_t *out, size_t columns)
+{
+    const __m128i w01 = _mm_set1_epi32(int(uint32_t(uint16_t(weights[0])) | uint32_t(uint16_t(weights[1])) << 16));
+    const __m128i w23 = _mm_set1_epi32(int(uint32_t(uint16_t(weights[2])) | uint32_t(uint16_t(weights[3])) << 16));
+    const __m128i round = _mm_set1_epi32(128);
+    for (size_t k = 0; k < columns; k += 8) {
+        const __m128i r0 = load(rows[0] + k), r1 = load(rows[1] + k), r2 = load(rows[2] + k), r3 = load(rows[3] + k);
+        const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(r0, r1), w01),
+                                         _mm_madd_epi16(_mm_unpacklo_epi16(r2, r3), w23));
+        const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(r0, r1), w01),
+                                         _mm_madd_epi16(_mm_unpackhi_epi16(r2, r3), w23));
+        store(out + k, _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 8),
+                                       _mm_srai_epi32(_mm_add_epi32(hi, round), 8)));
+    }
+}
+
 // Eight pixels of one output channel, as int16.
 struct ChannelTerms {
     __m128i k01, k2, offset;
@@ -164,7 +180,7 @@ void convert(const int16_t *c0, const int16_t *c1, const int16_t *c2, const Conv
 
 const Kernels &sse2_kernels()
 {
-    static const Kernels k = {widen, filter, blend, convert};
+    static const Kernels k = {widen, filter, blend, mix, convert};
     return k;
 }
 

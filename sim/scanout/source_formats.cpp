@@ -2,11 +2,14 @@
 
 #include <sorva/fourcc.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sorva::sim {
 
 namespace {
 
-SourceFormat planar(unsigned h_shift, unsigned v_shift, bool chroma = true)
+constexpr SourceFormat planar(unsigned h_shift, unsigned v_shift, bool chroma = true)
 {
     SourceFormat f;
     f.kind = SourceKind::planar_yuv;
@@ -16,7 +19,7 @@ SourceFormat planar(unsigned h_shift, unsigned v_shift, bool chroma = true)
     return f;
 }
 
-SourceFormat packed(unsigned y0, unsigned cb, unsigned y1, unsigned cr)
+constexpr SourceFormat packed(unsigned y0, unsigned cb, unsigned y1, unsigned cr)
 {
     SourceFormat f;
     f.kind = SourceKind::packed_yuv;
@@ -30,7 +33,7 @@ SourceFormat packed(unsigned y0, unsigned cb, unsigned y1, unsigned cr)
 // The card's own order has red in the high bits of the pixel word (B, G, R
 // bytes in memory for 32 bpp); the RGB-named codes have red and blue
 // exchanged.
-SourceFormat rgb(unsigned bytes, unsigned r_bits, unsigned g_bits, unsigned b_bits, bool red_low)
+constexpr SourceFormat rgb(unsigned bytes, unsigned r_bits, unsigned g_bits, unsigned b_bits, bool red_low)
 {
     SourceFormat f;
     f.kind = SourceKind::rgb;
@@ -45,28 +48,65 @@ SourceFormat rgb(unsigned bytes, unsigned r_bits, unsigned g_bits, unsigned b_bi
     return f;
 }
 
+// Radeon surface codes.
+constexpr unsigned rgb15 = 3, rgb16 = 4, rgb32 = 6, yuv410 = 9, yuv420 = 10, yuy2 = 11, uyvy = 12;
+constexpr NvidiaYuy2Bit no_nv = NvidiaYuy2Bit::not_shown;
+
+// Where two formats share a Radeon code, the first is the one its model
+// shows (the card cannot tell YV12 from I420: only the planes' addresses
+// differ).  YVYU has no Radeon surface code of its own.
+constexpr CardFormat table[] = {
+    {SORVA_FOURCC_Y800, planar(0, 0, false), yuv420, false, no_nv},
+    {SORVA_FOURCC_YVU9, planar(2, 2), yuv410, false, no_nv},
+    {SORVA_FOURCC_IF09, planar(2, 2), yuv410, false, no_nv},
+    {SORVA_FOURCC_YV12, planar(1, 1), yuv420, false, no_nv},
+    {SORVA_FOURCC_I420, planar(1, 1), yuv420, false, no_nv},
+    {SORVA_FOURCC_IYUV, planar(1, 1), yuv420, false, no_nv},
+    {SORVA_FOURCC_YUY2, packed(0, 1, 2, 3), yuy2, false, NvidiaYuy2Bit::set},
+    {SORVA_FOURCC_UYVY, packed(1, 0, 3, 2), uyvy, false, NvidiaYuy2Bit::clear},
+    {SORVA_FOURCC_YVYU, packed(0, 3, 2, 1), 0, false, no_nv},
+    {SORVA_FOURCC_BGR15, rgb(2, 5, 5, 5, false), rgb15, false, no_nv},
+    {SORVA_FOURCC_RGB15, rgb(2, 5, 5, 5, true), rgb15, true, no_nv},
+    {SORVA_FOURCC_BGR16, rgb(2, 5, 6, 5, false), rgb16, false, no_nv},
+    {SORVA_FOURCC_RGB16, rgb(2, 5, 6, 5, true), rgb16, true, no_nv},
+    {SORVA_FOURCC_BGR32, rgb(4, 8, 8, 8, false), rgb32, false, no_nv},
+    {SORVA_FOURCC_RGB32, rgb(4, 8, 8, 8, true), rgb32, true, no_nv},
+};
+
 }  // namespace
 
 bool source_format(uint32_t fourcc, SourceFormat &format)
 {
-    switch (fourcc) {
-    case SORVA_FOURCC_Y800: format = planar(0, 0, false); return true;
-    case SORVA_FOURCC_YVU9:
-    case SORVA_FOURCC_IF09: format = planar(2, 2); return true;
-    case SORVA_FOURCC_YV12:
-    case SORVA_FOURCC_I420:
-    case SORVA_FOURCC_IYUV: format = planar(1, 1); return true;
-    case SORVA_FOURCC_YUY2: format = packed(0, 1, 2, 3); return true;
-    case SORVA_FOURCC_UYVY: format = packed(1, 0, 3, 2); return true;
-    case SORVA_FOURCC_YVYU: format = packed(0, 3, 2, 1); return true;
-    case SORVA_FOURCC_BGR15: format = rgb(2, 5, 5, 5, false); return true;
-    case SORVA_FOURCC_RGB15: format = rgb(2, 5, 5, 5, true); return true;
-    case SORVA_FOURCC_BGR16: format = rgb(2, 5, 6, 5, false); return true;
-    case SORVA_FOURCC_RGB16: format = rgb(2, 5, 6, 5, true); return true;
-    case SORVA_FOURCC_BGR32: format = rgb(4, 8, 8, 8, false); return true;
-    case SORVA_FOURCC_RGB32: format = rgb(4, 8, 8, 8, true); return true;
-    default: return false;
-    }
+    const auto *f = std::find_if(std::begin(table), std::end(table), [&](const CardFormat &c) { return c.fourcc == fourcc; });
+    if (f == std::end(table))
+        return false;
+    format = f->layout;
+    return true;
+}
+
+const CardFormat *radeon_surface_format(unsigned surface, bool swap, bool has_chroma)
+{
+    const auto with_code = [&](bool chroma_counts) {
+        return std::find_if(std::begin(table), std::end(table), [&](const CardFormat &c) {
+            if (surface == 0 || c.radeon_surface != surface)
+                return false;
+            if (c.layout.kind == SourceKind::rgb)
+                return c.radeon_swap == swap;
+            return !chroma_counts || c.layout.has_chroma == has_chroma;
+        });
+    };
+    // Only the 4:2:0 code has a format without chroma planes.
+    const CardFormat *f = with_code(true);
+    if (f == std::end(table))
+        f = with_code(false);
+    return f == std::end(table) ? nullptr : f;
+}
+
+uint32_t nvidia_packed_fourcc(bool yuy2_bit)
+{
+    const NvidiaYuy2Bit bit = yuy2_bit ? NvidiaYuy2Bit::set : NvidiaYuy2Bit::clear;
+    const auto *f = std::find_if(std::begin(table), std::end(table), [&](const CardFormat &c) { return c.nvidia == bit; });
+    return f->fourcc;
 }
 
 }  // namespace sorva::sim

@@ -1,6 +1,11 @@
-// How each overlay source format lays its samples out in video memory.
+// What each overlay source format is on the virtual cards' side: how it
+// lays its samples out in video memory, and what each family's overlay
+// calls it.  One table, read by the card models and the scanout; it is
+// written from the cards' point of view and shares nothing with the
+// library's format table, so that tests hold the drivers against it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sorva::sim {
@@ -21,7 +26,30 @@ struct SourceFormat {
     unsigned r_shift = 0, r_bits = 0, g_shift = 0, g_bits = 0, b_shift = 0, b_bits = 0;
 };
 
+// What the NVIDIA overlays call a packed format: the state of their YUY2
+// bit (NV10 class: PVIDEO_FORMAT bit 16, NV04 class: the control's bit 8).
+enum class NvidiaYuy2Bit { not_shown, set, clear };
+
+struct CardFormat {
+    uint32_t fourcc;
+    SourceFormat layout;
+    // The Radeon scaler's surface code (OV0_SCALE_CNTL SURFACE_FORMAT; 0:
+    // none) and, for RGB, OV0_TEST SWAP_UV (set: red in the low bits).
+    unsigned radeon_surface;
+    bool radeon_swap;
+    NvidiaYuy2Bit nvidia;
+};
+
 // false for a FourCC the overlay cannot show.
 bool source_format(uint32_t fourcc, SourceFormat &format);
+
+// What the Radeon shows for a surface code: the first format of the table
+// with that code (and, for RGB, that swap; for YUV, chroma planes or none,
+// where the code has both: the 4:2:0 code without them is Y800).  nullptr
+// for a code no format has.
+const CardFormat *radeon_surface_format(unsigned surface, bool swap, bool has_chroma);
+
+// The packed format an NVIDIA overlay shows for its YUY2 bit.
+uint32_t nvidia_packed_fourcc(bool yuy2_bit);
 
 }  // namespace sorva::sim

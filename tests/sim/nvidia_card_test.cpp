@@ -8,6 +8,7 @@
 #include "overlay_drivers/nvidia/nv_memory.h"
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "sim/cards/nvidia/nvidia_card.h"
+#include "sim/cards/nvidia/nvidia_register_map.h"
 #include "sim/presets/presets.h"
 #include "sim/screen_state.h"
 #include "sim/sim_error.h"
@@ -15,10 +16,35 @@
 
 using namespace drivertest;
 namespace sim = sorva::sim;
+namespace nv = sorva::sim::nvidia;
+namespace crtc = sorva::sim::nvidia::crtc;
 
 namespace {
 
 constexpr uint32_t MiB = 0x100000;
+
+// The VGA ports in the aperture: CRTC and sequencer in PCIO, the
+// sequencer again in PVIO.
+constexpr uint32_t crtc_index_port = nv::pcio_crtc_index;
+constexpr uint32_t crtc_data_port = nv::pcio + nv::crtc_data;
+constexpr uint32_t seq_index_port = nv::pcio_seq_index;
+constexpr uint32_t pvio_seq_index_port = nv::pvio_seq_index;
+constexpr uint32_t pvio_seq_data_port = nv::pvio + nv::seq_data;
+constexpr uint32_t seq_data_port = nv::pcio + nv::seq_data;
+
+// Overlay registers in the aperture, by class.
+constexpr uint32_t nv10_reg(uint32_t offset) { return nv::pvideo_nv10 + offset; }
+constexpr uint32_t nv04_reg(uint32_t offset) { return nv::pvideo_nv04 + offset; }
+
+// A position or size word of both classes: x or width low, y or height high.
+constexpr uint32_t halves(uint16_t low, uint16_t high) { return uint32_t{low} | uint32_t{high} << 16; }
+
+// NV10 class: buffer 0 shown (PVIDEO_BUFFER bit 0).
+constexpr uint32_t nv10_show_buffer_0 = 1;
+// NV04 class: the overlay on, reading YUY2.
+constexpr uint32_t nv04_on_yuy2 = nv::nv04::control_on | nv::nv04::control_yuy2;
+// NV04 class steps in 5.11: 0x800 is one source pixel per window pixel.
+constexpr uint16_t nv04_one_to_one = 0x800;
 
 struct Aperture {
     volatile uint8_t *base;
@@ -29,8 +55,8 @@ struct Aperture {
     void write8(uint32_t offset, uint8_t value) const { mmio_write8(base, offset, value); }
     uint8_t crtc(uint8_t index) const
     {
-        write8(0x6013D4, index);
-        return read8(0x6013D5);
+        write8(crtc_index_port, index);
+        return read8(crtc_data_port);
     }
 };
 
@@ -151,13 +177,13 @@ TEST(NvVirtualCard, TextModeIsVgaModeThree)
         SCOPED_TRACE(preset);
         DriverFixture m(nvidia_drv, preset, {"--fault", "text-mode"});
         sim::NvidiaCard &card = m.card<sorva::sim::NvidiaCard>();
-        EXPECT_EQ(card.crtc(0x01), 0x4F);
-        EXPECT_EQ(card.crtc(0x12), 0x8F);
-        EXPECT_EQ(card.crtc(0x07), 0x02);
-        EXPECT_EQ(card.crtc(0x13), 0x28);
-        EXPECT_EQ(card.crtc(0x19), 0);
-        EXPECT_EQ(card.crtc(0x25), 0);
-        EXPECT_EQ(card.crtc(0x28), 0);
+        EXPECT_EQ(card.crtc(crtc::h_display_end), 0x4F);
+        EXPECT_EQ(card.crtc(crtc::v_display_end), 0x8F);
+        EXPECT_EQ(card.crtc(crtc::overflow), 0x02);
+        EXPECT_EQ(card.crtc(crtc::offset), 0x28);
+        EXPECT_EQ(card.crtc(crtc::ext_start_offset), 0);
+        EXPECT_EQ(card.crtc(crtc::ext_offset_hi), 0);
+        EXPECT_EQ(card.crtc(crtc::ext_pixel_format), 0);
     }
 }
 
@@ -178,16 +204,16 @@ TEST(NvVirtualCard, CrtcDescribesTheDesktop)
     for (const Case &c : cases) {
         DriverFixture m(nvidia_drv, "sim:geforce6", {"--mode", c.mode});
         sim::NvidiaCard &card = m.card<sorva::sim::NvidiaCard>();
-        EXPECT_EQ(card.crtc(0x01), c.cr01) << c.mode;
-        EXPECT_EQ(card.crtc(0x12), c.cr12) << c.mode;
-        EXPECT_EQ(card.crtc(0x07), c.cr07) << c.mode;
-        EXPECT_EQ(card.crtc(0x13), c.cr13) << c.mode;
-        EXPECT_EQ(card.crtc(0x19), c.cr19) << c.mode;
-        EXPECT_EQ(card.crtc(0x25), 0) << c.mode;
-        EXPECT_EQ(card.crtc(0x28), c.cr28) << c.mode;
-        EXPECT_EQ(card.crtc(0x0C), 0) << c.mode;
-        EXPECT_EQ(card.crtc(0x0D), 0) << c.mode;
-        EXPECT_EQ(card.register32(0x008600), c.depth_bit) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::h_display_end), c.cr01) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::v_display_end), c.cr12) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::overflow), c.cr07) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::offset), c.cr13) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::ext_start_offset), c.cr19) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::ext_offset_hi), 0) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::ext_pixel_format), c.cr28) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::start_hi), 0) << c.mode;
+        EXPECT_EQ(card.crtc(crtc::start_lo), 0) << c.mode;
+        EXPECT_EQ(card.register32(nv10_reg(nv::pvideo_screen_depth)), c.depth_bit) << c.mode;
     }
 }
 
@@ -196,95 +222,97 @@ TEST(NvVirtualCard, StartAddressInWordsAcrossFourRegisters)
     DriverFixture m(nvidia_drv, "sim:nvidia");
     sim::NvidiaCard &card = m.card<sorva::sim::NvidiaCard>();
     card.set_start_address(0x1ABCDE4); // word 0x6AF379
-    EXPECT_EQ(card.crtc(0x0D), 0x79);
-    EXPECT_EQ(card.crtc(0x0C), 0xF3);
-    EXPECT_EQ(card.crtc(0x19), 0x40 | 0x0A); // the line-offset bits stay
-    EXPECT_EQ(card.crtc(0x2D), 0x60);
+    EXPECT_EQ(card.crtc(crtc::start_lo), 0x79);
+    EXPECT_EQ(card.crtc(crtc::start_hi), 0xF3);
+    EXPECT_EQ(card.crtc(crtc::ext_start_offset), 0x40 | 0x0A); // the line-offset bits stay
+    EXPECT_EQ(card.crtc(crtc::ext_start_hi), 0x60);
 }
 
 TEST(NvVirtualCard, ExtendedCrtcRegistersStayLockedUntilCrtc1FGets57)
 {
     DriverFixture m(nvidia_drv, "sim:tnt");
     Aperture a(m);
-    EXPECT_EQ(a.crtc(0x01), 0x63); // standard registers are always open
-    EXPECT_EQ(a.crtc(0x28), 0x00);
-    a.write8(0x6013D5, 0x03); // dropped
-    EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().crtc(0x28), 0x02);
-    EXPECT_EQ(m.trace(), (std::vector<std::string>{w8(0x6013D4, 0x01), r8(0x6013D5, 0x63), w8(0x6013D4, 0x28),
-                                                   r8(0x6013D5, 0x00), "! locked CRTC 28", w8(0x6013D5, 0x03),
-                                                   "! locked CRTC 28"}));
+    EXPECT_EQ(a.crtc(crtc::h_display_end), 0x63); // standard registers are always open: 100 characters less one
+    EXPECT_EQ(a.crtc(crtc::ext_pixel_format), 0x00);
+    a.write8(crtc_data_port, 0x03); // dropped
+    EXPECT_EQ(m.card<sorva::sim::NvidiaCard>().crtc(crtc::ext_pixel_format), 0x02); // 16 bpp
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w8(crtc_index_port, crtc::h_display_end), r8(crtc_data_port, 0x63),
+                                                   w8(crtc_index_port, crtc::ext_pixel_format), r8(crtc_data_port, 0x00),
+                                                   "! locked CRTC 28", w8(crtc_data_port, 0x03), "! locked CRTC 28"}));
     // The sequencer alone does not open them on this chip.
-    a.write8(0x6013C4, 0x06);
-    a.write8(0x6013C5, 0x57);
+    a.write8(seq_index_port, nv::seq::lock);
+    a.write8(seq_data_port, nv::unlock_key);
     EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    a.write8(0x6013D4, 0x1F);
-    a.write8(0x6013D5, 0x57);
+    a.write8(crtc_index_port, crtc::lock);
+    a.write8(crtc_data_port, nv::unlock_key);
     EXPECT_TRUE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    EXPECT_EQ(a.crtc(0x28), 0x02);
-    a.write8(0x6013D4, 0x1F);
-    a.write8(0x6013D5, 0x99);
+    EXPECT_EQ(a.crtc(crtc::ext_pixel_format), 0x02);
+    a.write8(crtc_index_port, crtc::lock);
+    a.write8(crtc_data_port, 0x99); // any other value locks them again
     EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    EXPECT_EQ(a.crtc(0x19), 0x00);
+    EXPECT_EQ(a.crtc(crtc::ext_start_offset), 0x00);
 }
 
 TEST(NvVirtualCard, Riva128OpensThemThroughTheSequencer)
 {
     DriverFixture m(nvidia_drv, "sim:riva128");
     Aperture a(m);
-    a.write8(0x6013D4, 0x1F);
-    a.write8(0x6013D5, 0x57);
+    a.write8(crtc_index_port, crtc::lock);
+    a.write8(crtc_data_port, nv::unlock_key);
     EXPECT_FALSE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    a.write8(0x0C03C4, 0x06);
-    a.write8(0x0C03C5, 0x57);
+    a.write8(pvio_seq_index_port, nv::seq::lock);
+    a.write8(pvio_seq_data_port, nv::unlock_key);
     EXPECT_TRUE(m.card<sorva::sim::NvidiaCard>().extended_crtc_unlocked());
-    EXPECT_EQ(a.crtc(0x28), 0x02);
+    EXPECT_EQ(a.crtc(crtc::ext_pixel_format), 0x02);
     // One sequencer behind both port windows.
-    a.write8(0x6013C4, 0x06);
-    EXPECT_EQ(a.read8(0x0C03C5), 0x57);
+    a.write8(seq_index_port, nv::seq::lock);
+    EXPECT_EQ(a.read8(pvio_seq_data_port), nv::unlock_key);
 }
 
 TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
 {
+    using namespace nv::nv10;
     {
         DriverFixture m(nvidia_drv, "sim:nvidia");
         Aperture a(m);
-        a.write32(0x008900, 0x01FF0000);
-        a.write32(0x008908, 0x02000100);
-        a.write32(0x008950, 0x01E00280);
-        a.write32(0x008700, 1);
+        a.write32(nv10_reg(base), 0x01FF0000);
+        a.write32(nv10_reg(limit), 0x02000100);
+        a.write32(nv10_reg(size_out), halves(640, 480));
+        a.write32(nv10_reg(buffer), nv10_show_buffer_0);
         const std::vector<std::string> lines = m.trace();
         EXPECT_EQ(lines.back(), "! overlay buffer 01FF0000-02000100 outside video memory of 02000000 bytes");
-        EXPECT_EQ(lines[lines.size() - 2], w32(0x008700, 1));
+        EXPECT_EQ(lines[lines.size() - 2], w32(nv10_reg(buffer), nv10_show_buffer_0));
         m.clear_trace();
-        a.write32(0x008908, 0x01FFFFFF);
-        a.write32(0x008700, 1);
-        EXPECT_EQ(m.trace().back(), w32(0x008700, 1)); // fits: nothing to report
+        a.write32(nv10_reg(limit), 0x01FFFFFF);
+        a.write32(nv10_reg(buffer), nv10_show_buffer_0);
+        EXPECT_EQ(m.trace().back(), w32(nv10_reg(buffer), nv10_show_buffer_0)); // fits: nothing to report
     }
     {
         DriverFixture m(nvidia_drv, "sim:geforce6");
         Aperture a(m);
-        a.write32(0x008900, 0x1000);
-        a.write32(0x008908, 0x1FFF);
-        a.write32(0x008800, 0x04000000);
-        a.write32(0x008808, 0x04001000);
-        a.write32(0x008950, 0xFFCE0064); // a negative height
-        a.write32(0x008700, 1);
+        a.write32(nv10_reg(base), 0x1000);
+        a.write32(nv10_reg(limit), 0x1FFF);
+        a.write32(nv10_reg(uv_base), 0x04000000);
+        a.write32(nv10_reg(uv_limit), 0x04001000);
+        a.write32(nv10_reg(size_out), halves(100, uint16_t(-50))); // a negative height
+        a.write32(nv10_reg(buffer), nv10_show_buffer_0);
         const std::vector<std::string> lines = m.trace();
         EXPECT_EQ(lines[lines.size() - 2],
                   "! overlay chroma buffer 04000000-04001000 outside video memory of 04000000 bytes");
         EXPECT_EQ(lines.back(), "! overlay window size FFCE0064 is empty or negative");
     }
     {
+        using namespace nv::nv04;
         DriverFixture m(nvidia_drv, "sim:tnt");
         Aperture a(m);
-        a.write32(0x68020C, 0x00FFFFF0);
-        a.write32(0x680210, 0x01000000);
-        a.write32(0x680234, 0x00000280);
-        a.write32(0x680244, 0x101);
+        a.write32(nv04_reg(buf0_start), 0x00FFFFF0);
+        a.write32(nv04_reg(buf1_start), 0x01000000);
+        a.write32(nv04_reg(window_size), halves(640, 0));
+        a.write32(nv04_reg(control), nv04_on_yuy2);
         const std::vector<std::string> lines = m.trace();
         const std::vector<std::string> tail(lines.end() - 3, lines.end());
         EXPECT_EQ(tail, (std::vector<std::string>{
-                            w32(0x680244, 0x101),
+                            w32(nv04_reg(control), nv04_on_yuy2),
                             "! overlay buffer 1 01000000-01000000 outside video memory of 01000000 bytes",
                             "! overlay window size 00000280 is empty or negative"}));
     }
@@ -294,26 +322,27 @@ TEST(NvVirtualCard, ReportsOverlayBuffersOutsideVideoMemory)
 // from the window, the scale and the pitch, and is checked like the start.
 TEST(NvVirtualCard, ChecksTheEndOfAnNv04Buffer)
 {
+    using namespace nv::nv04;
     DriverFixture m(nvidia_drv, "sim:tnt");
     Aperture a(m);
-    a.write32(0x680200, 0x08000800); // 1:1
-    a.write32(0x68020C, 0x00FF0000); // starts inside the 16 MiB, ends beyond
-    a.write32(0x680214, 0x280);
-    a.write32(0x680210, 0x00100000);
-    a.write32(0x680218, 0x280);
-    a.write32(0x680234, 0x01E00280); // 640x480
+    a.write32(nv04_reg(scale), halves(nv04_one_to_one, nv04_one_to_one));
+    a.write32(nv04_reg(buf0_start), 0x00FF0000); // starts inside the 16 MiB, ends beyond
+    a.write32(nv04_reg(buf0_pitch), 0x280);
+    a.write32(nv04_reg(buf1_start), 0x00100000);
+    a.write32(nv04_reg(buf1_pitch), 0x280);
+    a.write32(nv04_reg(window_size), halves(640, 480));
     m.clear_trace();
-    a.write32(0x680244, 0x101);
+    a.write32(nv04_reg(control), nv04_on_yuy2);
     EXPECT_EQ(m.trace(), (std::vector<std::string>{
-                             w32(0x680244, 0x101),
+                             w32(nv04_reg(control), nv04_on_yuy2),
                              "! overlay buffer 0 00FF0000-0103B27F outside video memory of 01000000 bytes"}));
     // Half the window at twice the step reads the same lines.
-    a.write32(0x680200, 0x10001000);
-    a.write32(0x68020C, 0x00100000);
-    a.write32(0x680234, 0x00F00140);
+    a.write32(nv04_reg(scale), halves(2 * nv04_one_to_one, 2 * nv04_one_to_one));
+    a.write32(nv04_reg(buf0_start), 0x00100000);
+    a.write32(nv04_reg(window_size), halves(320, 240));
     m.clear_trace();
-    a.write32(0x680244, 0x101);
-    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x680244, 0x101)}));
+    a.write32(nv04_reg(control), nv04_on_yuy2);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(nv04_reg(control), nv04_on_yuy2)}));
 }
 
 TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
@@ -325,16 +354,17 @@ TEST(NvVirtualCard, KeepsTheRestAsARegisterFile)
     EXPECT_EQ(a.read32(0x123450), 0xCAFEF00Du);
     a.write8(0x0C0010, 0x42);
     EXPECT_EQ(a.read8(0x0C0010), 0x42);
-    EXPECT_EQ(a.read32(0x000200), 0x11111111u); // all units on, as a BIOS leaves them
-    EXPECT_EQ(a.read32(0x000000), 0x01000000u);
+    EXPECT_EQ(a.read32(nv::pmc_enable), 0x11111111u); // all units on, as a BIOS leaves them
+    EXPECT_EQ(a.read32(nv::pmc_boot), 0x01000000u);
 }
 
 TEST(NvVirtualCard, PortsAreBytes)
 {
     DriverFixture m(nvidia_drv, "sim:nvidia");
     Aperture a(m);
-    a.write32(0x6013D4, 0x01);
-    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(0x6013D4, 1), "! W32 of the 8-bit port 6013D4"}));
+    a.write32(crtc_index_port, crtc::h_display_end);
+    EXPECT_EQ(m.trace(), (std::vector<std::string>{w32(crtc_index_port, crtc::h_display_end),
+                                                   "! W32 of the 8-bit port 6013D4"}));
 }
 
 // What the card shows, read back from its registers after the driver

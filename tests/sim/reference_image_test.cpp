@@ -22,6 +22,7 @@
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "sim/scanout/frame_pictures.h"
+#include "tests/reference/photographs.h"
 #include "tests/reference/reference_scaler.h"
 
 namespace {
@@ -282,6 +283,9 @@ TEST_P(ReferenceImage, WindowMatchesTheReferenceScaler)
 // clipped at the top or left, or shown from a source offset, enters the
 // source at that pixel and line with no phase of its own: its first column
 // and line, which libswscale blends with the pixels before, differ.
+// The Radeon filters its chroma, across and down, with the taps its luma ratio
+// chose: at 0.5 to 0.7 a 4:2:x chroma plane is hardly shrunk but as soft
+// as the luma, so its chroma channels lie lowest.
 struct RadeonFloors {
     const Geometry &geometry;
     double floor[groups];  // luma, yuv410, yuv420, yuv422, rgb16, rgb32
@@ -291,8 +295,8 @@ const RadeonFloors radeon_floors[] = {
     {up_1_5, {36.0, 32.5, 36.0, 36.0, 35.5, 36.0}},
     {up_2, {43.5, 34.5, 44.0, 44.0, 62.5, 62.5}},
     {down_0_75, {24.5, 22.5, 24.5, 24.0, 22.5, 22.5}},
-    {down_0_5, {27.5, 19.5, 18.0, 18.0, 25.5, 22.5}},
-    {down_0_7, {28.0, 21.0, 20.0, 19.0, 26.5, 20.0}},
+    {down_0_5, {28.5, 19.0, 17.5, 18.0, 25.5, 23.0}},
+    {down_0_7, {28.5, 21.0, 18.5, 19.0, 27.0, 20.5}},
     {odd, {36.5, 35.5, 35.5, 34.5, 36.0, 36.0}},
     {offset_planar, {39.5, 35.0, 39.0, 38.5, 37.0, 0 /* no case, below */}},
     {clip_right, {44.5, 32.0, 44.5, 44.5, 62.5, 64.0}},
@@ -333,5 +337,177 @@ std::vector<Case> cases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ReferenceImage, testing::ValuesIn(cases()), case_name);
+
+// ---- Natural photographs ---------------------------------------------------
+// A part of a photograph (a face, text, fur, grass) shown at 0.5 to 2x on
+// both families, against the same reference: the cards must be as close to
+// it on pictures as on the pattern, and in the right place, which the best
+// of the shifts around the window's top left quarter tells.
+
+constexpr unsigned photo_w = 128, photo_h = 96;
+
+const ref::Photograph photographs[] = {
+    {"astronaut", 176, 72},  // a face
+    {"text", 96, 40},        // printed text on paper
+    {"chelsea", 150, 40},    // a cat's face and fur
+    {"grass", 192, 192},     // fine texture
+};
+
+// Besides the five ratios, 0.3 both ways, where the Radeon averages pairs
+// of luma pixels before its four taps, and 0.5 across with the lines 1:1.
+struct Ratio {
+    const char *name;
+    unsigned dest_w, dest_h;
+};
+const Ratio ratios[] = {
+    {"0_5", 64, 48},    {"0_7", 90, 67},   {"1_0", 128, 96},      {"1_5", 192, 144},
+    {"2_0", 256, 192},  {"0_3", 38, 29},   {"across0_5", 64, 96},
+};
+
+struct PhotoCase {
+    const char *preset;
+    Family family;
+    const char *format;
+    const char *photograph;
+    const char *ratio;
+    double floor;  // dB, every channel
+};
+
+const ref::Photograph &photograph_named(const std::string &name)
+{
+    return *std::find_if(std::begin(photographs), std::end(photographs),
+                         [&](const ref::Photograph &p) { return name == p.name; });
+}
+
+const Ratio &ratio_named(const std::string &name)
+{
+    return *std::find_if(std::begin(ratios), std::end(ratios), [&](const Ratio &r) { return name == r.name; });
+}
+
+std::string photo_case_name(const testing::TestParamInfo<PhotoCase> &info)
+{
+    std::string preset = info.param.preset + 4;  // past "sim:"
+    return preset + "_" + info.param.format + "_" + info.param.photograph + "_" + info.param.ratio;
+}
+
+// The window's PSNR against the reference with the screenshot moved by
+// (dx, dy), over its top left quarter.
+struct ShiftedMeasure {
+    int dx, dy;
+    ref::ChannelPsnr psnr;
+};
+
+struct PhotoMeasure {
+    ref::ChannelPsnr at_window, one_pixel_off;
+    ShiftedMeasure best{};
+};
+
+PhotoMeasure measure_photograph(const PhotoCase &c, const RgbImage &picture)
+{
+    const Format &format = format_named(c.format);
+    const Ratio &ratio = ratio_named(c.ratio);
+    const Geometry g = {c.ratio, photo_w, photo_h, 0, 0, 16, 16, ratio.dest_w, ratio.dest_h};
+    Session session(c.preset);
+    session.configure(format, g);
+    if (testing::Test::HasFatalFailure())
+        return {};
+    const sorva::sim::FrameLayout layout = session.layout(format);
+    EXPECT_TRUE(sorva::sim::store_frame(layout, picture, session.frame()));
+    session.show();
+    if (testing::Test::HasFatalFailure())
+        return {};
+    const RgbImage screen = session.shot();
+
+    const bool four_tap = session.card_filters_four_tap();
+    const Size scaled = scaled_size(c.family, four_tap, g);
+    ref::ScaleRequest request;
+    request.width = scaled.width;
+    request.height = scaled.height;
+    request.filter = four_tap ? ref::Filter::bicubic : ref::Filter::bilinear;
+    request.horizontal_siting = ref::ChromaSiting::co_sited;
+    const RgbImage reference = ref::scale_to_rgb(source_picture(layout, session.frame()), request);
+    const unsigned w = g.dest_w, h = g.dest_h;
+    const RgbImage expected = ref::crop(reference, 0, 0, w, h);
+    PhotoMeasure m;
+    m.at_window = ref::psnr(ref::crop(screen, unsigned(g.dest_x), unsigned(g.dest_y), w, h), expected);
+    m.one_pixel_off = ref::psnr(ref::crop(screen, unsigned(g.dest_x) + 1, unsigned(g.dest_y), w, h), expected);
+    const RgbImage quarter = ref::crop(reference, 0, 0, w / 2, h / 2);
+    m.best = {0, 0, {}};
+    double best = -1;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const ref::ChannelPsnr p = ref::psnr(
+                ref::crop(screen, unsigned(g.dest_x + dx), unsigned(g.dest_y + dy), w / 2, h / 2), quarter);
+            const double mean = (p.red + p.green + p.blue) / 3;
+            if (mean > best) {
+                best = mean;
+                m.best = {dx, dy, p};
+            }
+        }
+    return m;
+}
+
+class PhotographImage : public testing::TestWithParam<PhotoCase> {};
+
+TEST_P(PhotographImage, WindowMatchesTheReferenceScaler)
+{
+    const PhotoCase &c = GetParam();
+    std::string missing;
+    const RgbImage picture = ref::photograph(photograph_named(c.photograph), photo_w, photo_h, &missing);
+    if (picture.pixels.empty()) {
+        if (ref::missing_input_fails())
+            FAIL() << missing;
+        GTEST_SKIP() << missing << " (the photographs come with python3-skimage)";
+    }
+    const PhotoMeasure m = measure_photograph(c, picture);
+    const std::string figures = "window " + ref::describe(m.at_window) + "; one pixel off " +
+                                ref::describe(m.one_pixel_off) + "; best shift (" + std::to_string(m.best.dx) +
+                                ", " + std::to_string(m.best.dy) + ")";
+    EXPECT_GE(m.at_window.worst(), c.floor) << figures;
+    EXPECT_LT(m.one_pixel_off.worst(), c.floor) << figures;
+    EXPECT_EQ(m.best.dx, 0) << figures;
+    EXPECT_EQ(m.best.dy, 0) << figures;
+    RecordProperty("psnr", figures);
+}
+
+// The floors, from the first correct run less half a dB: per card and
+// format, per photograph, per ratio (0.5, 0.7, 1.0, 1.5, 2.0, 0.3, 0.5
+// across).  The Radeon's lie near 43 dB at 1:1 and above, where NVIDIA's
+// lie near 59: the Radeon driver's neutral colour words (from its init)
+// show every level one to two darker than BT.601 gives.  Shrunk across
+// alone, the Radeon filters down with the soft taps chosen for across.
+struct PhotoFloors {
+    const char *preset;
+    Family family;
+    const char *format;
+    const char *photograph;
+    double floor[std::size(ratios)];
+};
+const PhotoFloors photo_floors[] = {
+    {"sim:radeon", Family::radeon, "YUY2", "astronaut", {36.0, 37.0, 42.5, 42.5, 42.5, 33.0, 33.5}},
+    {"sim:radeon", Family::radeon, "YUY2", "text", {39.0, 40.0, 43.0, 43.0, 43.0, 36.0, 35.5}},
+    {"sim:radeon", Family::radeon, "YUY2", "chelsea", {38.5, 39.0, 43.5, 43.0, 43.5, 35.5, 35.5}},
+    {"sim:radeon", Family::radeon, "YUY2", "grass", {33.5, 34.0, 43.5, 42.0, 43.0, 29.5, 27.0}},
+    {"sim:radeon", Family::radeon, "YV12", "astronaut", {35.5, 36.5, 43.0, 42.5, 42.5, 33.5, 33.5}},
+    {"sim:radeon", Family::radeon, "YV12", "text", {39.0, 40.0, 43.0, 43.0, 43.0, 36.0, 35.5}},
+    {"sim:radeon", Family::radeon, "YV12", "chelsea", {38.0, 38.5, 43.5, 43.0, 43.5, 35.5, 35.5}},
+    {"sim:radeon", Family::radeon, "YV12", "grass", {33.5, 34.0, 43.5, 42.0, 43.0, 29.5, 27.0}},
+    {"sim:nvidia", Family::nvidia, "YUY2", "astronaut", {35.5, 39.5, 58.0, 59.0, 59.0, 27.5, 39.0}},
+    {"sim:nvidia", Family::nvidia, "YUY2", "text", {38.5, 42.0, 57.5, 59.0, 59.5, 30.5, 45.0}},
+    {"sim:nvidia", Family::nvidia, "YUY2", "chelsea", {36.5, 39.0, 60.5, 60.0, 60.0, 29.0, 38.5}},
+    {"sim:nvidia", Family::nvidia, "YUY2", "grass", {29.0, 32.0, 58.5, 58.0, 60.0, 21.5, 32.5}},
+};
+
+std::vector<PhotoCase> photo_cases()
+{
+    std::vector<PhotoCase> all;
+    for (const PhotoFloors &f : photo_floors)
+        for (size_t r = 0; r < std::size(ratios); ++r)
+            all.push_back({f.preset, f.family, f.format, f.photograph, ratios[r].name, f.floor[r]});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, PhotographImage, testing::ValuesIn(photo_cases()), photo_case_name);
+// ---- end of natural photographs --------------------------------------------
 
 }  // namespace

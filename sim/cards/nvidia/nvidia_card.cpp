@@ -112,7 +112,7 @@ void NvidiaCard::write(uint32_t offset, unsigned width, uint32_t value)
 
 bool NvidiaCard::crtc_access_allowed(uint8_t index)
 {
-    if (index < first_extended_crtc || index == crtc_lock || unlocked_)
+    if (index < first_extended_crtc || index == crtc::lock || unlocked_)
         return true;
     event("locked CRTC " + hex(index, 2));
     return false;
@@ -144,7 +144,7 @@ void NvidiaCard::port_write(uint32_t offset, uint8_t value)
             return;
         crtc_[crtc_index_] = value;
         // From the TNT on the CRTC's own lock register guards the extensions.
-        if (crtc_index_ == crtc_lock && architecture_ != 0x03)
+        if (crtc_index_ == crtc::lock && architecture_ != 0x03)
             unlocked_ = value == unlock_key;
         return;
     case pcio + seq_index:
@@ -154,7 +154,7 @@ void NvidiaCard::port_write(uint32_t offset, uint8_t value)
     default:
         sequencer_[sequencer_index_] = value;
         // The RIVA 128 guards them through the sequencer.
-        if (sequencer_index_ == seq_lock && architecture_ == 0x03)
+        if (sequencer_index_ == seq::lock && architecture_ == 0x03)
             unlocked_ = value == unlock_key;
         return;
     }

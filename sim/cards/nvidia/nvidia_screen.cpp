@@ -2,9 +2,8 @@
 // from the CRTC, the overlay from the PVIDEO block of the chip's class.
 #include "sim/cards/nvidia/nvidia_card.h"
 
-#include <sorva/fourcc.h>
-
 #include "sim/cards/nvidia/nvidia_register_map.h"
+#include "sim/scanout/source_formats.h"
 
 namespace sorva::sim {
 
@@ -33,8 +32,11 @@ int16_t signed_half(uint32_t word, reg_field half)
 
 // The NV10 class's picture controls, read plainly: the luminance word
 // scales luma about black by contrast / 4096 and adds brightness / 4
-// levels; the chrominance word turns (Cb, Cr) about grey by the matrix
-// [cos -sin; sin cos] / 4096, which scales saturation too.  Folded into the
+// levels; the chrominance word holds saturation times the cosine (low
+// half) and the sine (high half) of the hue angle, in 1/4096, and turns
+// (Cb, Cr) about grey the way hue controls turn: Cb' = cos Cb + sin Cr,
+// Cr' = cos Cr - sin Cb (a quarter turn shows yellow pink, as the
+// Radeon's transform and GStreamer's videobalance do).  Folded into the
 // BT.601 conversion.
 Conversion nv10_conversion(uint32_t luminance, uint32_t chrominance)
 {
@@ -45,8 +47,8 @@ Conversion nv10_conversion(uint32_t luminance, uint32_t chrominance)
     Conversion m{};
     for (size_t n = 0; n < 3; ++n) {
         const auto &b = bt601[n];
-        m[n] = {b[0] * a, b[1] * c + b[2] * s, b[2] * c - b[1] * s,
-                b[0] * y0 + b[1] * 128.0f * (1 - c + s) + b[2] * 128.0f * (1 - c - s) + b[3]};
+        m[n] = {b[0] * a, b[1] * c - b[2] * s, b[2] * c + b[1] * s,
+                b[0] * y0 + b[1] * 128.0f * (1 - c - s) + b[2] * 128.0f * (1 - c + s) + b[3]};
     }
     return m;
 }
@@ -151,7 +153,7 @@ OverlayView NvidiaCard::nv10_overlay() const
               (register32(pvideo + nv10::stop) & nv10::buffer_active) == 0;
     place_window(view, register32(pvideo + nv10::point_out), register32(pvideo + nv10::size_out));
     const uint32_t format = register32(pvideo + nv10::format);
-    view.fourcc = format & nv10::format_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
+    view.fourcc = nvidia_packed_fourcc((format & nv10::format_yuy2) != 0);
     OverlayPlane &plane = view.planes[0];
     plane.address = register32(pvideo + nv10::base);
     plane.pitch = field_get(nv10::format_pitch, format);
@@ -179,7 +181,7 @@ OverlayView NvidiaCard::nv04_overlay() const
     const uint32_t control = register32(pvideo + nv04::control);
     view.on = (control & nv04::control_on) != 0;
     place_window(view, register32(pvideo + nv04::window_pos), register32(pvideo + nv04::window_size));
-    view.fourcc = control & nv04::control_yuy2 ? SORVA_FOURCC_YUY2 : SORVA_FOURCC_UYVY;
+    view.fourcc = nvidia_packed_fourcc((control & nv04::control_yuy2) != 0);
     view.buffer = register32(pvideo + nv04::buffer) & nv04::buffer_select ? 1 : 0;
     OverlayPlane &plane = view.planes[0];
     plane.address = register32(pvideo + (view.buffer ? nv04::buf1_start : nv04::buf0_start));

@@ -107,6 +107,7 @@
 namespace sorva::sim {
 
 class Trace;
+struct RadeonScalerInputs;
 
 // The fault names the Radeon card knows, in listing order.
 const std::vector<FaultKnob> &radeon_fault_knobs();
@@ -162,6 +163,15 @@ private:
     uint32_t luma_lines() const;
     uint32_t chroma_plane_lines() const;
     void check_buffer(unsigned index, uint32_t lines, uint32_t pitch);
+    // What the card shows, step by step (radeon_screen.cpp).
+    DesktopView desktop_view() const;
+    void place_overlay(OverlayView &overlay) const;
+    RadeonScalerInputs scaler_inputs(bool interlace) const;
+    OverlayPlane luma_plane(const RadeonScalerInputs &in) const;
+    OverlayPlane chroma_plane(const RadeonScalerInputs &in, unsigned i, const OverlayPlane &luma) const;
+    std::vector<std::array<float, 4>> four_tap_phases() const;
+    std::array<std::array<float, 4>, 3> colour_conversion() const;
+    void place_keys(OverlayView &overlay) const;
     uint32_t vram_offset_of(uint32_t buffer_address) const;
     void event(const std::string &text);
     void warning(const std::string &text);

@@ -10,6 +10,7 @@
 #include <sorva/fourcc.h>
 
 #include "sim/cards/radeon/radeon_register_map.h"
+#include "sim/scanout/source_formats.h"
 
 namespace sorva::sim {
 
@@ -149,10 +150,20 @@ std::array<float, 4> four_tap_weights(uint32_t coefficient_word)
     return weights;
 }
 
-ScreenState RadeonCard::screen() const
+// The scaler's settings that more than one plane reads.
+struct RadeonScalerInputs {
+    uint32_t surface = 0;
+    bool planar = false;
+    unsigned chroma_columns = 2, chroma_rows = 1;  // luma pixels and lines per chroma sample
+    uint32_t h_inc = 0, step_by = 0;
+    uint32_t v_inc = 0, field_v_inc = 0;  // 16.16; one field's under interlace
+    bool four_tap = false;                // across, every plane
+    bool luma_four_tap_down = false, chroma_four_tap_down = false;
+};
+
+DesktopView RadeonCard::desktop_view() const
 {
-    ScreenState state;
-    DesktopView &desktop = state.desktop;
+    DesktopView desktop;
     const uint32_t gen = register32(crtc_gen_cntl);
     desktop.width = (field_get(crtc_h_total_disp_h_disp, register32(crtc_h_total_disp)) + 1) * 8;
     desktop.height = field_get(crtc_v_total_disp_v_disp, register32(crtc_v_total_disp)) + 1;
@@ -162,8 +173,11 @@ ScreenState RadeonCard::screen() const
         field_get(crtc_pitch_pitch, register32(crtc_pitch)) * 8 * ((desktop.bits_per_pixel + 7) / 8);
     desktop.double_scan = field_get(crtc_gen_cntl_dbl_scan, gen);
     desktop.interlace = field_get(crtc_gen_cntl_interlace, gen);
+    return desktop;
+}
 
-    OverlayView &overlay = state.overlay;
+void RadeonCard::place_overlay(OverlayView &overlay) const
+{
     overlay.on = overlay_on();
     const uint32_t start = latched(ov0_y_x_start);
     const uint32_t end = latched(ov0_y_x_end);
@@ -171,53 +185,55 @@ ScreenState RadeonCard::screen() const
     overlay.y = static_cast<int>(field_get(ov0_y_x_y, start));
     overlay.width = field_get(ov0_y_x_x, field_get(ov0_y_x_x, end) - field_get(ov0_y_x_x, start));
     overlay.height = field_get(ov0_y_x_x, field_get(ov0_y_x_y, end) - field_get(ov0_y_x_y, start));
-
-    const uint32_t surface = field_get(ov0_scale_cntl_surface_format, latched(ov0_scale_cntl));
-    const bool swap = field_get(ov0_test_swap_uv, latched(ov0_test));
-    const uint32_t chroma_v = latched(ov0_vid_buf1_base_adrs);
-    switch (surface) {
-    case surface_rgb15:
-        overlay.fourcc = swap ? SORVA_FOURCC_RGB15 : SORVA_FOURCC_BGR15;
-        break;
-    case surface_rgb16:
-        overlay.fourcc = swap ? SORVA_FOURCC_RGB16 : SORVA_FOURCC_BGR16;
-        break;
-    case surface_rgb32:
-        overlay.fourcc = swap ? SORVA_FOURCC_RGB32 : SORVA_FOURCC_BGR32;
-        break;
-    case surface_yuv410:
-        overlay.fourcc = SORVA_FOURCC_YVU9;
-        break;
-    case surface_yuv420:
-        overlay.fourcc = chroma_v == 0 ? SORVA_FOURCC_Y800 : SORVA_FOURCC_YV12;
-        break;
-    case surface_uyvy:
-        overlay.fourcc = SORVA_FOURCC_UYVY;
-        break;
-    default:
-        overlay.fourcc = SORVA_FOURCC_YUY2;
-        break;
-    }
+    // The 4:2:0 surface without chroma planes shows luma alone; a code the
+    // scaler does not know reads as YUY2, its default.
+    const CardFormat *format =
+        radeon_surface_format(field_get(ov0_scale_cntl_surface_format, latched(ov0_scale_cntl)),
+                              field_get(ov0_test_swap_uv, latched(ov0_test)), latched(ov0_vid_buf1_base_adrs) != 0);
+    overlay.fourcc = format ? format->fourcc : SORVA_FOURCC_YUY2;
     // The card shows buffers 0-2; it does not know frame numbers.
     overlay.buffer = 0;
+}
 
-    const uint32_t h_inc = latched(ov0_h_inc);
-    const uint32_t step_by = latched(ov0_step_by);
-    const uint32_t v_inc = increment_16_16(ov0_v_inc_v_inc, latched(ov0_v_inc));
-    const uint32_t field_v_inc = desktop.interlace ? v_inc / 2 : v_inc;
-    const bool four_tap = !field_get(ov0_filter_cntl_hard_scale_horz_y, latched(ov0_filter_cntl));
+RadeonScalerInputs RadeonCard::scaler_inputs(bool interlace) const
+{
+    RadeonScalerInputs in;
+    in.surface = field_get(ov0_scale_cntl_surface_format, latched(ov0_scale_cntl));
+    // The chroma geometry of the surface code, chroma planes or not.
+    const CardFormat *format = radeon_surface_format(in.surface, false, true);
+    in.planar = format && format->layout.kind == SourceKind::planar_yuv;
+    if (in.planar) {
+        in.chroma_columns = 1u << format->layout.chroma_h_shift;
+        in.chroma_rows = 1u << format->layout.chroma_v_shift;
+    }
+    in.h_inc = latched(ov0_h_inc);
+    in.step_by = latched(ov0_step_by);
+    in.v_inc = increment_16_16(ov0_v_inc_v_inc, latched(ov0_v_inc));
+    in.field_v_inc = interlace ? in.v_inc / 2 : in.v_inc;
+    const uint32_t filter_cntl = latched(ov0_filter_cntl);
+    in.four_tap = !field_get(ov0_filter_cntl_hard_scale_horz_y, filter_cntl);
+    // Down the planes, the same four taps where the filter control lets
+    // the line buffer hold the four lines they need (the driver forbids it
+    // for lines too wide), else a blend of two lines.
+    in.luma_four_tap_down = in.four_tap && !field_get(ov0_filter_cntl_hard_scale_vert_y, filter_cntl);
+    in.chroma_four_tap_down = in.four_tap && !field_get(ov0_filter_cntl_hard_scale_vert_uv, filter_cntl);
+    return in;
+}
+
+OverlayPlane RadeonCard::luma_plane(const RadeonScalerInputs &in) const
+{
     const uint32_t p1_x = latched(ov0_p1_x_start_end);
-    const uint32_t p1_step = field_get(ov0_step_by_p1, step_by);
-    OverlayPlane &luma = overlay.planes[0];
+    const uint32_t p1_step = field_get(ov0_step_by_p1, in.step_by);
+    OverlayPlane luma;
     luma.address = vram_offset_of(latched(ov0_vid_buf0_base_adrs));
     luma.pitch = latched(ov0_vid_buf_pitch0_value);
-    luma.h_inc = increment_16_16(ov0_h_inc_p1, h_inc);
-    luma.v_inc = v_inc;
+    luma.h_inc = increment_16_16(ov0_h_inc_p1, in.h_inc);
+    luma.v_inc = in.v_inc;
     luma.h_accum = horizontal_phase(
         h_accum_16_16(latched(ov0_p1_h_accum_init), ov0_p1_h_accum_init_preshift, ov0_p1_h_accum_init_accum),
         luma.h_inc);
     luma.v_accum = vertical_phase(v_accum_16_16(latched(ov0_p1_v_accum_init), ov0_p1_v_accum_init_accum),
-                                  vertical_pre_roll(four_tap, field_v_inc, p1_step), v_inc);
+                                  vertical_pre_roll(in.four_tap, in.field_v_inc, p1_step), in.v_inc);
     luma.step_by = step_shift(p1_step);
     luma.first_pixel = field_get(ov0_x_start_end_start, p1_x);
     // The scaler fetches the Y line one pixel past the source, for its
@@ -226,72 +242,101 @@ ScreenState RadeonCard::screen() const
     // does.  The chroma lines end at their last pixel.
     luma.last_pixel = x_end_to_last(p1_x);
     luma.lines = luma_lines();
-    // Plane 1 of the scaler is U (buffer 2), plane 2 is V (buffer 1).  A
-    // packed source steps its chroma pairs with these planes' horizontal
-    // registers, line by line with the Y plane.
-    const bool planar = surface == surface_yuv410 || surface == surface_yuv420;
-    const uint32_t chroma_rows = surface == surface_yuv410 ? 4 : planar ? 2 : 1;
-    const uint32_t chroma_columns = surface == surface_yuv410 ? 4 : 2;
-    const uint32_t p23_step = field_get(ov0_step_by_p23, step_by);
-    const uint32_t chroma_x[] = {latched(ov0_p3_x_start_end), latched(ov0_p2_x_start_end)};
-    const uint32_t chroma_buffer[] = {ov0_vid_buf2_base_adrs, ov0_vid_buf1_base_adrs};
-    for (unsigned i = 0; i < 2; ++i) {
-        OverlayPlane &plane = overlay.planes[1 + i];
-        plane.address = vram_offset_of(latched(chroma_buffer[i]));
-        plane.pitch = latched(ov0_vid_buf_pitch1_value);
-        plane.h_inc = increment_16_16(ov0_h_inc_p23, h_inc);
-        plane.h_accum = horizontal_phase(h_accum_16_16(latched(ov0_p23_h_accum_init), ov0_p23_h_accum_init_preshift,
-                                                       ov0_p23_h_accum_init_accum),
-                                         plane.h_inc) +
-                        co_siting(chroma_columns);
-        plane.step_by = step_shift(p23_step);
-        plane.first_pixel = field_get(ov0_x_start_end_start, chroma_x[i]);
-        plane.last_pixel = std::max(plane.first_pixel, field_get(ov0_x_start_end_end, chroma_x[i]));
-        if (planar) {
-            plane.v_inc = v_inc / chroma_rows;
-            plane.v_accum =
-                vertical_phase(v_accum_16_16(latched(ov0_p23_v_accum_init), ov0_p23_v_accum_init_accum),
-                               vertical_pre_roll(four_tap, field_v_inc / chroma_rows, p23_step), plane.v_inc);
-            plane.lines = chroma_plane_lines();
-        } else {
-            plane.v_inc = luma.v_inc;
-            plane.v_accum = luma.v_accum;
-            plane.lines = luma.lines;
-        }
-    }
+    luma.four_tap_down = in.luma_four_tap_down;
+    return luma;
+}
 
-    // The four-tap filter, unless the filter control forces linear
-    // interpolation: five coefficient words for the phases 0, 1/8 ... 1/2,
-    // each four signed taps (x-1 to x+2) in 1/32; the phases above 1/2 use
-    // the words of their mirror image, taps reversed.
-    if (four_tap) {
-        std::array<std::array<float, 4>, four_tap_coef_words> phase{};
-        for (unsigned i = 0; i < four_tap_coef_words; ++i)
-            phase[i] = four_tap_weights(latched(ov0_four_tap_coef_0 + 4 * i));
-        for (unsigned p = 0; p < 8; ++p) {
-            const auto &w = phase[p <= 4 ? p : 8 - p];
-            overlay.four_tap_weights.push_back(p <= 4 ? w : std::array<float, 4>{w[3], w[2], w[1], w[0]});
-        }
+// Chroma plane i: 0 is U (the scaler's plane 3, buffer 2), 1 is V (plane
+// 2, buffer 1).  A packed source steps its chroma pairs with these planes'
+// horizontal registers, line by line with the Y plane.
+OverlayPlane RadeonCard::chroma_plane(const RadeonScalerInputs &in, unsigned i, const OverlayPlane &luma) const
+{
+    const uint32_t p23_step = field_get(ov0_step_by_p23, in.step_by);
+    const uint32_t chroma_x = latched(i == 0 ? ov0_p3_x_start_end : ov0_p2_x_start_end);
+    OverlayPlane plane;
+    plane.address = vram_offset_of(latched(i == 0 ? ov0_vid_buf2_base_adrs : ov0_vid_buf1_base_adrs));
+    plane.pitch = latched(ov0_vid_buf_pitch1_value);
+    plane.h_inc = increment_16_16(ov0_h_inc_p23, in.h_inc);
+    plane.h_accum = horizontal_phase(h_accum_16_16(latched(ov0_p23_h_accum_init), ov0_p23_h_accum_init_preshift,
+                                                   ov0_p23_h_accum_init_accum),
+                                     plane.h_inc) +
+                    co_siting(in.chroma_columns);
+    plane.step_by = step_shift(p23_step);
+    plane.first_pixel = field_get(ov0_x_start_end_start, chroma_x);
+    plane.last_pixel = std::max(plane.first_pixel, field_get(ov0_x_start_end_end, chroma_x));
+    plane.four_tap_down = in.chroma_four_tap_down;
+    if (!in.planar) {
+        plane.v_inc = luma.v_inc;
+        plane.v_accum = luma.v_accum;
+        plane.lines = luma.lines;
+        return plane;
     }
+    plane.v_inc = in.v_inc / in.chroma_rows;
+    plane.v_accum = vertical_phase(v_accum_16_16(latched(ov0_p23_v_accum_init), ov0_p23_v_accum_init_accum),
+                                   vertical_pre_roll(in.four_tap, in.field_v_inc / in.chroma_rows, p23_step),
+                                   plane.v_inc);
+    plane.lines = chroma_plane_lines();
+    return plane;
+}
 
-    // One output channel per register pair: luma and Cb coefficients, then
-    // Cr coefficient and offset, on 10-bit samples with black at 64 and
-    // chroma centred at 512.
+// The four-tap filter: five coefficient words for the phases 0, 1/8 ...
+// 1/2, each four signed taps (x-1 to x+2) in 1/32; the phases above 1/2
+// use the words of their mirror image, taps reversed.
+std::vector<std::array<float, 4>> RadeonCard::four_tap_phases() const
+{
+    std::array<std::array<float, 4>, four_tap_coef_words> phase{};
+    for (unsigned i = 0; i < four_tap_coef_words; ++i)
+        phase[i] = four_tap_weights(latched(ov0_four_tap_coef_0 + 4 * i));
+    std::vector<std::array<float, 4>> phases;
+    for (unsigned p = 0; p < 8; ++p) {
+        const auto &w = phase[p <= 4 ? p : 8 - p];
+        phases.push_back(p <= 4 ? w : std::array<float, 4>{w[3], w[2], w[1], w[0]});
+    }
+    return phases;
+}
+
+// One output channel per register pair: luma and Cb coefficients, then Cr
+// coefficient and offset, on 10-bit samples with black at 64 and chroma
+// centred at 512.
+std::array<std::array<float, 4>, 3> RadeonCard::colour_conversion() const
+{
+    std::array<std::array<float, 4>, 3> conversion{};
     for (unsigned channel = 0; channel < 3; ++channel) {
         const uint32_t first = latched(ov0_lin_trans_a + lin_trans_pair_span * channel);
         const uint32_t second = latched(ov0_lin_trans_b + lin_trans_pair_span * channel);
         const float to_unit = 4.0f / 1023.0f;
-        overlay.yuv_to_rgb[channel] = {signed_field(ov0_lin_trans_luma, first, 2048.0f) * to_unit,
-                                       signed_field(ov0_lin_trans_cb, first, 2048.0f) * to_unit,
-                                       signed_field(ov0_lin_trans_cr, second, 2048.0f) * to_unit,
-                                       signed_field(ov0_lin_trans_offset, second, 2.0f) / 1023.0f};
+        conversion[channel] = {signed_field(ov0_lin_trans_luma, first, 2048.0f) * to_unit,
+                               signed_field(ov0_lin_trans_cb, first, 2048.0f) * to_unit,
+                               signed_field(ov0_lin_trans_cr, second, 2048.0f) * to_unit,
+                               signed_field(ov0_lin_trans_offset, second, 2.0f) / 1023.0f};
     }
+    return conversion;
+}
 
+void RadeonCard::place_keys(OverlayView &overlay) const
+{
     const uint32_t key_function = field_get(ov0_key_cntl_graphic_key_fn, latched(ov0_key_cntl));
     overlay.key = key_function == graphic_key_fn_eq ? KeyMode::colour_key : KeyMode::none;
     overlay.key_colour = latched(ov0_graphics_key_clr);
     overlay.key_mask = latched(ov0_graphics_key_msk);
     overlay.alpha_key = field_get(disp_merge_cntl_disp_alpha_mode, register32(disp_merge_cntl));
+}
+
+ScreenState RadeonCard::screen() const
+{
+    ScreenState state;
+    state.desktop = desktop_view();
+    OverlayView &overlay = state.overlay;
+    place_overlay(overlay);
+    const RadeonScalerInputs in = scaler_inputs(state.desktop.interlace);
+    overlay.planes[0] = luma_plane(in);
+    for (unsigned i = 0; i < 2; ++i)
+        overlay.planes[1 + i] = chroma_plane(in, i, overlay.planes[0]);
+    // Unless the filter control forces linear interpolation.
+    if (in.four_tap)
+        overlay.four_tap_weights = four_tap_phases();
+    overlay.yuv_to_rgb = colour_conversion();
+    place_keys(overlay);
     return state;
 }
 

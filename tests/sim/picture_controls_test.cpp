@@ -1,0 +1,218 @@
+// The picture controls of both families against GStreamer's videobalance:
+// a frame of the test pattern shown 1:1 with a control set, held against
+// the same frame through videobalance and libswscale's BT.601 conversion.
+// Each case has a PSNR floor from the first correct run less half a dB,
+// and the reference with the control turned the other way falls below it,
+// so a control that turns the wrong way, or not at all, fails.
+//
+// The scales: brightness b moves luma by b / 2000 of full scale
+// (videobalance's brightness b / 2000), contrast c and saturation s scale
+// by 1 + c / 1000 and 1 + s / 1000, hue h turns by h / 1000 of a half
+// turn (videobalance's hue h / 1000).
+#include <gtest/gtest.h>
+
+#include <sorva/fourcc.h>
+#include <sorva/sorva.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/machine.h"
+#include "sim/overrides.h"
+#include "sim/presets/presets.h"
+#include "sim/scanout/frame_pictures.h"
+#include "tests/reference/photographs.h"
+#include "tests/reference/reference_scaler.h"
+#include "tests/reference/video_balance.h"
+
+namespace {
+
+namespace ref = sorva::reference;
+using sorva::sim::RgbImage;
+
+constexpr unsigned screen_w = 320, screen_h = 240;
+constexpr unsigned frame_w = 128, frame_h = 96;
+constexpr int window_x = 16, window_y = 16;
+
+struct Control {
+    const char *name;
+    int32_t brightness, contrast, saturation, hue;
+    bool bt709;
+};
+
+ref::Balance balance_of(const Control &c)
+{
+    return {c.brightness / 2000.0, 1 + c.contrast / 1000.0, 1 + c.saturation / 1000.0, c.hue / 1000.0};
+}
+
+Control turned_the_other_way(const Control &c)
+{
+    return {c.name, -c.brightness, -c.contrast, -c.saturation, -c.hue, !c.bt709};
+}
+
+struct Case {
+    const char *preset;
+    const char *family;  // "radeon" or "nvidia"
+    Control control;
+    double floor;  // dB, every channel
+};
+
+std::string case_name(const testing::TestParamInfo<Case> &info)
+{
+    return std::string(info.param.preset + 4) + "_" + info.param.control.name;
+}
+
+// What the card shows in its window, the frame's YUY2 bytes and the size
+// the card scales it to.
+struct Shown {
+    RgbImage window;
+    std::vector<uint8_t> yuy2;
+    unsigned scaled_w = 0, scaled_h = 0;
+};
+
+Shown show(const Case &c)
+{
+    Shown shown;
+    sorva::sim::Machine machine(sorva::sim::build_preset(
+        c.preset, sorva::sim::parse_overrides(
+                      {"--mode", std::to_string(screen_w) + "x" + std::to_string(screen_h) + "x32"})));
+    machine.attach(sorva::sim::Road::direct);
+    testing::internal::CaptureStdout();
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    sorva_playback_s play{};
+    play.fourcc = SORVA_FOURCC_YUY2;
+    play.src.w = frame_w;
+    play.src.h = frame_h;
+    play.dest.x = window_x;
+    play.dest.y = window_y;
+    play.dest.w = frame_w;
+    play.dest.h = frame_h;
+    play.num_frames = 1;
+    const int configured = ctx ? svlConfigPlayback(ctx, &play) : -1;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(configured, 0);
+    if (configured != 0) {
+        if (ctx)
+            svlClose(ctx);
+        return shown;
+    }
+    sorva::sim::FrameLayout layout;
+    layout.fourcc = SORVA_FOURCC_YUY2;
+    layout.width = frame_w;
+    layout.height = frame_h;
+    layout.offset[0] = play.offset.y;
+    layout.pitch[0] = frame_w * 2;  // a multiple of every pitch alignment
+    uint8_t *frame = static_cast<uint8_t *>(play.dga_addr) + play.offsets[0];
+    EXPECT_TRUE(sorva::sim::store_frame(layout, ref::test_pattern(frame_w, frame_h), {frame, play.frame_size}));
+    shown.yuy2.assign(frame + play.offset.y, frame + play.offset.y + size_t{frame_w} * 2 * frame_h);
+
+    EXPECT_EQ(svlPlaybackOn(ctx), 0);
+    sorva_video_eq_s eq{};
+    eq.cap = sorva_veq_cap(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE);
+    eq.brightness = c.control.brightness;
+    eq.contrast = c.control.contrast;
+    eq.saturation = c.control.saturation;
+    eq.hue = c.control.hue;
+    eq.flags = c.control.bt709 ? VEQ_FLG_ITU_R_BT_709 : VEQ_FLG_ITU_R_BT_601;
+    EXPECT_EQ(svlPlaybackSetEq(ctx, &eq), 0);
+    // The NVIDIA cards take the controls with the next frame they show.
+    EXPECT_EQ(svlPlaybackFrameSelect(ctx, 0), 0);
+    const RgbImage screen = machine.screenshot(0);
+    svlPlaybackOff(ctx);
+    svlClose(ctx);
+
+    // The Radeon scales 1:1 onto one line more than the window (its
+    // vertical ratio counts dest + 1 lines).
+    shown.scaled_w = frame_w;
+    shown.scaled_h = std::string(c.family) == "radeon" ? frame_h + 1 : frame_h;
+    shown.window = ref::crop(screen, window_x, window_y, frame_w, frame_h);
+    return shown;
+}
+
+// The frame through videobalance with the control, then libswscale.
+RgbImage reference(const Shown &shown, const Control &control, std::string *failure)
+{
+    const std::vector<uint8_t> balanced = ref::balanced_yuy2(shown.yuy2, frame_w, frame_h, balance_of(control), failure);
+    if (balanced.empty())
+        return {};
+    ref::SourceFrame source;
+    source.fourcc = SORVA_FOURCC_YUY2;
+    source.width = frame_w;
+    source.height = frame_h;
+    source.plane[0] = balanced.data();
+    source.stride[0] = size_t{frame_w} * 2;
+    ref::ScaleRequest request;
+    request.width = shown.scaled_w;
+    request.height = shown.scaled_h;
+    request.filter = ref::Filter::bilinear;
+    request.standard = control.bt709 ? ref::ColourStandard::bt709 : ref::ColourStandard::bt601;
+    request.horizontal_siting = ref::ChromaSiting::co_sited;
+    return ref::crop(ref::scale_to_rgb(source, request), 0, 0, frame_w, frame_h);
+}
+
+class PictureControls : public testing::TestWithParam<Case> {};
+
+TEST_P(PictureControls, TurnAsVideoBalanceTurns)
+{
+    const Case &c = GetParam();
+    const Shown shown = show(c);
+    if (HasFailure())
+        return;
+    std::string failure;
+    const RgbImage expected = reference(shown, c.control, &failure);
+    const RgbImage other_way = reference(shown, turned_the_other_way(c.control), &failure);
+    if (expected.pixels.empty() || other_way.pixels.empty()) {
+        if (ref::missing_input_fails())
+            FAIL() << failure;
+        GTEST_SKIP() << failure;
+    }
+    const ref::ChannelPsnr at_setting = ref::psnr(shown.window, expected);
+    const ref::ChannelPsnr turned = ref::psnr(shown.window, other_way);
+    const std::string figures = "as set " + ref::describe(at_setting) + "; turned the other way " + ref::describe(turned);
+    EXPECT_GE(at_setting.worst(), c.floor) << figures;
+    EXPECT_LT(turned.worst(), c.floor) << figures;
+    RecordProperty("psnr", figures);
+}
+
+// Controls at two values each, on the Radeon, the NV10-class GeForce2 and
+// the NV40-class GeForce 6.  The floors, per card: brightness +500, -500,
+// contrast +500, -500, saturation +500, -500, hue +500, -250.  They are
+// lowest where a control drives levels past white: videobalance clips its
+// luma before the conversion, the cards only the RGB they give.
+const Control controls[] = {
+    {"brightness_up", 500, 0, 0, 0, false},   {"brightness_down", -500, 0, 0, 0, false},
+    {"contrast_up", 0, 500, 0, 0, false},     {"contrast_down", 0, -500, 0, 0, false},
+    {"saturation_up", 0, 0, 500, 0, false},   {"saturation_down", 0, 0, -500, 0, false},
+    {"hue_quarter", 0, 0, 0, 500, false},     {"hue_back_eighth", 0, 0, 0, -250, false},
+};
+
+struct CardFloors {
+    const char *preset;
+    const char *family;
+    double floor[std::size(controls)];
+};
+const CardFloors card_floors[] = {
+    {"sim:radeon", "radeon", {35.0, 40.0, 31.0, 51.5, 53.0, 52.0, 57.0, 51.0}},
+    {"sim:nvidia", "nvidia", {37.5, 53.5, 35.0, 51.0, 54.0, 53.0, 58.0, 55.5}},
+    {"sim:geforce6", "nvidia", {37.5, 53.5, 35.0, 51.0, 54.0, 53.0, 58.0, 55.5}},
+};
+
+// The Radeon converts a BT.709 source with its own matrix; the NVIDIA
+// overlays have BT.601 only.
+const Case bt709_cases[] = {
+    {"sim:radeon", "radeon", {"bt709", 0, 0, 0, 0, true}, 52.5},
+};
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const CardFloors &card : card_floors)
+        for (size_t i = 0; i < std::size(controls); ++i)
+            all.push_back({card.preset, card.family, controls[i], card.floor[i]});
+    all.insert(all.end(), std::begin(bt709_cases), std::end(bt709_cases));
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, PictureControls, testing::ValuesIn(cases()), case_name);
+
+}  // namespace
