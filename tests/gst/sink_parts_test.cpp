@@ -159,8 +159,8 @@ TEST(Patterns, HoldOneNumberAtMost)
 TEST(Windows, ComeFromThePropertiesOrFillTheDesktopKeepingTheAspect)
 {
     const auto rect = [](const WindowRequest &r, const VideoShape &v, const DesktopSize &d) {
-        const sorva_rect_s w = place_window(r, v, d);
-        return std::vector<uint32_t>{w.x, w.y, w.w, w.h};
+        const WindowRect w = place_window(r, v, d);
+        return std::vector<uint32_t>{static_cast<uint32_t>(w.x), static_cast<uint32_t>(w.y), w.w, w.h};
     };
     EXPECT_EQ(rect({}, {640, 480}, {}), (std::vector<uint32_t>{0, 0, 640, 480}));
     EXPECT_EQ(rect({10, 20, 800, 0, false}, {640, 480}, {}), (std::vector<uint32_t>{10, 20, 800, 480}));

@@ -273,25 +273,72 @@ TEST(SorvaSink, ColourKeyShowsTheVideoWhereTheDesktopHasTheKey)
     EXPECT_EQ(count_colour(after, window, {255, 0, 255}), 0u);
 }
 
-// A frame larger than the card's memory leaves room for: the driver's
-// refusal with its own words, and the pipeline ends; the overlay is free
-// again for the next one.
+// A window the RIVA 128's scaler cannot shrink to: the driver's refusal
+// with its own words, and the pipeline ends; the overlay is free again
+// for the next one.
 TEST(SorvaSink, RefusedConfigurationPostsTheDriversTextAndEnds)
 {
-    const RunResult run = run_pipeline("videotestsrc num-buffers=3 ! video/x-raw,format=YUY2,width=2046,height=2046 "
-                                       "! sorvasink name=sink machine=\"sim:nvidia --vram 8\"");
+    const RunResult run = run_pipeline("videotestsrc num-buffers=3 ! video/x-raw,format=YUY2,width=100,height=50 "
+                                       "! sorvasink name=sink machine=sim:riva128 force-aspect-ratio=false width=1 "
+                                       "height=1");
     EXPECT_FALSE(run.eos);
     ASSERT_FALSE(run.errors.empty());
     const BusError &e = run.errors.front();
     EXPECT_EQ(e.domain, GST_RESOURCE_ERROR);
     EXPECT_EQ(e.code, GST_RESOURCE_ERROR_SETTINGS);
     EXPECT_EQ(e.source, "sink");
-    EXPECT_EQ(e.message, "svlConfigPlayback refused 2046x2046 YUY2 in a 2046x2046+0+0 window, 3 buffers: Invalid "
-                         "argument (22) (driver: [nvidia_vid] a frame of 8380416 bytes does not fit the overlay area "
-                         "of 8192000 bytes)");
-    EXPECT_EQ(e.debug.substr(e.debug.find('\n') + 1),
-              "[nvidia_vid] a frame of 8380416 bytes does not fit the overlay area of 8192000 bytes");
+    EXPECT_EQ(e.message, "svlConfigPlayback refused 100x50 YUY2 in a 1x1+0+0 window, 3 buffers: Invalid argument "
+                         "(22) (driver: [nvidia_vid] cannot show a 100x50 source in a 1x1 window)");
+    EXPECT_EQ(e.debug.substr(e.debug.find('\n') + 1), "[nvidia_vid] cannot show a 100x50 source in a 1x1 window");
+    // The place is where the element met the refusal, not where it posts.
+    EXPECT_NE(e.debug.find("sorva_sink.cpp("), std::string::npos) << e.debug;
+    EXPECT_NE(e.debug.find("): set_caps ()"), std::string::npos) << e.debug;
     expect_clean_end(run_pipeline("videotestsrc num-buffers=1 ! sorvasink machine=sim:nvidia"));
+}
+
+// The sink's caps in READY, as a string.
+std::string ready_caps(const std::string &properties)
+{
+    GstElement *sink = gst_parse_launch(("sorvasink " + properties).c_str(), nullptr);
+    if (sink == nullptr || gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        return "";
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    GstCaps *caps = gst_pad_query_caps(pad, nullptr);
+    gchar *text = gst_caps_to_string(caps);
+    std::string result = text;
+    g_free(text);
+    gst_caps_unref(caps);
+    gst_object_unref(pad);
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return result;
+}
+
+// The RIVA 128 of 4 MiB keeps 1 MiB for the overlay (sources from 4x4): a line of a
+// quarter, a half, three quarters or all of 2046 pixels is 1024, 2048,
+// 3072 or 4096 bytes (64-byte pitch), so 1024, 512, 341 and 256 lines
+// fit.  A 1920x1080 frame is not offered; the GeForce2's 32 MiB hold the
+// largest source.
+TEST(SorvaSink, CapsOfferOnlySizesVideoMemoryHolds)
+{
+    const std::string band = ", framerate=(fraction)[ 0/1, 2147483647/1 ]; ";
+    std::string expected;
+    for (const char *format : {"YUY2", "UYVY"})
+        for (const char *sizes : {"width=(int)[ 4, 511 ], height=(int)[ 4, 1024 ]",
+                                  "width=(int)[ 512, 1023 ], height=(int)[ 4, 512 ]",
+                                  "width=(int)[ 1024, 1534 ], height=(int)[ 4, 341 ]",
+                                  "width=(int)[ 1535, 2046 ], height=(int)[ 4, 256 ]"})
+            expected += std::string("video/x-raw, format=(string){ ") + format + " }, " + sizes + band;
+    expected.resize(expected.size() - 2);
+    EXPECT_EQ(ready_caps("machine=sim:riva128"), expected);
+    EXPECT_EQ(ready_caps("machine=sim:nvidia"),
+              "video/x-raw, format=(string){ YUY2, UYVY }, width=(int)[ 4, 2046 ], height=(int)[ 4, 2046 ], "
+              "framerate=(fraction)[ 0/1, 2147483647/1 ]");
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=1920,height=1080 "
+                                       "! sorvasink name=sink machine=sim:riva128");
+    EXPECT_FALSE(run.eos);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_NE(run.errors[0].debug.find("not-negotiated"), std::string::npos) << run.errors[0].debug;
 }
 
 TEST(SorvaSink, SecondSinkOfTheProcessPostsEbusy)
@@ -324,7 +371,9 @@ TEST(SorvaSink, DeinterlaceTheDriverLacksIsAWarning)
     EXPECT_TRUE(plain.warnings.empty());
     const RunResult nvidia = run_pipeline(frame + "machine=sim:nvidia deinterlace=interlaced");
     expect_clean_end(nvidia);
-    EXPECT_EQ(nvidia.warnings, std::vector<std::string>{"svlPlaybackSetDeint: Function not implemented (38)"});
+    EXPECT_EQ(nvidia.warnings, std::vector<std::string>{"deinterlace: the driver \"NVIDIA RIVA OVERLAY DRIVER\" has "
+                                                        "no deinterlacing: svlPlaybackSetDeint: Function not "
+                                                        "implemented (38)"});
 }
 
 struct StartRefusal {
