@@ -29,7 +29,8 @@ struct SinkState {
     GstBuffer *last_shown = nullptr;  // held, so that its address stays its own
     GList *channels = nullptr;        // GstColorBalanceChannel, one per control
     GList *listed = nullptr;          // those of channels the open driver has (no references)
-    bool reopen = false;              // machine or driver changed in READY: opened anew at READY to PAUSED
+    bool reopen = false;
+    uint32_t deinterlacing = 0;       // the flags the driver took last              // machine or driver changed in READY: opened anew at READY to PAUSED
     std::optional<FrameTiming> saved_timing;  // the user's, while screenshots keep every frame
 };
 

@@ -91,9 +91,11 @@ uint32_t deinterlace_in_effect(const SinkState &state)
     const GstVideoInterlaceMode mode = GST_VIDEO_INFO_INTERLACE_MODE(&video);
     if (mode != GST_VIDEO_INTERLACE_MODE_INTERLEAVED && mode != GST_VIDEO_INTERLACE_MODE_MIXED)
         return 0;
+    // One flag each: the drivers take the field order alone.  The top field
+    // holds the even lines (counted from 0).
     switch (GST_VIDEO_INFO_FIELD_ORDER(&video)) {
-    case GST_VIDEO_FIELD_ORDER_TOP_FIELD_FIRST: return CFG_INTERLACED | CFG_EVEN_ODD_INTERLACING;
-    case GST_VIDEO_FIELD_ORDER_BOTTOM_FIELD_FIRST: return CFG_INTERLACED | CFG_ODD_EVEN_INTERLACING;
+    case GST_VIDEO_FIELD_ORDER_TOP_FIELD_FIRST: return CFG_EVEN_ODD_INTERLACING;
+    case GST_VIDEO_FIELD_ORDER_BOTTOM_FIELD_FIRST: return CFG_ODD_EVEN_INTERLACING;
     default: return CFG_INTERLACED;
     }
 }
@@ -115,13 +117,16 @@ void apply_deinterlace(GstSorvaSink *sink, SinkState &state)
         }
         return;
     }
-    if (flags == 0)
+    // A stream that turns progressive switches deinterlacing off again.
+    if (flags == 0 && state.deinterlacing == 0)
         return;
     Failure failure;
     GST_INFO_OBJECT(sink, "deinterlace flags 0x%x, pattern 0x%x (%s)", flags, state.settings.deinterlace_pattern,
                     state.settings.deinterlace != 0 ? "the property" : "the caps");
     if (!state.session.apply_deinterlace(flags, state.settings.deinterlace_pattern, failure))
         sorva_gst::post_warning(sink, failure);
+    else
+        state.deinterlacing = flags;
 }
 
 // The controls the properties set, given to the driver after a
@@ -348,6 +353,7 @@ bool open_overlay(GstSorvaSink *sink)
     const std::lock_guard<std::mutex> hold(state.lock);
     Failure failure;
     state.reopen = false;
+    state.deinterlacing = 0;
     if (!state.session.open(state.settings, failure)) {
         GST_INFO_OBJECT(sink, "open refused: %s", failure.text.c_str());
         sorva_gst::post_error(sink, failure);

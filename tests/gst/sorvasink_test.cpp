@@ -433,6 +433,97 @@ TEST(SorvaSink, TraceLocationHoldsTheRegisterTraceAtStop)
     EXPECT_EQ(control_writes.back(), "80000000");
 }
 
+// A frame of packed RGB from GStreamer, its stride dropped.
+RgbImage rgb_of(const RawFrame &frame)
+{
+    const GstVideoInfo &info = frame.info;
+    RgbImage picture(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+    const auto stride = static_cast<size_t>(GST_VIDEO_INFO_PLANE_STRIDE(&info, 0));
+    for (unsigned y = 0; y < picture.height; ++y)
+        std::copy_n(frame.bytes.data() + GST_VIDEO_INFO_PLANE_OFFSET(&info, 0) + y * stride, picture.width * 3,
+                    picture.pixels.begin() + size_t{y} * picture.width * 3);
+    return picture;
+}
+
+// The first frame of the source through GStreamer's own elements, in RGB.
+RgbImage gstreamer_picture(const std::string &source, const std::string &elements)
+{
+    const std::vector<RawFrame> frames =
+        pull_frames(source + " ! " + elements + " ! videoconvert ! video/x-raw,format=RGB");
+    return frames.empty() ? RgbImage{} : rgb_of(frames.front());
+}
+
+double picture_psnr(const RgbImage &screen, const Window &w, const RgbImage &reference)
+{
+    if (reference.width != w.width || reference.height != w.height || screen.width < w.x + w.width ||
+        screen.height < w.y + w.height)
+        return 0;
+    return sorva::reference::psnr(sorva::reference::crop(screen, w.x, w.y, w.width, w.height), reference).worst();
+}
+
+// Anamorphic sources: the window's size from the pixel aspect ratio, and
+// inside a window of given size either letterboxed (force-aspect-ratio, the
+// default) or stretched, against GStreamer's videoscale (with add-borders
+// for the letterbox) and videobox cutting the borders off.  The rectangles
+// are worked out by hand: 320x240 at 2/1 is 8:3, 720x480 at 8/9 is 4:3 and
+// at 32/27 16:9.  Floors: the first correct run less half a dB; a picture
+// misplaced by two pixels each way parts at 24 to 28 dB.
+struct AspectCase {
+    const char *name;
+    const char *caps;
+    const char *properties;
+    Window shown;
+    const char *reference;  // videoscale's caps and videobox's cut
+    double floor;
+};
+
+class Anamorphic : public testing::TestWithParam<AspectCase> {};
+
+TEST_P(Anamorphic, ShowsAsGStreamerScalesIt)
+{
+    const AspectCase &c = GetParam();
+    const fs::path dir = output_dir();
+    const std::string source = std::string("videotestsrc num-buffers=1 pattern=ball ! video/x-raw,format=YUY2,") +
+                               c.caps;
+    expect_clean_end(run_pipeline(source + " ! sorvasink machine=sim:radeon " + c.properties + shots(dir)));
+    const RgbImage reference = gstreamer_picture(source, c.reference);
+    ASSERT_EQ(reference.width, c.shown.width);
+    ASSERT_EQ(reference.height, c.shown.height);
+    const RgbImage screen = read_png(shot(dir, 0));
+    EXPECT_GE(picture_psnr(screen, c.shown, reference), c.floor);
+    const Window shifted{c.shown.x + 2, c.shown.y + 2, c.shown.width, c.shown.height};
+    EXPECT_LT(picture_psnr(screen, shifted, reference), c.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Anamorphic,
+    testing::Values(
+        AspectCase{"Par2to1OwnSize", "width=320,height=240,pixel-aspect-ratio=2/1", "", {0, 0, 640, 240},
+                   "videoscale ! video/x-raw,width=640,height=240,pixel-aspect-ratio=1/1", 40.2},
+        AspectCase{"Par2to1Letterboxed", "width=320,height=240,pixel-aspect-ratio=2/1",
+                   "x=32 y=16 width=640 height=480", {32, 136, 640, 240},
+                   "videoscale add-borders=true ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1 ! "
+                   "videobox top=120 bottom=120", 40.2},
+        AspectCase{"Par2to1Stretched", "width=320,height=240,pixel-aspect-ratio=2/1",
+                   "x=32 y=16 width=640 height=480 force-aspect-ratio=false", {32, 16, 640, 480},
+                   "videoscale add-borders=false ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.5},
+        AspectCase{"Par8to9OwnSize", "width=720,height=480,pixel-aspect-ratio=8/9", "", {0, 0, 640, 480},
+                   "videoscale ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.3},
+        AspectCase{"Par8to9Pillarboxed", "width=720,height=480,pixel-aspect-ratio=8/9",
+                   "x=100 y=50 width=800 height=480", {180, 50, 640, 480},
+                   "videoscale add-borders=true ! video/x-raw,width=800,height=480,pixel-aspect-ratio=1/1 ! "
+                   "videobox left=80 right=80", 46.3},
+        AspectCase{"Par32to27OwnSize", "width=720,height=480,pixel-aspect-ratio=32/27", "", {0, 0, 720, 405},
+                   "videoscale ! video/x-raw,width=720,height=405,pixel-aspect-ratio=1/1", 45.7},
+        AspectCase{"Par32to27Letterboxed", "width=720,height=480,pixel-aspect-ratio=32/27",
+                   "width=640 height=480", {0, 60, 640, 360},
+                   "videoscale add-borders=true ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1 ! "
+                   "videobox top=60 bottom=60", 44.4},
+        AspectCase{"Par32to27Stretched", "width=720,height=480,pixel-aspect-ratio=32/27",
+                   "width=640 height=480 force-aspect-ratio=false", {0, 0, 640, 480},
+                   "videoscale add-borders=false ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.3}),
+    [](const testing::TestParamInfo<AspectCase> &p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace sorva_gst_test
 
