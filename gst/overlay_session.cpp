@@ -245,9 +245,28 @@ bool OverlaySession::fits(uint32_t fourcc, uint32_t width, uint32_t height)
     return svlConfigPlayback(ctx_, &trial) == 0 && trial.num_frames != 0;
 }
 
+namespace {
+
+// Bytes a pixel takes in a frame of all its planes, in eighths.
+unsigned eighths_per_pixel(uint32_t fourcc)
+{
+    const sorva_format_s *f = sorva_format_find(fourcc);
+    if (f == nullptr)
+        return 0;
+    const unsigned luma = 8u * f->bytes_per_pixel;
+    if (f->kind != SORVA_FORMAT_PLANAR_YUV)
+        return luma;
+    return luma + 2u * 8u / (1u << (f->chroma_shift_x + f->chroma_shift_y));
+}
+
+}  // namespace
+
 // Sources up to the driver's largest may not fit its video memory (4 MiB
-// hold no 1920x1080 YUY2 frame): where the largest does not fit, each
-// quarter of the width range gets the tallest height that does.
+// hold no 1920x1080 YUY2 frame).  One trial of the format that takes the
+// most bytes a pixel, at the largest size, usually shows that all fit; if
+// not, each quarter of each format's width range gets the tallest height
+// that fits.  A trial lays out one buffer with playback off (on the card:
+// the overlay-off write of a configuration).
 void OverlaySession::measure_memory()
 {
     limits_.assign(accepted_.size(), SizeLimit{});
@@ -258,6 +277,14 @@ void OverlaySession::measure_memory()
         return;
     const int level = svlGetLogLevel();
     svlSetLogLevel(SVL_LOG_QUIET);
+    const auto widest = std::max_element(accepted_.begin(), accepted_.end(),
+                                         [](const VideoFormat &a, const VideoFormat &b) {
+                                             return eighths_per_pixel(a.fourcc) < eighths_per_pixel(b.fourcc);
+                                         });
+    if (fits(widest->fourcc, max_w, max_h)) {
+        svlSetLogLevel(level);
+        return;
+    }
     for (size_t i = 0; i < accepted_.size(); ++i) {
         const uint32_t fourcc = accepted_[i].fourcc;
         if (fits(fourcc, max_w, max_h))

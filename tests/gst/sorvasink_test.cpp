@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gst/video/colorbalance.h>
+#include <gst/video/videooverlay.h>
 #include <gtest/gtest.h>
 
 #include "tests/gst/pipeline_run.h"
@@ -523,6 +524,310 @@ INSTANTIATE_TEST_SUITE_P(
                    "width=640 height=480 force-aspect-ratio=false", {0, 0, 640, 480},
                    "videoscale add-borders=false ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.3}),
     [](const testing::TestParamInfo<AspectCase> &p) { return std::string(p.param.name); });
+
+// The render rectangle set while PLAYING, from a probe at the fifth
+// buffer (before the sink takes it): the first four screenshots show the
+// video's own window, the next four the new one, 480x360 from x = -120,
+// whose left quarter is cut at the desktop's edge.
+TEST(SorvaSink, RenderRectangleMovesTheWindowWhilePlaying)
+{
+    const fs::path dir = output_dir();
+    const std::string source = "videotestsrc num-buffers=8 pattern=ball ! video/x-raw,format=YUY2,width=320,height=240";
+    GstElement *pipeline =
+        gst_parse_launch((source + " ! sorvasink name=sink machine=sim:radeon" + shots(dir)).c_str(), nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    struct Probe {
+        GstElement *sink;
+        int buffers = 0;
+    } probe{sink};
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                      +[](GstPad *, GstPadProbeInfo *, gpointer data) {
+                          auto *p = static_cast<Probe *>(data);
+                          if (++p->buffers == 5)
+                              gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(p->sink), -120, 100, 480, 360);
+                          return GST_PAD_PROBE_OK;
+                      },
+                      &probe, nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    gint x = 0, y = 0;
+    guint width = 0, height = 0;
+    g_object_get(sink, "x", &x, "y", &y, "width", &width, "height", &height, nullptr);
+    EXPECT_EQ(std::vector<int>({x, y, static_cast<int>(width), static_cast<int>(height)}),
+              std::vector<int>({-120, 100, 480, 360}));
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(pad);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+
+    const std::vector<RawFrame> frames = pull_frames(source);
+    ASSERT_EQ(frames.size(), 8u);
+    expect_shots(dir, 8);
+    // The ball moves from frame to frame: each screenshot against its own.
+    const std::vector<RawFrame> scaled =
+        pull_frames(source + " ! videoscale ! video/x-raw,width=480,height=360 ! videobox left=120 ! videoconvert ! "
+                             "video/x-raw,format=RGB");
+    ASSERT_EQ(scaled.size(), 8u);
+    for (unsigned n = 0; n < 8; ++n) {
+        const RgbImage screen = read_png(shot(dir, n));
+        if (n < 4) {
+            EXPECT_GE(window_psnr(screen, 0, 0, frames[n], 320, 240), radeon_unscaled_floor) << "frame " << n;
+        } else {
+            EXPECT_GE(picture_psnr(screen, {0, 100, 360, 360}, rgb_of(scaled[n])), 33.0) << "frame " << n;
+            EXPECT_LT(picture_psnr(screen, {0, 0, 320, 240}, rgb_of(pull_frames(source + " ! videoconvert ! "
+                                                                                   "video/x-raw,format=RGB")[n])),
+                      radeon_unscaled_floor)
+                << "frame " << n << " still in the old window";
+        }
+    }
+}
+
+// Properties the stream holds refuse a change while it plays, with a
+// warning, and keep the value in force; the window's may change.
+TEST(SorvaSink, PropertiesHeldByTheStreamRefuseChangesWhilePlaying)
+{
+    GstElement *pipeline = gst_parse_launch("videotestsrc is-live=true ! sorvasink name=sink machine=sim:radeon", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    g_object_set(sink, "machine", "sim:nvidia", "driver", "nvidia", "buffers", 5u, "screenshot-location", "a.png",
+                 "trace-location", "a.trace", "x", 10, nullptr);
+    gchar *machine = nullptr, *driver = nullptr, *screenshots = nullptr, *trace = nullptr;
+    guint buffers = 0;
+    gint x = 0;
+    g_object_get(sink, "machine", &machine, "driver", &driver, "buffers", &buffers, "screenshot-location",
+                 &screenshots, "trace-location", &trace, "x", &x, nullptr);
+    EXPECT_STREQ(machine, "sim:radeon");
+    EXPECT_STREQ(driver, "");
+    EXPECT_EQ(buffers, 3u);
+    EXPECT_EQ(screenshots, nullptr);
+    EXPECT_EQ(trace, nullptr);
+    EXPECT_EQ(x, 10);
+    g_free(machine);
+    g_free(driver);
+    g_free(screenshots);
+    g_free(trace);
+    std::vector<std::string> warnings;
+    GstBus *bus = gst_element_get_bus(pipeline);
+    while (GstMessage *m = gst_bus_pop_filtered(bus, GST_MESSAGE_WARNING)) {
+        GError *error = nullptr;
+        gst_message_parse_warning(m, &error, nullptr);
+        warnings.emplace_back(error->message);
+        g_error_free(error);
+        gst_message_unref(m);
+    }
+    const std::string tail = " can only change in the NULL or READY state: it keeps the value in force";
+    EXPECT_EQ(warnings, (std::vector<std::string>{"machine" + tail, "driver" + tail, "buffers" + tail,
+                                                  "screenshot-location" + tail, "trace-location" + tail}));
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// The trace's writes to OV0_SCALE_CNTL (0x420) and
+// OV0_DEINTERLACE_PATTERN (0x474), "OFFSET VALUE" each, in order.
+std::vector<std::string> deinterlace_writes(const fs::path &trace)
+{
+    std::vector<std::string> writes;
+    std::FILE *file = std::fopen(trace.c_str(), "r");
+    if (file == nullptr)
+        return writes;
+    for (char line[256]; std::fgets(line, sizeof line, file) != nullptr;)
+        if (std::strncmp(line, "W32 000420 ", 11) == 0 || std::strncmp(line, "W32 000474 ", 11) == 0)
+            writes.emplace_back(line + 4, 15);
+    std::fclose(file);
+    return writes;
+}
+
+// Interlaced caps set the Radeon's deinterlacing by themselves: the
+// deinterlace bit (12) of OV0_SCALE_CNTL and the field pattern, 0x900AAAAA
+// for the top (even) field first, 0x00055555 for the bottom field first,
+// which the playback start loads again.  The driver's own default, from
+// its start, is the even-first pattern with the bit on; progressive caps
+// leave it so.  The property overrides the caps.  Before them: the
+// driver's start, the overlay-off writes of the sink's one trial layout at
+// open and of the configuration; after them the start of playback and its
+// end.
+struct InterlaceCase {
+    const char *name;
+    const char *caps;
+    const char *properties;
+    std::vector<std::string> set;  // what deinterlacing writes between configuration and start
+    const char *pattern;           // the pattern playback starts with
+};
+
+class InterlacedCaps : public testing::TestWithParam<InterlaceCase> {};
+
+TEST_P(InterlacedCaps, SetTheDeinterlaceRegisters)
+{
+    const InterlaceCase &c = GetParam();
+    const fs::path trace = output_dir() / "trace.txt";
+    expect_clean_end(run_pipeline(std::string("videotestsrc num-buffers=2 ! video/x-raw,format=YUY2,width=64,height=48") +
+                                  c.caps + " ! sorvasink machine=sim:radeon " + c.properties +
+                                  " trace-location=" + trace.string()));
+    std::vector<std::string> expected{"000474 900AAAAA", "000420 80000000", "000420 80000000"};
+    expected.insert(expected.end(), c.set.begin(), c.set.end());
+    expected.insert(expected.end(), {std::string("000474 ") + c.pattern, "000420 41009B03", "000420 80000000"});
+    EXPECT_EQ(deinterlace_writes(trace), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterlacedCaps,
+    testing::Values(
+        InterlaceCase{"Progressive", "", "", {}, "900AAAAA"},
+        InterlaceCase{"TopFieldFirst", ",interlace-mode=interleaved,field-order=top-field-first", "",
+                      {"000420 80001000", "000474 900AAAAA"}, "900AAAAA"},
+        InterlaceCase{"BottomFieldFirst", ",interlace-mode=interleaved,field-order=bottom-field-first", "",
+                      {"000420 80001000", "000474 00055555"}, "00055555"},
+        InterlaceCase{"MixedBottomFieldFirst", ",interlace-mode=mixed,field-order=bottom-field-first", "",
+                      {"000420 80001000", "000474 00055555"}, "00055555"},
+        InterlaceCase{"PropertyOverridesTheCaps", ",interlace-mode=interleaved,field-order=top-field-first",
+                      "deinterlace=odd-even", {"000420 80001000", "000474 00055555"}, "00055555"}),
+    [](const testing::TestParamInfo<InterlaceCase> &p) { return std::string(p.param.name); });
+
+TEST(SorvaSink, ContradictoryDeinterlaceFlagsAreRefused)
+{
+    GstElement *sink = gst_element_factory_make("sorvasink", nullptr);
+    ASSERT_NE(sink, nullptr);
+    GstBus *bus = gst_bus_new();
+    gst_element_set_bus(sink, bus);
+    gst_util_set_object_arg(G_OBJECT(sink), "deinterlace", "odd-even");
+    gst_util_set_object_arg(G_OBJECT(sink), "deinterlace", "even-odd+odd-even");
+    guint flags = 0;
+    g_object_get(sink, "deinterlace", &flags, nullptr);
+    EXPECT_EQ(flags, 4u);  // odd-even, as before
+    GstMessage *m = gst_bus_pop_filtered(bus, GST_MESSAGE_WARNING);
+    ASSERT_NE(m, nullptr);
+    GError *error = nullptr;
+    gst_message_parse_warning(m, &error, nullptr);
+    EXPECT_STREQ(error->message, "deinterlace: even-odd and odd-even contradict each other: it keeps the value in force");
+    g_error_free(error);
+    gst_message_unref(m);
+    gst_element_set_bus(sink, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(sink);
+}
+
+// The colour balance channels of the open driver: those its equalizer
+// query names (the RIVA 128's NV04 overlay: brightness alone).
+std::vector<std::string> channels_on(const std::string &properties)
+{
+    std::vector<std::string> labels;
+    GstElement *sink = gst_parse_launch(("sorvasink " + properties).c_str(), nullptr);
+    if (sink == nullptr || gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        return {"(no READY)"};
+    for (const GList *l = gst_color_balance_list_channels(GST_COLOR_BALANCE(sink)); l != nullptr; l = l->next)
+        labels.emplace_back(static_cast<GstColorBalanceChannel *>(l->data)->label);
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return labels;
+}
+
+TEST(SorvaSink, ColorBalanceListsTheChannelsOfTheCard)
+{
+    const std::vector<std::string> all{"BRIGHTNESS", "CONTRAST", "SATURATION", "HUE"};
+    EXPECT_EQ(channels_on("machine=sim:radeon"), all);
+    EXPECT_EQ(channels_on("machine=sim:nvidia"), (std::vector<std::string>{"BRIGHTNESS", "CONTRAST", "SATURATION", "HUE"}));
+    EXPECT_EQ(channels_on("machine=sim:riva128"), std::vector<std::string>{"BRIGHTNESS"});
+}
+
+// On a machine with both cards the NVIDIA driver's probe comes first; the
+// driver property picks the Radeon, whose screen the screenshots show.
+TEST(SorvaSink, DriverPropertyPicksTheCardOfAMachineWithTwo)
+{
+    EXPECT_EQ(channels_on("machine=sim:both driver=radeon"), channels_on("machine=sim:radeon"));
+    EXPECT_EQ(channels_on("machine=sim:both"), channels_on("machine=sim:nvidia"));
+    const fs::path dir = output_dir();
+    const std::string source = "videotestsrc num-buffers=2 pattern=ball ! video/x-raw,format=YV12,width=320,height=240";
+    expect_clean_end(run_pipeline(source + " ! sorvasink machine=sim:both driver=radeon x=64 y=32" + shots(dir)));
+    const std::vector<RawFrame> frames = pull_frames(source);
+    ASSERT_EQ(frames.size(), 2u);
+    expect_windows_match(dir, frames, {64, 32, 320, 240}, radeon_unscaled_floor);
+    const RunResult wrong = run_pipeline("videotestsrc num-buffers=1 ! sorvasink name=sink machine=sim:nvidia "
+                                         "driver=radeon");
+    ASSERT_EQ(wrong.errors.size(), 1u);
+    EXPECT_EQ(wrong.errors[0].message, "svlOpen of driver \"radeon\" on sim:nvidia: No such device (19)");
+}
+
+// Each configuration posts what it got (the Radeon rounds a frame buffer
+// up to 4 KiB: 54 pixels of YUY2 take a 128-byte line, 48 of them 6 KiB);
+// the window off the desktop is a warning and no error.
+TEST(SorvaSink, LayoutGrantedIsPostedAndReadBack)
+{
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:radeon x=-10 y=20 buffers=2");
+    expect_clean_end(run);
+    EXPECT_EQ(run.element_messages,
+              std::vector<std::string>{"sorvasink-layout, buffers=(uint)2, frame-size=(uint)8192, x=(uint)0, "
+                                       "y=(uint)20, width=(uint)54, height=(uint)48, visible=(boolean)true;"});
+    const RunResult off = run_pipeline("videotestsrc num-buffers=2 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:radeon x=1280 y=20");
+    expect_clean_end(off);
+    EXPECT_EQ(off.warnings, std::vector<std::string>{"the window at 1280,20 lies wholly off the desktop: nothing is "
+                                                     "shown until it moves onto it"});
+    EXPECT_EQ(off.element_messages,
+              std::vector<std::string>{"sorvasink-layout, buffers=(uint)0, frame-size=(uint)0, x=(uint)0, "
+                                       "y=(uint)0, width=(uint)0, height=(uint)0, visible=(boolean)false;"});
+}
+
+TEST(SorvaSink, BuffersGrantedIsReadOnlyAndFollowsTheConfiguration)
+{
+    GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:radeon buffers=2", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "buffers-granted");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(spec->flags & G_PARAM_WRITABLE, 0u);
+    guint granted = 9;
+    g_object_get(sink, "buffers-granted", &granted, nullptr);
+    EXPECT_EQ(granted, 0u);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    g_object_get(sink, "buffers-granted", &granted, nullptr);
+    EXPECT_EQ(granted, 2u);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    g_object_get(sink, "buffers-granted", &granted, nullptr);
+    EXPECT_EQ(granted, 0u);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// Output files that cannot be written are element errors, and a run
+// leaves no temporary file beside its outputs.
+TEST(SorvaSink, OutputsThatCannotBeWrittenAreErrors)
+{
+    const RunResult trace = run_pipeline("videotestsrc num-buffers=1 ! sorvasink name=sink machine=sim:radeon "
+                                         "trace-location=/dev/full");
+    ASSERT_EQ(trace.errors.size(), 1u);
+    EXPECT_EQ(trace.errors[0].code, GST_RESOURCE_ERROR_OPEN_WRITE);
+    EXPECT_EQ(trace.errors[0].message, "trace-location \"/dev/full\": not a regular file");
+    const RunResult shot = run_pipeline("videotestsrc num-buffers=1 ! sorvasink name=sink machine=sim:radeon "
+                                        "screenshot-location=/dev/full");
+    ASSERT_FALSE(shot.errors.empty());
+    EXPECT_EQ(shot.errors[0].code, GST_RESOURCE_ERROR_OPEN_WRITE);
+    EXPECT_EQ(shot.errors[0].source, "sink");
+    EXPECT_EQ(shot.errors[0].message, "screenshot \"/dev/full\": cannot write /dev/full: not a regular file");
+
+    const fs::path dir = output_dir();
+    expect_clean_end(run_pipeline("videotestsrc num-buffers=2 ! sorvasink machine=sim:radeon trace-location=" +
+                                  (dir / "trace.txt").string() + shots(dir)));
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"shot-00000.png", "shot-00001.png", "trace.txt"}));
+}
 
 }  // namespace
 }  // namespace sorva_gst_test
