@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include <gst/video/colorbalance.h>
@@ -827,6 +828,95 @@ TEST(SorvaSink, OutputsThatCannotBeWrittenAreErrors)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"shot-00000.png", "shot-00001.png", "trace.txt"}));
+}
+
+// The lines of the sorvasink and sorva debug categories while a pipeline
+// runs, "LEVEL category: text".
+struct DebugLines {
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
+
+void keep_line(GstDebugCategory *category, GstDebugLevel level, const gchar *, const gchar *, gint, GObject *,
+               GstDebugMessage *message, gpointer data)
+{
+    const std::string name = gst_debug_category_get_name(category);
+    if (name != "sorvasink" && name != "sorva")
+        return;
+    auto *kept = static_cast<DebugLines *>(data);
+    const std::lock_guard<std::mutex> hold(kept->lock);
+    std::string level_name = gst_debug_level_get_name(level);  // padded with blanks
+    level_name.erase(level_name.find_last_not_of(' ') + 1);
+    kept->lines.push_back(level_name + " " + name + ": " + gst_debug_message_get(message));
+}
+
+size_t lines_with(const std::vector<std::string> &lines, const std::string &start, const std::string &part)
+{
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
+        return l.rfind(start, 0) == 0 && l.find(part) != std::string::npos;
+    }));
+}
+
+// Negotiation, configuration and layout at INFO, each frame at DEBUG, with
+// a resolution change from a probe after the second frame; the library's
+// own lines once prefixed.
+TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
+{
+    DebugLines kept;
+    gst_debug_remove_log_function(gst_debug_log_default);
+    gst_debug_add_log_function(keep_line, &kept, nullptr);
+    const gboolean was_active = gst_debug_is_active();
+    gst_debug_set_active(TRUE);
+    gst_debug_set_threshold_from_string("sorvasink:5,sorva:6", TRUE);
+    GstElement *pipeline = gst_parse_launch("videotestsrc num-buffers=4 ! capsfilter name=f "
+                                            "caps=video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:radeon", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *filter = gst_bin_get_by_name(GST_BIN(pipeline), "f");
+    GstPad *pad = gst_element_get_static_pad(filter, "src");
+    int buffers = 0;
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                      +[](GstPad *p, GstPadProbeInfo *, gpointer data) {
+                          if (++*static_cast<int *>(data) == 2) {
+                              GstElement *f = gst_pad_get_parent_element(p);
+                              GstCaps *caps = gst_caps_from_string("video/x-raw,format=YUY2,width=80,height=60");
+                              g_object_set(f, "caps", caps, nullptr);
+                              gst_caps_unref(caps);
+                              gst_object_unref(f);
+                          }
+                          return GST_PAD_PROBE_OK;
+                      },
+                      &buffers, nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(pad);
+    gst_object_unref(filter);
+    gst_object_unref(pipeline);
+    gst_debug_set_threshold_from_string("sorvasink:0,sorva:0", TRUE);
+    gst_debug_set_active(was_active);
+    gst_debug_remove_log_function(keep_line);
+    gst_debug_add_log_function(gst_debug_log_default, nullptr, nullptr);
+
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: ", "opened the driver \"BES driver for Radeon cards\" (1002:5144)"), 1u);
+    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: negotiated video/x-raw", "format=(string)YUY2"), 2u);
+    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: 64x48 YUY2 in a 64x48+0+0 window, 3 buffers: granted 3 buffers",
+                         ""),
+              1u);
+    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: 80x60 YUY2 in a 80x60+0+0 window, 3 buffers: granted 3 buffers",
+                         ""),
+              1u);
+    EXPECT_EQ(lines_with(kept.lines, "DEBUG sorvasink: frame at ", ""), 4u);
+    EXPECT_GT(lines_with(kept.lines, "LOG sorva: sorvalib: ", ""), 0u);
+    EXPECT_EQ(lines_with(kept.lines, "", "sorvalib: sorvalib:"), 0u);
+    EXPECT_EQ(lines_with(kept.lines, "", "radeon: [radeon]"), 0u);
 }
 
 }  // namespace
