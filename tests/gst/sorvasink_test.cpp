@@ -9,6 +9,7 @@
 #include <string>
 
 #include <gst/video/colorbalance.h>
+#include <gst/video/navigation.h>
 #include <gst/video/videooverlay.h>
 #include <gtest/gtest.h>
 
@@ -917,6 +918,60 @@ TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
     EXPECT_GT(lines_with(kept.lines, "LOG sorva: sorvalib: ", ""), 0u);
     EXPECT_EQ(lines_with(kept.lines, "", "sorvalib: sorvalib:"), 0u);
     EXPECT_EQ(lines_with(kept.lines, "", "radeon: [radeon]"), 0u);
+}
+
+// The sorvasink column of the comparison with GStreamer's own sinks in
+// docs/sorvasink.md, row by row (the layout test above holds that no
+// prepare-window-handle message is posted: its element messages are
+// exactly the layout).
+TEST(SorvaSink, KeepsTheConventionsTheDocsCompare)
+{
+    GstElementFactory *factory = gst_element_factory_find("sorvasink");
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)), static_cast<guint>(GST_RANK_NONE));
+    GstElement *sink = gst_element_factory_create(factory, nullptr);
+    gst_object_unref(factory);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(GST_IS_VIDEO_SINK(sink));
+    EXPECT_TRUE(GST_IS_VIDEO_OVERLAY(sink));
+    EXPECT_TRUE(GST_IS_COLOR_BALANCE(sink));
+    EXPECT_FALSE(G_TYPE_CHECK_INSTANCE_TYPE(sink, GST_TYPE_NAVIGATION));
+    EXPECT_EQ(gst_color_balance_get_balance_type(GST_COLOR_BALANCE(sink)), GST_COLOR_BALANCE_HARDWARE);
+    gboolean force_aspect = FALSE, fullscreen = TRUE;
+    gint colorkey = 0;
+    g_object_get(sink, "force-aspect-ratio", &force_aspect, "fullscreen", &fullscreen, "colorkey", &colorkey, nullptr);
+    EXPECT_TRUE(force_aspect);
+    EXPECT_FALSE(fullscreen);
+    EXPECT_EQ(colorkey, -1);
+    EXPECT_EQ(g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "pixel-aspect-ratio"), nullptr);
+    EXPECT_EQ(gst_base_sink_get_max_lateness(GST_BASE_SINK(sink)), 5 * static_cast<gint64>(GST_MSECOND));
+    EXPECT_TRUE(gst_base_sink_is_qos_enabled(GST_BASE_SINK(sink)));
+    std::vector<std::string> categories;
+    GSList *all = gst_debug_get_all_categories();
+    for (const GSList *c = all; c != nullptr; c = c->next) {
+        const std::string name = gst_debug_category_get_name(static_cast<GstDebugCategory *>(c->data));
+        if (name.rfind("sorva", 0) == 0)
+            categories.push_back(name);
+    }
+    g_slist_free(all);
+    std::sort(categories.begin(), categories.end());
+    EXPECT_EQ(categories, (std::vector<std::string>{"sorva", "sorvasink"}));
+
+    // Upstream is offered GstVideoMeta and no pool: frames are copied.
+    g_object_set(sink, "machine", "sim:radeon", nullptr);
+    ASSERT_NE(gst_element_set_state(sink, GST_STATE_READY), GST_STATE_CHANGE_FAILURE);
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    GstCaps *caps = gst_caps_from_string("video/x-raw,format=YUY2,width=64,height=48,framerate=30/1");
+    GstQuery *query = gst_query_new_allocation(caps, TRUE);
+    EXPECT_TRUE(gst_pad_query(pad, query));
+    guint index = 0;
+    EXPECT_TRUE(gst_query_find_allocation_meta(query, GST_VIDEO_META_API_TYPE, &index));
+    EXPECT_EQ(gst_query_get_n_allocation_pools(query), 0u);
+    gst_query_unref(query);
+    gst_caps_unref(caps);
+    gst_object_unref(pad);
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
 }
 
 }  // namespace
