@@ -442,17 +442,14 @@ bool OverlaySession::apply_picture(PictureControls &picture, Failure &failure)
     eq.flags = colour_standard_;
     if (!called("svlPlaybackSetEq", svlPlaybackSetEq(ctx_, &eq), log, Failure::settings, failure))
         return false;
+    // What the driver holds now; a control it lacks stays neutral.
     sorva_video_eq_s held{};
-    if (svlPlaybackGetEq(ctx_, &held) == 0) {
-        if (held.cap & VEQ_CAP_BRIGHTNESS)
-            picture.brightness = held.brightness;
-        if (held.cap & VEQ_CAP_CONTRAST)
-            picture.contrast = held.contrast;
-        if (held.cap & VEQ_CAP_SATURATION)
-            picture.saturation = held.saturation;
-        if (held.cap & VEQ_CAP_HUE)
-            picture.hue = held.hue;
-    }
+    if (svlPlaybackGetEq(ctx_, &held) != 0)
+        held.cap = VEQ_CAP_NONE;
+    picture.brightness = (held.cap & VEQ_CAP_BRIGHTNESS) ? held.brightness : 0;
+    picture.contrast = (held.cap & VEQ_CAP_CONTRAST) ? held.contrast : 0;
+    picture.saturation = (held.cap & VEQ_CAP_SATURATION) ? held.saturation : 0;
+    picture.hue = (held.cap & VEQ_CAP_HUE) ? held.hue : 0;
     return true;
 }
 

@@ -50,6 +50,10 @@ void post_warning_at(GstSorvaSink *sink, const Failure &failure, SourcePlace pla
 #define post_warning(sink, failure) post_warning_at(sink, failure, SORVA_HERE)
 
 int &picture_value(PictureControls &picture, PictureControl control);
+// Gives the picture controls to the driver, keeping the values it holds
+// afterwards (a control it lacks: neutral, with a warning when asked for).
+// The state's lock is held.
+void apply_picture_controls(GstSorvaSink *sink, SinkState &state);
 // Stores the control's value and, with a playback configured, gives it to
 // the driver at once.  Takes the state's lock.
 void set_picture_control(GstSorvaSink *sink, PictureControl control, int value);

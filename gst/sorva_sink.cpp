@@ -136,11 +136,7 @@ void apply_controls(GstSorvaSink *sink, SinkState &state)
 {
     sorva_gst::SinkSettings &s = state.settings;
     Failure failure;
-    const sorva_gst::PictureControls neutral;
-    const bool picture_asked = s.picture.brightness != neutral.brightness || s.picture.contrast != neutral.contrast ||
-                               s.picture.saturation != neutral.saturation || s.picture.hue != neutral.hue;
-    if (!state.session.apply_picture(s.picture, failure) && picture_asked)
-        sorva_gst::post_warning(sink, failure);
+    sorva_gst::apply_picture_controls(sink, state);
     if (!state.session.apply_colorkey(s.colorkey, failure) && s.colorkey != sorva_gst::colorkey_off)
         sorva_gst::post_warning(sink, failure);
     apply_deinterlace(sink, state);
@@ -290,7 +286,11 @@ void set_property(GObject *object, guint id, const GValue *value, GParamSpec *ps
     }
     const bool moves = id == PROP_X || id == PROP_Y || id == PROP_WIDTH || id == PROP_HEIGHT ||
                        id == PROP_FULLSCREEN || id == PROP_FORCE_ASPECT_RATIO;
-    if (moves)
+    const sorva_gst::WindowRequest &now = s.window;
+    const bool changed = now.x != window.x || now.y != window.y || now.width != window.width ||
+                         now.height != window.height || now.fullscreen != window.fullscreen ||
+                         now.force_aspect != window.force_aspect;
+    if (moves && changed)
         relocate_window(sink, state, window);
 }
 
@@ -703,6 +703,29 @@ int &picture_value(PictureControls &picture, PictureControl control)
     return picture.hue;
 }
 
+void apply_picture_controls(GstSorvaSink *sink, SinkState &state)
+{
+    const PictureControls asked = state.settings.picture;
+    Failure failure;
+    if (!state.session.apply_picture(state.settings.picture, failure)) {
+        state.settings.picture = asked;
+        if (asked.brightness != 0 || asked.contrast != 0 || asked.saturation != 0 || asked.hue != 0)
+            post_warning(sink, failure);
+        return;
+    }
+    for (PictureControl control : {PictureControl::brightness, PictureControl::contrast, PictureControl::saturation,
+                                   PictureControl::hue}) {
+        PictureControls was = asked;
+        if (picture_value(was, control) == 0 || picture_value(state.settings.picture, control) != 0)
+            continue;
+        const Failure lacking{Failure::settings,
+                              std::string(picture_property_name(control)) + ": the driver \"" +
+                                  state.session.driver_name() + "\" has no such control: it stays neutral",
+                              ""};
+        post_warning(sink, lacking);
+    }
+}
+
 void set_picture_control(GstSorvaSink *sink, PictureControl control, int value)
 {
     SinkState &state = state_of(sink);
@@ -712,9 +735,8 @@ void set_picture_control(GstSorvaSink *sink, PictureControl control, int value)
         if (stored == value)
             return;
         stored = value;
-        Failure failure;
-        if (state.session.is_configured() && !state.session.apply_picture(state.settings.picture, failure))
-            post_warning(sink, failure);
+        if (state.session.is_configured())
+            apply_picture_controls(sink, state);
         value = stored;
     }
     color_balance_changed(sink, control, value);

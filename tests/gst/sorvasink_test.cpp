@@ -743,6 +743,53 @@ TEST(SorvaSink, ColorBalanceListsTheChannelsOfTheCard)
     EXPECT_EQ(channels_on("machine=sim:riva128"), std::vector<std::string>{"BRIGHTNESS"});
 }
 
+// The picture controls read back are those the driver holds: on the
+// RIVA 128, whose overlay has brightness alone, a contrast asked for stays
+// neutral with a warning.
+TEST(SorvaSink, PictureControlsReadBackAreThoseInEffect)
+{
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:riva128 brightness=300 contrast=-200");
+    expect_clean_end(run);
+    EXPECT_EQ(run.warnings, std::vector<std::string>{"contrast: the driver \"NVIDIA RIVA OVERLAY DRIVER\" has no "
+                                                     "such control: it stays neutral"});
+    GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:riva128", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    g_object_set(sink, "brightness", 250, "hue", 90, nullptr);
+    gint brightness = 0, hue = 1;
+    g_object_get(sink, "brightness", &brightness, "hue", &hue, nullptr);
+    EXPECT_EQ(brightness, 250);
+    EXPECT_EQ(hue, 0);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// A machine changed in READY is the one the stream starts on.
+TEST(SorvaSink, MachineChangedInReadyTakesEffectAtPaused)
+{
+    GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:radeon", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    ASSERT_NE(gst_element_set_state(pipeline, GST_STATE_READY), GST_STATE_CHANGE_FAILURE);
+    EXPECT_EQ(g_list_length(const_cast<GList *>(gst_color_balance_list_channels(GST_COLOR_BALANCE(sink)))), 4u);
+    g_object_set(sink, "machine", "sim:riva128", nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    std::vector<std::string> labels;
+    for (const GList *l = gst_color_balance_list_channels(GST_COLOR_BALANCE(sink)); l != nullptr; l = l->next)
+        labels.emplace_back(static_cast<GstColorBalanceChannel *>(l->data)->label);
+    EXPECT_EQ(labels, std::vector<std::string>{"BRIGHTNESS"});
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
 // On a machine with both cards the NVIDIA driver's probe comes first; the
 // driver property picks the Radeon, whose screen the screenshots show.
 TEST(SorvaSink, DriverPropertyPicksTheCardOfAMachineWithTwo)
