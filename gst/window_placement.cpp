@@ -31,7 +31,10 @@ WindowRect display_size(const VideoShape &video)
     guint num = 1, den = 1;
     display_ratio(video, num, den);
     WindowRect size;
-    if (video.height % den == 0) {
+    if (num == 0 || den == 0) {
+        size.w = video.width;
+        size.h = video.height;
+    } else if (video.height % den == 0) {
         size.w = scaled(video.height, num, den);
         size.h = video.height;
     } else if (video.width % num == 0) {

@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{{10, 20, 640, 480, false, false}, {320, 240, 2, 1}, {10, 20, 640, 480}},
         PlacementCase{{0, 0, 640, 480, false, true}, {720, 480, 32, 27}, {0, 60, 640, 360}},
         PlacementCase{{-100, -50, 400, 400, false, true}, {320, 240, 1, 1}, {-100, 0, 400, 300}},
-        PlacementCase{{0, 0, 400, 0, false, true}, {320, 240, 1, 1}, {0, 0, 400, 240}}));  // one side: stretched
+        PlacementCase{{0, 0, 400, 0, false, true}, {320, 240, 1, 1}, {0, 0, 400, 240}},  // one side: stretched
+        PlacementCase{{}, {0, 0, 1, 1}, {0, 0, 0, 0}}));  // no picture: no window, no division by zero
 
 // The window cut at the desktop's edges: the source from the pixel the
 // edge meets, rounded down to the chroma subsampling, and no more than
