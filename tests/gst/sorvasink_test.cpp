@@ -911,8 +911,11 @@ size_t lines_with(const std::vector<std::string> &lines, const std::string &star
 TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
 {
     DebugLines kept;
-    gst_debug_remove_log_function(gst_debug_log_default);
-    gst_debug_add_log_function(keep_line, &kept, nullptr);
+    // The functions themselves, not GStreamer's macros of the same names
+    // (which compare a function pointer with a void pointer); to them a
+    // null function is the default log function.
+    (gst_debug_remove_log_function)(nullptr);
+    (gst_debug_add_log_function)(keep_line, &kept, nullptr);
     const gboolean was_active = gst_debug_is_active();
     gst_debug_set_active(TRUE);
     gst_debug_set_threshold_from_string("sorvasink:5,sorva:6", TRUE);
@@ -949,8 +952,8 @@ TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
     gst_object_unref(pipeline);
     gst_debug_set_threshold_from_string("sorvasink:0,sorva:0", TRUE);
     gst_debug_set_active(was_active);
-    gst_debug_remove_log_function(keep_line);
-    gst_debug_add_log_function(gst_debug_log_default, nullptr, nullptr);
+    (gst_debug_remove_log_function)(keep_line);
+    (gst_debug_add_log_function)(nullptr, nullptr, nullptr);
 
     const std::lock_guard<std::mutex> hold(kept.lock);
     EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: ", "opened the driver \"BES driver for Radeon cards\" (1002:5144)"), 1u);
