@@ -439,6 +439,9 @@ GstCaps *get_caps(GstBaseSink *base, GstCaps *filter)
         return caps;
     GstCaps *both = gst_caps_intersect_full(caps, filter, GST_CAPS_INTERSECT_FIRST);
     gst_caps_unref(caps);
+    if (gst_caps_is_empty(both))
+        GST_INFO_OBJECT(base, "refused %" GST_PTR_FORMAT ": not among the driver's formats and the sizes its video "
+                        "memory holds", static_cast<void *>(filter));
     return both;
 }
 
@@ -467,6 +470,24 @@ gboolean set_caps(GstBaseSink *base, GstCaps *caps)
     GST_VIDEO_SINK_WIDTH(sink) = GST_VIDEO_INFO_WIDTH(&video);
     GST_VIDEO_SINK_HEIGHT(sink) = GST_VIDEO_INFO_HEIGHT(&video);
     return TRUE;
+}
+
+// Caps the card cannot show are refused in negotiation: said at INFO, as
+// every refusal is.
+gboolean query(GstBaseSink *base, GstQuery *query)
+{
+    const gboolean answered = GST_BASE_SINK_CLASS(gst_sorva_sink_parent_class)->query(base, query);
+    if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {
+        gboolean accepted = FALSE;
+        gst_query_parse_accept_caps_result(query, &accepted);
+        if (!accepted) {
+            GstCaps *caps = nullptr;
+            gst_query_parse_accept_caps(query, &caps);
+            GST_INFO_OBJECT(base, "refused %" GST_PTR_FORMAT ": not among the driver's formats and the sizes its "
+                            "video memory holds", static_cast<void *>(caps));
+        }
+    }
+    return answered;
 }
 
 gboolean propose_allocation(GstBaseSink *, GstQuery *query)
@@ -767,6 +788,7 @@ static void gst_sorva_sink_class_init(GstSorvaSinkClass *klass)
     base_class->get_caps = get_caps;
     base_class->set_caps = set_caps;
     base_class->propose_allocation = propose_allocation;
+    base_class->query = query;
 
     GST_VIDEO_SINK_CLASS(klass)->show_frame = show_frame;
     gst_type_mark_as_plugin_api(sorva_gst::deinterlace_flags_type(), static_cast<GstPluginAPIFlags>(0));

@@ -276,6 +276,55 @@ TEST(SorvaSink, ColourKeyShowsTheVideoWhereTheDesktopHasTheKey)
     EXPECT_EQ(count_colour(after, window, {255, 0, 255}), 0u);
 }
 
+// The lines of the sorvasink and sorva debug categories while it lives,
+// "LEVEL category: text", in place of GStreamer's own output.
+class DebugCapture {
+public:
+    DebugCapture() : was_active_(gst_debug_is_active())
+    {
+        // The functions themselves, not GStreamer's macros of the same
+        // names (which compare a function pointer with a void pointer); to
+        // them a null function is the default log function.
+        (gst_debug_remove_log_function)(nullptr);
+        (gst_debug_add_log_function)(keep_line, this, nullptr);
+        gst_debug_set_active(TRUE);
+        gst_debug_set_threshold_from_string("sorvasink:5,sorva:6", TRUE);
+    }
+    ~DebugCapture()
+    {
+        gst_debug_set_threshold_from_string("sorvasink:0,sorva:0", TRUE);
+        gst_debug_set_active(was_active_);
+        (gst_debug_remove_log_function)(keep_line);
+        (gst_debug_add_log_function)(nullptr, nullptr, nullptr);
+    }
+    DebugCapture(const DebugCapture &) = delete;
+    DebugCapture &operator=(const DebugCapture &) = delete;
+
+    std::vector<std::string> lines()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return lines_;
+    }
+
+private:
+    static void keep_line(GstDebugCategory *category, GstDebugLevel level, const gchar *, const gchar *, gint,
+                          GObject *, GstDebugMessage *message, gpointer data)
+    {
+        const std::string name = gst_debug_category_get_name(category);
+        if (name != "sorvasink" && name != "sorva")
+            return;
+        auto *self = static_cast<DebugCapture *>(data);
+        std::string level_name = gst_debug_level_get_name(level);  // padded with blanks
+        level_name.erase(level_name.find_last_not_of(' ') + 1);
+        const std::lock_guard<std::mutex> hold(self->lock_);
+        self->lines_.push_back(level_name + " " + name + ": " + gst_debug_message_get(message));
+    }
+
+    gboolean was_active_;
+    std::mutex lock_;
+    std::vector<std::string> lines_;
+};
+
 // A window the RIVA 128's scaler cannot shrink to: the driver's refusal
 // with its own words, and the pipeline ends; the overlay is free again
 // for the next one.
@@ -337,11 +386,28 @@ TEST(SorvaSink, CapsOfferOnlySizesVideoMemoryHolds)
     EXPECT_EQ(ready_caps("machine=sim:nvidia"),
               "video/x-raw, format=(string){ YUY2, UYVY }, width=(int)[ 4, 2046 ], height=(int)[ 4, 2046 ], "
               "framerate=(fraction)[ 0/1, 2147483647/1 ]");
+}
+
+// Caps the card cannot show end the stream in negotiation, and the sink
+// says at INFO that it refused them.
+TEST(SorvaSink, CapsBeyondVideoMemoryAreRefusedInNegotiation)
+{
+    DebugCapture capture;
     const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=1920,height=1080 "
                                        "! sorvasink name=sink machine=sim:riva128");
     EXPECT_FALSE(run.eos);
     ASSERT_FALSE(run.errors.empty());
     EXPECT_NE(run.errors[0].debug.find("not-negotiated"), std::string::npos) << run.errors[0].debug;
+    const std::vector<std::string> lines = capture.lines();
+    EXPECT_GT(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string &l) {
+                                return l.rfind("INFO sorvasink: refused video/x-raw, format=(string)YUY2, "
+                                               "width=(int)1920, height=(int)1080",
+                                               0) == 0 &&
+                                       l.find(": not among the driver's formats and the sizes its video memory "
+                                              "holds") != std::string::npos;
+                            }),
+              0);
 }
 
 TEST(SorvaSink, SecondSinkOfTheProcessPostsEbusy)
@@ -878,26 +944,6 @@ TEST(SorvaSink, OutputsThatCannotBeWrittenAreErrors)
     EXPECT_EQ(names, (std::vector<std::string>{"shot-00000.png", "shot-00001.png", "trace.txt"}));
 }
 
-// The lines of the sorvasink and sorva debug categories while a pipeline
-// runs, "LEVEL category: text".
-struct DebugLines {
-    std::mutex lock;
-    std::vector<std::string> lines;
-};
-
-void keep_line(GstDebugCategory *category, GstDebugLevel level, const gchar *, const gchar *, gint, GObject *,
-               GstDebugMessage *message, gpointer data)
-{
-    const std::string name = gst_debug_category_get_name(category);
-    if (name != "sorvasink" && name != "sorva")
-        return;
-    auto *kept = static_cast<DebugLines *>(data);
-    const std::lock_guard<std::mutex> hold(kept->lock);
-    std::string level_name = gst_debug_level_get_name(level);  // padded with blanks
-    level_name.erase(level_name.find_last_not_of(' ') + 1);
-    kept->lines.push_back(level_name + " " + name + ": " + gst_debug_message_get(message));
-}
-
 size_t lines_with(const std::vector<std::string> &lines, const std::string &start, const std::string &part)
 {
     return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
@@ -910,15 +956,7 @@ size_t lines_with(const std::vector<std::string> &lines, const std::string &star
 // own lines once prefixed.
 TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
 {
-    DebugLines kept;
-    // The functions themselves, not GStreamer's macros of the same names
-    // (which compare a function pointer with a void pointer); to them a
-    // null function is the default log function.
-    (gst_debug_remove_log_function)(nullptr);
-    (gst_debug_add_log_function)(keep_line, &kept, nullptr);
-    const gboolean was_active = gst_debug_is_active();
-    gst_debug_set_active(TRUE);
-    gst_debug_set_threshold_from_string("sorvasink:5,sorva:6", TRUE);
+    DebugCapture capture;
     GstElement *pipeline = gst_parse_launch("videotestsrc num-buffers=4 ! capsfilter name=f "
                                             "caps=video/x-raw,format=YUY2,width=64,height=48 ! "
                                             "sorvasink name=sink machine=sim:radeon", nullptr);
@@ -950,24 +988,19 @@ TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
     gst_object_unref(pad);
     gst_object_unref(filter);
     gst_object_unref(pipeline);
-    gst_debug_set_threshold_from_string("sorvasink:0,sorva:0", TRUE);
-    gst_debug_set_active(was_active);
-    (gst_debug_remove_log_function)(keep_line);
-    (gst_debug_add_log_function)(nullptr, nullptr, nullptr);
-
-    const std::lock_guard<std::mutex> hold(kept.lock);
-    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: ", "opened the driver \"BES driver for Radeon cards\" (1002:5144)"), 1u);
-    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: negotiated video/x-raw", "format=(string)YUY2"), 2u);
-    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: 64x48 YUY2 in a 64x48+0+0 window, 3 buffers: granted 3 buffers",
+    const std::vector<std::string> lines = capture.lines();
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: ", "opened the driver \"BES driver for Radeon cards\" (1002:5144)"), 1u);
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: negotiated video/x-raw", "format=(string)YUY2"), 2u);
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: 64x48 YUY2 in a 64x48+0+0 window, 3 buffers: granted 3 buffers",
                          ""),
               1u);
-    EXPECT_EQ(lines_with(kept.lines, "INFO sorvasink: 80x60 YUY2 in a 80x60+0+0 window, 3 buffers: granted 3 buffers",
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: 80x60 YUY2 in a 80x60+0+0 window, 3 buffers: granted 3 buffers",
                          ""),
               1u);
-    EXPECT_EQ(lines_with(kept.lines, "DEBUG sorvasink: frame at ", ""), 4u);
-    EXPECT_GT(lines_with(kept.lines, "LOG sorva: sorvalib: ", ""), 0u);
-    EXPECT_EQ(lines_with(kept.lines, "", "sorvalib: sorvalib:"), 0u);
-    EXPECT_EQ(lines_with(kept.lines, "", "radeon: [radeon]"), 0u);
+    EXPECT_EQ(lines_with(lines, "DEBUG sorvasink: frame at ", ""), 4u);
+    EXPECT_GT(lines_with(lines, "LOG sorva: sorvalib: ", ""), 0u);
+    EXPECT_EQ(lines_with(lines, "", "sorvalib: sorvalib:"), 0u);
+    EXPECT_EQ(lines_with(lines, "", "radeon: [radeon]"), 0u);
 }
 
 // The sorvasink column of the comparison with GStreamer's own sinks in
