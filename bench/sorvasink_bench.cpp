@@ -115,8 +115,9 @@ long resident_kib()
 
 // Resident memory over a long run of small frames into sorvasink with
 // flips and no trace asked for: sampled every 100,000 frames at the sink's
-// pad, from the first sample on.  Flat means the per-frame path keeps
-// nothing (the virtual machine keeping a trace nobody asked for grows it).
+// pad, the growth counted from the second sample on.  Flat means the per-frame path keeps
+// nothing (the sink drops the virtual machine's trace when none is asked
+// for).
 void BM_SorvasinkResidentMemory(benchmark::State &state)
 {
     const auto frames = static_cast<long>(state.range(0));
@@ -156,14 +157,17 @@ void BM_SorvasinkResidentMemory(benchmark::State &state)
         gst_object_unref(pad);
         gst_object_unref(sink);
         gst_object_unref(pipeline);
-        if (!ok || samples.kib.size() < 2) {
+        if (!ok || samples.kib.size() < 3) {
             state.SkipWithError("the long run failed");
             return;
         }
-        state.counters["rss_first_MiB"] = double(samples.kib.front()) / 1024;
+        // The first 100,000 frames warm the pools and caches up.
+        const long warm = samples.kib[1];
+        state.counters["rss_at_first_frame_MiB"] = double(samples.kib.front()) / 1024;
+        state.counters["rss_warm_MiB"] = double(warm) / 1024;
         state.counters["rss_last_MiB"] = double(samples.kib.back()) / 1024;
         state.counters["growth_KiB_per_100k_frames"] =
-            double(samples.kib.back() - samples.kib.front()) / double(samples.kib.size() - 1);
+            double(samples.kib.back() - warm) / double(samples.kib.size() - 2);
     }
 }
 

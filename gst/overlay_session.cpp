@@ -407,6 +407,10 @@ bool OverlaySession::show(const GstVideoFrame &frame, Failure &failure)
 {
     if (!display(frame, failure))
         return false;
+    // The machine is this session's own: a trace nobody asked for is
+    // dropped as it grows, so that memory stays flat over long runs.
+    if (machine_ != nullptr && trace_location_.empty())
+        sorva_sim_clear_trace(machine_);
     GST_DEBUG("frame %u in buffer %d", shown_, on_screen_);
     const bool written = write_screenshot(failure);
     ++shown_;
