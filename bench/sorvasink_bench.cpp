@@ -6,7 +6,8 @@
 // driver's frame flip through the virtual card's traced register path;
 // with one buffer the driver flips nothing.  The last lines give, per
 // size, the fps ratio and that extra cost per frame in copies of one frame
-// (memcpy of the same bytes; the copy's goal: at most 1.0).
+// (memcpy of the same bytes; the copy's goal: at most 1.0).  A last run
+// follows resident memory over a million frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -98,6 +99,78 @@ void BM_FrameCopy(benchmark::State &state)
     }
 }
 
+// Resident memory of this process in KiB (VmRSS), 0 when unknown.
+long resident_kib()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    long kib = 0;
+    for (char line[256]; std::fgets(line, sizeof line, status) != nullptr;)
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
+}
+
+// Resident memory over a long run of small frames into sorvasink with
+// flips and no trace asked for: sampled every 100,000 frames at the sink's
+// pad, the growth counted from the second sample on.  Flat means the per-frame path keeps
+// nothing (the sink drops the virtual machine's trace when none is asked
+// for).
+void BM_SorvasinkResidentMemory(benchmark::State &state)
+{
+    const auto frames = static_cast<long>(state.range(0));
+    constexpr long every = 100000;
+    struct Samples {
+        long frames = 0;
+        std::vector<long> kib;
+    };
+    for (auto _ : state) {
+        Samples samples;
+        GstElement *pipeline = gst_parse_launch(
+            ("videotestsrc pattern=black num-buffers=" + std::to_string(frames) +
+             " ! video/x-raw,format=YUY2,width=64,height=48 ! sorvasink name=sink sync=false machine=sim:radeon")
+                .c_str(),
+            nullptr);
+        GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+        GstPad *pad = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                          +[](GstPad *, GstPadProbeInfo *, gpointer data) {
+                              auto *s = static_cast<Samples *>(data);
+                              if (s->frames++ % every == 0)
+                                  s->kib.push_back(resident_kib());
+                              return GST_PAD_PROBE_OK;
+                          },
+                          &samples, nullptr);
+        GstBus *bus = gst_element_get_bus(pipeline);
+        const auto start = std::chrono::steady_clock::now();
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        GstMessage *end = gst_bus_timed_pop_filtered(bus, 3600 * GST_SECOND,
+                                                     static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        const bool ok = end != nullptr && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+        if (end != nullptr)
+            gst_message_unref(end);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(bus);
+        gst_object_unref(pad);
+        gst_object_unref(sink);
+        gst_object_unref(pipeline);
+        if (!ok || samples.kib.size() < 3) {
+            state.SkipWithError("the long run failed");
+            return;
+        }
+        // The first 100,000 frames warm the pools and caches up.
+        const long warm = samples.kib[1];
+        state.counters["rss_at_first_frame_MiB"] = double(samples.kib.front()) / 1024;
+        state.counters["rss_warm_MiB"] = double(warm) / 1024;
+        state.counters["rss_last_MiB"] = double(samples.kib.back()) / 1024;
+        state.counters["growth_KiB_per_100k_frames"] =
+            double(samples.kib.back() - warm) / double(samples.kib.size() - 2);
+    }
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Args({1280, 720})->Args({1920, 1080});
@@ -107,6 +180,7 @@ BENCHMARK(BM_Fakesink)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(BM_Sorvasink)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SorvasinkOneBuffer)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FrameCopy)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SorvasinkResidentMemory)->Arg(1000000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // Prints the runs as usual and, at the end, per size: sorvasink's fps over
 // fakesink's, and its extra time per frame in frame copies.

@@ -10,6 +10,10 @@
 
 namespace sorva_gst {
 
-void copy_frame(const GstVideoFrame &frame, const FrameLayout &layout, uint8_t *frame_buffer);
+// The copy starts at source pixel (src_x, src_y), which must be a multiple
+// of the format's chroma subsampling: the part of a frame that a window cut
+// at the desktop's edge shows.
+void copy_frame(const GstVideoFrame &frame, const FrameLayout &layout, uint8_t *frame_buffer, uint32_t src_x = 0,
+                uint32_t src_y = 0);
 
 }  // namespace sorva_gst

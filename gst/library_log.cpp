@@ -32,7 +32,14 @@ void handle_line(void *, int level, const char *source, const char *text)
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    GST_CAT_LEVEL_LOG(sorva_library_debug, debug_level(level), nullptr, "%s: %s", source, line.c_str());
+    // The library's lines carry their component's prefix ("sorvalib: ",
+    // "[radeon] "); only those without one get the source's name.
+    const std::string name = source != nullptr ? source : "";
+    const bool prefixed = line.rfind(name + ":", 0) == 0 || line.rfind("[", 0) == 0;
+    if (prefixed || name.empty())
+        GST_CAT_LEVEL_LOG(sorva_library_debug, debug_level(level), nullptr, "%s", line.c_str());
+    else
+        GST_CAT_LEVEL_LOG(sorva_library_debug, debug_level(level), nullptr, "%s: %s", source, line.c_str());
     if (capturing != nullptr && level <= SVL_LOG_WARNING && !line.empty())
         capturing->keep(line);
 }

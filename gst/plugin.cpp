@@ -15,4 +15,4 @@ gboolean plugin_init(GstPlugin *plugin)
 }  // namespace
 
 GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, sorva, "Video in the hardware overlay through sorva",
-                  plugin_init, SORVASINK_VERSION, "unknown", "sorva", "the sorva source tree")
+                  plugin_init, SORVASINK_VERSION, "LGPL", "sorva", "sorva, the overlay driver library for Radeon and NVIDIA cards")

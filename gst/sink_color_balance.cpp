@@ -29,9 +29,12 @@ bool control_of(const GstColorBalanceChannel *channel, PictureControl &control)
     return false;
 }
 
+// Before a driver is open, every control the element has.
 const GList *list_channels(GstColorBalance *balance)
 {
-    return state_of(GST_SORVA_SINK(balance)).channels;
+    SinkState &state = state_of(GST_SORVA_SINK(balance));
+    const std::lock_guard<std::mutex> hold(state.lock);
+    return state.session.is_open() ? state.listed : state.channels;
 }
 
 void set_value(GstColorBalance *balance, GstColorBalanceChannel *channel, gint value)
@@ -82,6 +85,32 @@ GList *new_color_balance_channels()
 void free_color_balance_channels(GList *channels)
 {
     g_list_free_full(channels, g_object_unref);
+}
+
+std::vector<PictureControl> picture_channels(const Controls &controls, uint32_t)
+{
+    static constexpr struct {
+        PictureControl control;
+        uint32_t bit;
+    } bits[] = {
+        {PictureControl::brightness, VEQ_CAP_BRIGHTNESS},
+        {PictureControl::contrast, VEQ_CAP_CONTRAST},
+        {PictureControl::saturation, VEQ_CAP_SATURATION},
+        {PictureControl::hue, VEQ_CAP_HUE},
+    };
+    std::vector<PictureControl> listed;
+    for (const auto &b : bits)
+        if (controls.equalizer & b.bit)
+            listed.push_back(b.control);
+    return listed;
+}
+
+GList *listed_channels(GList *all, const std::vector<PictureControl> &controls)
+{
+    GList *listed = nullptr;
+    for (PictureControl control : controls)
+        listed = g_list_append(listed, g_list_nth_data(all, static_cast<guint>(control)));
+    return listed;
 }
 
 void color_balance_changed(GstSorvaSink *sink, PictureControl control, int value)

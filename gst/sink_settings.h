@@ -22,11 +22,12 @@ struct PictureControls {
 
 struct SinkSettings {
     std::string machine;  // empty: the real hardware
+    std::string driver;   // empty: the first driver whose probe finds its card
     WindowRequest window;
     unsigned buffers = default_buffers;
     PictureControls picture;
     int colorkey = colorkey_off;  // 0xRRGGBB, or off
-    uint32_t deinterlace = 0;     // sorva_interlace_flag bits
+    uint32_t deinterlace = 0;     // sorva_interlace_flag bits; 0: as the caps say
     uint32_t deinterlace_pattern = 0;
     std::string screenshot_location;  // empty: none
     std::string trace_location;       // empty: none

@@ -28,16 +28,32 @@ struct SinkState {
     GstVideoInfo video{};
     GstBuffer *last_shown = nullptr;  // held, so that its address stays its own
     GList *channels = nullptr;        // GstColorBalanceChannel, one per control
+    GList *listed = nullptr;          // those of channels the open driver has (no references)
+    bool reopen = false;
+    uint32_t deinterlacing = 0;       // the flags the driver took last              // machine or driver changed in READY: opened anew at READY to PAUSED
     std::optional<FrameTiming> saved_timing;  // the user's, while screenshots keep every frame
 };
 
 SinkState &state_of(GstSorvaSink *sink);
 
-// Posts the failure as the element's error, or its warning.
-void post_error(GstSorvaSink *sink, const Failure &failure);
-void post_warning(GstSorvaSink *sink, const Failure &failure);
+// Posts the failure as the element's error, or its warning, with the
+// place in the source that found it (post_error and post_warning below).
+struct SourcePlace {
+    const char *file;
+    const char *function;
+    int line;
+};
+void post_error_at(GstSorvaSink *sink, const Failure &failure, SourcePlace place);
+void post_warning_at(GstSorvaSink *sink, const Failure &failure, SourcePlace place);
+#define SORVA_HERE (sorva_gst::SourcePlace{__FILE__, GST_FUNCTION, __LINE__})
+#define post_error(sink, failure) post_error_at(sink, failure, SORVA_HERE)
+#define post_warning(sink, failure) post_warning_at(sink, failure, SORVA_HERE)
 
 int &picture_value(PictureControls &picture, PictureControl control);
+// Gives the picture controls to the driver, keeping the values it holds
+// afterwards (a control it lacks: neutral, with a warning when asked for).
+// The state's lock is held.
+void apply_picture_controls(GstSorvaSink *sink, SinkState &state);
 // Stores the control's value and, with a playback configured, gives it to
 // the driver at once.  Takes the state's lock.
 void set_picture_control(GstSorvaSink *sink, PictureControl control, int value);

@@ -44,12 +44,17 @@ RunResult run_pipeline(const std::string &description)
     GstBus *bus = gst_element_get_bus(pipeline);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     const auto types = static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING |
-                                                   GST_MESSAGE_ASYNC_DONE);
+                                                   GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT);
     for (;;) {
         GstMessage *message = gst_bus_timed_pop_filtered(bus, run_limit, types);
         if (message == nullptr)
             break;
         const GstMessageType type = GST_MESSAGE_TYPE(message);
+        if (type == GST_MESSAGE_ELEMENT) {
+            gchar *text = gst_structure_to_string(gst_message_get_structure(message));
+            result.element_messages.emplace_back(text);
+            g_free(text);
+        }
         if (type == GST_MESSAGE_ASYNC_DONE && result.sink_caps.empty())
             result.sink_caps = caps_of(pipeline);
         if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_WARNING) {

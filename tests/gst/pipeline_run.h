@@ -23,6 +23,7 @@ struct RunResult {
     std::vector<BusError> errors;
     std::vector<std::string> warnings;
     std::string sink_caps;  // what the element named "sink" negotiated, if any
+    std::vector<std::string> element_messages;  // their structures, as strings
 };
 
 // The pipeline as gst-launch-1.0 takes it.

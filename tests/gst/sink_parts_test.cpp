@@ -159,8 +159,8 @@ TEST(Patterns, HoldOneNumberAtMost)
 TEST(Windows, ComeFromThePropertiesOrFillTheDesktopKeepingTheAspect)
 {
     const auto rect = [](const WindowRequest &r, const VideoShape &v, const DesktopSize &d) {
-        const sorva_rect_s w = place_window(r, v, d);
-        return std::vector<uint32_t>{w.x, w.y, w.w, w.h};
+        const WindowRect w = place_window(r, v, d);
+        return std::vector<uint32_t>{static_cast<uint32_t>(w.x), static_cast<uint32_t>(w.y), w.w, w.h};
     };
     EXPECT_EQ(rect({}, {640, 480}, {}), (std::vector<uint32_t>{0, 0, 640, 480}));
     EXPECT_EQ(rect({10, 20, 800, 0, false}, {640, 480}, {}), (std::vector<uint32_t>{10, 20, 800, 480}));
@@ -169,6 +169,105 @@ TEST(Windows, ComeFromThePropertiesOrFillTheDesktopKeepingTheAspect)
     EXPECT_EQ(rect({0, 0, 0, 0, true}, {1920, 1080}, {1024, 768}), (std::vector<uint32_t>{0, 96, 1024, 576}));
     EXPECT_EQ(rect({0, 0, 0, 0, true}, {720, 576, 64, 45}, {1280, 1024}), (std::vector<uint32_t>{0, 152, 1280, 720}));
     EXPECT_EQ(rect({0, 0, 0, 0, true}, {480, 640}, {1280, 1024}), (std::vector<uint32_t>{256, 0, 768, 1024}));
+}
+
+// The video's own size follows its pixel aspect ratio (the height kept
+// where the display ratio divides it), and a window of both sides given
+// letterboxes it, centred, unless force_aspect is off.
+struct PlacementCase {
+    WindowRequest request;
+    VideoShape video;
+    std::vector<int64_t> rect;  // x, y, w, h
+};
+
+class Placements : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placements, KeepTheDisplayAspectRatio)
+{
+    const WindowRect w = place_window(GetParam().request, GetParam().video, {1280, 1024});
+    EXPECT_EQ((std::vector<int64_t>{w.x, w.y, w.w, w.h}), GetParam().rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Placements,
+    testing::Values(
+        PlacementCase{{}, {320, 240, 2, 1}, {0, 0, 640, 240}},
+        PlacementCase{{}, {720, 480, 8, 9}, {0, 0, 640, 480}},      // 4:3 from 720x480
+        PlacementCase{{}, {720, 480, 32, 27}, {0, 0, 720, 405}},    // 16:9: 9 does not divide 480, the width kept
+        PlacementCase{{5, 6, 0, 0, false, false}, {320, 240, 2, 1}, {5, 6, 640, 240}},
+        PlacementCase{{10, 20, 640, 480, false, true}, {320, 240, 2, 1}, {10, 140, 640, 240}},
+        PlacementCase{{10, 20, 640, 480, false, false}, {320, 240, 2, 1}, {10, 20, 640, 480}},
+        PlacementCase{{0, 0, 640, 480, false, true}, {720, 480, 32, 27}, {0, 60, 640, 360}},
+        PlacementCase{{-100, -50, 400, 400, false, true}, {320, 240, 1, 1}, {-100, 0, 400, 300}},
+        PlacementCase{{0, 0, 400, 0, false, true}, {320, 240, 1, 1}, {0, 0, 400, 240}},  // one side: stretched
+        PlacementCase{{}, {0, 0, 1, 1}, {0, 0, 0, 0}}));  // no picture: no window, no division by zero
+
+// The window cut at the desktop's edges: the source from the pixel the
+// edge meets, rounded down to the chroma subsampling, and no more than
+// what shows.
+struct CutCase {
+    WindowRect window;
+    uint32_t align;
+    bool visible;
+    std::vector<uint32_t> src, dest;  // x, y, w, h
+};
+
+class Cuts : public testing::TestWithParam<CutCase> {};
+
+TEST_P(Cuts, ShowThePartOnTheDesktop)
+{
+    const CutCase &c = GetParam();
+    const ShownWindow shown = shown_window(c.window, {320, 240}, {1024, 768}, c.align, c.align);
+    ASSERT_EQ(shown.visible, c.visible);
+    if (!c.visible)
+        return;
+    EXPECT_EQ((std::vector<uint32_t>{shown.src.x, shown.src.y, shown.src.w, shown.src.h}), c.src);
+    EXPECT_EQ((std::vector<uint32_t>{shown.dest.x, shown.dest.y, shown.dest.w, shown.dest.h}), c.dest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cuts,
+    testing::Values(CutCase{{10, 20, 640, 480}, 2, true, {0, 0, 320, 240}, {10, 20, 640, 480}},
+                    CutCase{{-100, -40, 640, 480}, 1, true, {50, 20, 270, 220}, {0, 0, 540, 440}},
+                    CutCase{{-101, 0, 640, 480}, 2, true, {50, 0, 270, 240}, {0, 0, 539, 480}},  // 50.5 down to 50
+                    CutCase{{-6, 0, 320, 240}, 4, true, {4, 0, 316, 240}, {0, 0, 314, 240}},
+                    CutCase{{800, 600, 640, 480}, 1, true, {0, 0, 112, 84}, {800, 600, 224, 168}},
+                    CutCase{{-640, 0, 640, 480}, 1, false, {}, {}},
+                    CutCase{{1024, 0, 640, 480}, 1, false, {}, {}},
+                    CutCase{{0, 768, 640, 480}, 1, false, {}, {}}));
+
+// A frame copied from a source pixel on: each plane from its own
+// subsampled line and column.
+TEST(Copies, StartAtTheCutSourcePixel)
+{
+    GstVideoInfo info;
+    ASSERT_TRUE(gst_video_info_set_format(&info, GST_VIDEO_FORMAT_I420, 16, 8));
+    std::vector<uint8_t> source(GST_VIDEO_INFO_SIZE(&info));
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i);
+    GstBuffer *buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, source.data(), source.size(), 0,
+                                                    source.size(), nullptr, nullptr);
+    GstVideoFrame frame;
+    ASSERT_TRUE(gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ));
+    FrameLayout layout;
+    layout.count = 3;
+    layout.planes[0] = {0, 12, 12, 4, 0};
+    layout.planes[1] = {48, 6, 6, 2, 1};
+    layout.planes[2] = {60, 6, 6, 2, 2};
+    std::vector<uint8_t> target(72, 0xEE);
+    copy_frame(frame, layout, target.data(), 4, 4);
+    gst_video_frame_unmap(&frame);
+    gst_buffer_unref(buffer);
+    // I420 16x8: Y at 0 (stride 16), U at 128 (stride 8), V at 160.
+    std::vector<uint8_t> expected;
+    for (int row = 4; row < 8; ++row)
+        for (int col = 4; col < 16; ++col)
+            expected.push_back(static_cast<uint8_t>(row * 16 + col));
+    for (int base : {128, 160})
+        for (int row = 2; row < 4; ++row)
+            for (int col = 2; col < 8; ++col)
+                expected.push_back(static_cast<uint8_t>(base + row * 8 + col));
+    EXPECT_EQ(target, expected);
 }
 
 TEST(Machines, AreAPresetAndItsOverrides)

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include <gst/video/colorbalance.h>
+#include <gst/video/navigation.h>
+#include <gst/video/videooverlay.h>
 #include <gtest/gtest.h>
 
 #include "tests/gst/pipeline_run.h"
@@ -273,25 +276,138 @@ TEST(SorvaSink, ColourKeyShowsTheVideoWhereTheDesktopHasTheKey)
     EXPECT_EQ(count_colour(after, window, {255, 0, 255}), 0u);
 }
 
-// A frame larger than the card's memory leaves room for: the driver's
-// refusal with its own words, and the pipeline ends; the overlay is free
-// again for the next one.
+// The lines of the sorvasink and sorva debug categories while it lives,
+// "LEVEL category: text", in place of GStreamer's own output.
+class DebugCapture {
+public:
+    DebugCapture() : was_active_(gst_debug_is_active())
+    {
+        // The functions themselves, not GStreamer's macros of the same
+        // names (which compare a function pointer with a void pointer); to
+        // them a null function is the default log function.
+        (gst_debug_remove_log_function)(nullptr);
+        (gst_debug_add_log_function)(keep_line, this, nullptr);
+        gst_debug_set_active(TRUE);
+        gst_debug_set_threshold_from_string("sorvasink:5,sorva:6", TRUE);
+    }
+    ~DebugCapture()
+    {
+        gst_debug_set_threshold_from_string("sorvasink:0,sorva:0", TRUE);
+        gst_debug_set_active(was_active_);
+        (gst_debug_remove_log_function)(keep_line);
+        (gst_debug_add_log_function)(nullptr, nullptr, nullptr);
+    }
+    DebugCapture(const DebugCapture &) = delete;
+    DebugCapture &operator=(const DebugCapture &) = delete;
+
+    std::vector<std::string> lines()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return lines_;
+    }
+
+private:
+    static void keep_line(GstDebugCategory *category, GstDebugLevel level, const gchar *, const gchar *, gint,
+                          GObject *, GstDebugMessage *message, gpointer data)
+    {
+        const std::string name = gst_debug_category_get_name(category);
+        if (name != "sorvasink" && name != "sorva")
+            return;
+        auto *self = static_cast<DebugCapture *>(data);
+        std::string level_name = gst_debug_level_get_name(level);  // padded with blanks
+        level_name.erase(level_name.find_last_not_of(' ') + 1);
+        const std::lock_guard<std::mutex> hold(self->lock_);
+        self->lines_.push_back(level_name + " " + name + ": " + gst_debug_message_get(message));
+    }
+
+    gboolean was_active_;
+    std::mutex lock_;
+    std::vector<std::string> lines_;
+};
+
+// A window the RIVA 128's scaler cannot shrink to: the driver's refusal
+// with its own words, and the pipeline ends; the overlay is free again
+// for the next one.
 TEST(SorvaSink, RefusedConfigurationPostsTheDriversTextAndEnds)
 {
-    const RunResult run = run_pipeline("videotestsrc num-buffers=3 ! video/x-raw,format=YUY2,width=2046,height=2046 "
-                                       "! sorvasink name=sink machine=\"sim:nvidia --vram 8\"");
+    const RunResult run = run_pipeline("videotestsrc num-buffers=3 ! video/x-raw,format=YUY2,width=100,height=50 "
+                                       "! sorvasink name=sink machine=sim:riva128 force-aspect-ratio=false width=1 "
+                                       "height=1");
     EXPECT_FALSE(run.eos);
     ASSERT_FALSE(run.errors.empty());
     const BusError &e = run.errors.front();
     EXPECT_EQ(e.domain, GST_RESOURCE_ERROR);
     EXPECT_EQ(e.code, GST_RESOURCE_ERROR_SETTINGS);
     EXPECT_EQ(e.source, "sink");
-    EXPECT_EQ(e.message, "svlConfigPlayback refused 2046x2046 YUY2 in a 2046x2046+0+0 window, 3 buffers: Invalid "
-                         "argument (22) (driver: [nvidia_vid] a frame of 8380416 bytes does not fit the overlay area "
-                         "of 8192000 bytes)");
-    EXPECT_EQ(e.debug.substr(e.debug.find('\n') + 1),
-              "[nvidia_vid] a frame of 8380416 bytes does not fit the overlay area of 8192000 bytes");
+    EXPECT_EQ(e.message, "svlConfigPlayback refused 100x50 YUY2 in a 1x1+0+0 window, 3 buffers: Invalid argument "
+                         "(22) (driver: [nvidia_vid] cannot show a 100x50 source in a 1x1 window)");
+    EXPECT_EQ(e.debug.substr(e.debug.find('\n') + 1), "[nvidia_vid] cannot show a 100x50 source in a 1x1 window");
+    // The place is where the element met the refusal, not where it posts.
+    EXPECT_NE(e.debug.find("sorva_sink.cpp("), std::string::npos) << e.debug;
+    EXPECT_NE(e.debug.find("): set_caps ()"), std::string::npos) << e.debug;
     expect_clean_end(run_pipeline("videotestsrc num-buffers=1 ! sorvasink machine=sim:nvidia"));
+}
+
+// The sink's caps in READY, as a string.
+std::string ready_caps(const std::string &properties)
+{
+    GstElement *sink = gst_parse_launch(("sorvasink " + properties).c_str(), nullptr);
+    if (sink == nullptr || gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        return "";
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    GstCaps *caps = gst_pad_query_caps(pad, nullptr);
+    gchar *text = gst_caps_to_string(caps);
+    std::string result = text;
+    g_free(text);
+    gst_caps_unref(caps);
+    gst_object_unref(pad);
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return result;
+}
+
+// The RIVA 128 of 4 MiB keeps 1 MiB for the overlay (sources from 4x4): a line of a
+// quarter, a half, three quarters or all of 2046 pixels is 1024, 2048,
+// 3072 or 4096 bytes (64-byte pitch), so 1024, 512, 341 and 256 lines
+// fit.  A 1920x1080 frame is not offered; the GeForce2's 32 MiB hold the
+// largest source.
+TEST(SorvaSink, CapsOfferOnlySizesVideoMemoryHolds)
+{
+    const std::string band = ", framerate=(fraction)[ 0/1, 2147483647/1 ]; ";
+    std::string expected;
+    for (const char *format : {"YUY2", "UYVY"})
+        for (const char *sizes : {"width=(int)[ 4, 511 ], height=(int)[ 4, 1024 ]",
+                                  "width=(int)[ 512, 1023 ], height=(int)[ 4, 512 ]",
+                                  "width=(int)[ 1024, 1534 ], height=(int)[ 4, 341 ]",
+                                  "width=(int)[ 1535, 2046 ], height=(int)[ 4, 256 ]"})
+            expected += std::string("video/x-raw, format=(string){ ") + format + " }, " + sizes + band;
+    expected.resize(expected.size() - 2);
+    EXPECT_EQ(ready_caps("machine=sim:riva128"), expected);
+    EXPECT_EQ(ready_caps("machine=sim:nvidia"),
+              "video/x-raw, format=(string){ YUY2, UYVY }, width=(int)[ 4, 2046 ], height=(int)[ 4, 2046 ], "
+              "framerate=(fraction)[ 0/1, 2147483647/1 ]");
+}
+
+// Caps the card cannot show end the stream in negotiation, and the sink
+// says at INFO that it refused them.
+TEST(SorvaSink, CapsBeyondVideoMemoryAreRefusedInNegotiation)
+{
+    DebugCapture capture;
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=1920,height=1080 "
+                                       "! sorvasink name=sink machine=sim:riva128");
+    EXPECT_FALSE(run.eos);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_NE(run.errors[0].debug.find("not-negotiated"), std::string::npos) << run.errors[0].debug;
+    const std::vector<std::string> lines = capture.lines();
+    EXPECT_GT(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string &l) {
+                                return l.rfind("INFO sorvasink: refused video/x-raw, format=(string)YUY2, "
+                                               "width=(int)1920, height=(int)1080",
+                                               0) == 0 &&
+                                       l.find(": not among the driver's formats and the sizes its video memory "
+                                              "holds") != std::string::npos;
+                            }),
+              0);
 }
 
 TEST(SorvaSink, SecondSinkOfTheProcessPostsEbusy)
@@ -324,7 +440,9 @@ TEST(SorvaSink, DeinterlaceTheDriverLacksIsAWarning)
     EXPECT_TRUE(plain.warnings.empty());
     const RunResult nvidia = run_pipeline(frame + "machine=sim:nvidia deinterlace=interlaced");
     expect_clean_end(nvidia);
-    EXPECT_EQ(nvidia.warnings, std::vector<std::string>{"svlPlaybackSetDeint: Function not implemented (38)"});
+    EXPECT_EQ(nvidia.warnings, std::vector<std::string>{"deinterlace: the driver \"NVIDIA RIVA OVERLAY DRIVER\" has "
+                                                        "no deinterlacing: svlPlaybackSetDeint: Function not "
+                                                        "implemented (38)"});
 }
 
 struct StartRefusal {
@@ -382,6 +500,561 @@ TEST(SorvaSink, TraceLocationHoldsTheRegisterTraceAtStop)
     ASSERT_GE(control_writes.size(), 2u);
     EXPECT_NE(control_writes[control_writes.size() - 2], "80000000");
     EXPECT_EQ(control_writes.back(), "80000000");
+}
+
+// A frame of packed RGB from GStreamer, its stride dropped.
+RgbImage rgb_of(const RawFrame &frame)
+{
+    const GstVideoInfo &info = frame.info;
+    RgbImage picture(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+    const auto stride = static_cast<size_t>(GST_VIDEO_INFO_PLANE_STRIDE(&info, 0));
+    for (unsigned y = 0; y < picture.height; ++y)
+        std::copy_n(frame.bytes.data() + GST_VIDEO_INFO_PLANE_OFFSET(&info, 0) + y * stride, picture.width * 3,
+                    picture.pixels.begin() + size_t{y} * picture.width * 3);
+    return picture;
+}
+
+// The first frame of the source through GStreamer's own elements, in RGB.
+RgbImage gstreamer_picture(const std::string &source, const std::string &elements)
+{
+    const std::vector<RawFrame> frames =
+        pull_frames(source + " ! " + elements + " ! videoconvert ! video/x-raw,format=RGB");
+    return frames.empty() ? RgbImage{} : rgb_of(frames.front());
+}
+
+double picture_psnr(const RgbImage &screen, const Window &w, const RgbImage &reference)
+{
+    if (reference.width != w.width || reference.height != w.height || screen.width < w.x + w.width ||
+        screen.height < w.y + w.height)
+        return 0;
+    return sorva::reference::psnr(sorva::reference::crop(screen, w.x, w.y, w.width, w.height), reference).worst();
+}
+
+// Anamorphic sources: the window's size from the pixel aspect ratio, and
+// inside a window of given size either letterboxed (force-aspect-ratio, the
+// default) or stretched, against GStreamer's videoscale (with add-borders
+// for the letterbox) and videobox cutting the borders off.  The rectangles
+// are worked out by hand: 320x240 at 2/1 is 8:3, 720x480 at 8/9 is 4:3 and
+// at 32/27 16:9.  Floors: the first correct run less half a dB; a picture
+// misplaced by two pixels each way parts at 24 to 28 dB.
+struct AspectCase {
+    const char *name;
+    const char *caps;
+    const char *properties;
+    Window shown;
+    const char *reference;  // videoscale's caps and videobox's cut
+    double floor;
+};
+
+class Anamorphic : public testing::TestWithParam<AspectCase> {};
+
+TEST_P(Anamorphic, ShowsAsGStreamerScalesIt)
+{
+    const AspectCase &c = GetParam();
+    const fs::path dir = output_dir();
+    const std::string source = std::string("videotestsrc num-buffers=1 pattern=ball ! video/x-raw,format=YUY2,") +
+                               c.caps;
+    expect_clean_end(run_pipeline(source + " ! sorvasink machine=sim:radeon " + c.properties + shots(dir)));
+    const RgbImage reference = gstreamer_picture(source, c.reference);
+    ASSERT_EQ(reference.width, c.shown.width);
+    ASSERT_EQ(reference.height, c.shown.height);
+    const RgbImage screen = read_png(shot(dir, 0));
+    EXPECT_GE(picture_psnr(screen, c.shown, reference), c.floor);
+    const Window shifted{c.shown.x + 2, c.shown.y + 2, c.shown.width, c.shown.height};
+    EXPECT_LT(picture_psnr(screen, shifted, reference), c.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Anamorphic,
+    testing::Values(
+        AspectCase{"Par2to1OwnSize", "width=320,height=240,pixel-aspect-ratio=2/1", "", {0, 0, 640, 240},
+                   "videoscale ! video/x-raw,width=640,height=240,pixel-aspect-ratio=1/1", 40.2},
+        AspectCase{"Par2to1Letterboxed", "width=320,height=240,pixel-aspect-ratio=2/1",
+                   "x=32 y=16 width=640 height=480", {32, 136, 640, 240},
+                   "videoscale add-borders=true ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1 ! "
+                   "videobox top=120 bottom=120", 40.2},
+        AspectCase{"Par2to1Stretched", "width=320,height=240,pixel-aspect-ratio=2/1",
+                   "x=32 y=16 width=640 height=480 force-aspect-ratio=false", {32, 16, 640, 480},
+                   "videoscale add-borders=false ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.5},
+        AspectCase{"Par8to9OwnSize", "width=720,height=480,pixel-aspect-ratio=8/9", "", {0, 0, 640, 480},
+                   "videoscale ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.3},
+        AspectCase{"Par8to9Pillarboxed", "width=720,height=480,pixel-aspect-ratio=8/9",
+                   "x=100 y=50 width=800 height=480", {180, 50, 640, 480},
+                   "videoscale add-borders=true ! video/x-raw,width=800,height=480,pixel-aspect-ratio=1/1 ! "
+                   "videobox left=80 right=80", 46.3},
+        AspectCase{"Par32to27OwnSize", "width=720,height=480,pixel-aspect-ratio=32/27", "", {0, 0, 720, 405},
+                   "videoscale ! video/x-raw,width=720,height=405,pixel-aspect-ratio=1/1", 45.7},
+        AspectCase{"Par32to27Letterboxed", "width=720,height=480,pixel-aspect-ratio=32/27",
+                   "width=640 height=480", {0, 60, 640, 360},
+                   "videoscale add-borders=true ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1 ! "
+                   "videobox top=60 bottom=60", 44.4},
+        AspectCase{"Par32to27Stretched", "width=720,height=480,pixel-aspect-ratio=32/27",
+                   "width=640 height=480 force-aspect-ratio=false", {0, 0, 640, 480},
+                   "videoscale add-borders=false ! video/x-raw,width=640,height=480,pixel-aspect-ratio=1/1", 46.3}),
+    [](const testing::TestParamInfo<AspectCase> &p) { return std::string(p.param.name); });
+
+// The render rectangle set while PLAYING, from a probe at the fifth
+// buffer (before the sink takes it): the first four screenshots show the
+// video's own window, the next four the new one, 480x360 from x = -120,
+// whose left quarter is cut at the desktop's edge.
+TEST(SorvaSink, RenderRectangleMovesTheWindowWhilePlaying)
+{
+    const fs::path dir = output_dir();
+    const std::string source = "videotestsrc num-buffers=8 pattern=ball ! video/x-raw,format=YUY2,width=320,height=240";
+    GstElement *pipeline =
+        gst_parse_launch((source + " ! sorvasink name=sink machine=sim:radeon" + shots(dir)).c_str(), nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    struct Probe {
+        GstElement *sink;
+        int buffers = 0;
+    } probe{sink};
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                      +[](GstPad *, GstPadProbeInfo *, gpointer data) {
+                          auto *p = static_cast<Probe *>(data);
+                          if (++p->buffers == 5)
+                              gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(p->sink), -120, 100, 480, 360);
+                          return GST_PAD_PROBE_OK;
+                      },
+                      &probe, nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    gint x = 0, y = 0;
+    guint width = 0, height = 0;
+    g_object_get(sink, "x", &x, "y", &y, "width", &width, "height", &height, nullptr);
+    EXPECT_EQ(std::vector<int>({x, y, static_cast<int>(width), static_cast<int>(height)}),
+              std::vector<int>({-120, 100, 480, 360}));
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(pad);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+
+    const std::vector<RawFrame> frames = pull_frames(source);
+    ASSERT_EQ(frames.size(), 8u);
+    expect_shots(dir, 8);
+    // The ball moves from frame to frame: each screenshot against its own.
+    const std::vector<RawFrame> scaled =
+        pull_frames(source + " ! videoscale ! video/x-raw,width=480,height=360 ! videobox left=120 ! videoconvert ! "
+                             "video/x-raw,format=RGB");
+    ASSERT_EQ(scaled.size(), 8u);
+    for (unsigned n = 0; n < 8; ++n) {
+        const RgbImage screen = read_png(shot(dir, n));
+        if (n < 4) {
+            EXPECT_GE(window_psnr(screen, 0, 0, frames[n], 320, 240), radeon_unscaled_floor) << "frame " << n;
+        } else {
+            EXPECT_GE(picture_psnr(screen, {0, 100, 360, 360}, rgb_of(scaled[n])), 33.0) << "frame " << n;
+            EXPECT_LT(picture_psnr(screen, {0, 0, 320, 240}, rgb_of(pull_frames(source + " ! videoconvert ! "
+                                                                                   "video/x-raw,format=RGB")[n])),
+                      radeon_unscaled_floor)
+                << "frame " << n << " still in the old window";
+        }
+    }
+}
+
+// Properties the stream holds refuse a change while it plays, with a
+// warning, and keep the value in force; the window's may change.
+TEST(SorvaSink, PropertiesHeldByTheStreamRefuseChangesWhilePlaying)
+{
+    GstElement *pipeline = gst_parse_launch("videotestsrc is-live=true ! sorvasink name=sink machine=sim:radeon", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    g_object_set(sink, "machine", "sim:nvidia", "driver", "nvidia", "buffers", 5u, "screenshot-location", "a.png",
+                 "trace-location", "a.trace", "x", 10, nullptr);
+    gchar *machine = nullptr, *driver = nullptr, *screenshots = nullptr, *trace = nullptr;
+    guint buffers = 0;
+    gint x = 0;
+    g_object_get(sink, "machine", &machine, "driver", &driver, "buffers", &buffers, "screenshot-location",
+                 &screenshots, "trace-location", &trace, "x", &x, nullptr);
+    EXPECT_STREQ(machine, "sim:radeon");
+    EXPECT_STREQ(driver, "");
+    EXPECT_EQ(buffers, 3u);
+    EXPECT_EQ(screenshots, nullptr);
+    EXPECT_EQ(trace, nullptr);
+    EXPECT_EQ(x, 10);
+    g_free(machine);
+    g_free(driver);
+    g_free(screenshots);
+    g_free(trace);
+    std::vector<std::string> warnings;
+    GstBus *bus = gst_element_get_bus(pipeline);
+    while (GstMessage *m = gst_bus_pop_filtered(bus, GST_MESSAGE_WARNING)) {
+        GError *error = nullptr;
+        gst_message_parse_warning(m, &error, nullptr);
+        warnings.emplace_back(error->message);
+        g_error_free(error);
+        gst_message_unref(m);
+    }
+    const std::string tail = " can only change in the NULL or READY state: it keeps the value in force";
+    EXPECT_EQ(warnings, (std::vector<std::string>{"machine" + tail, "driver" + tail, "buffers" + tail,
+                                                  "screenshot-location" + tail, "trace-location" + tail}));
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// The trace's writes to OV0_SCALE_CNTL (0x420) and
+// OV0_DEINTERLACE_PATTERN (0x474), "OFFSET VALUE" each, in order.
+std::vector<std::string> deinterlace_writes(const fs::path &trace)
+{
+    std::vector<std::string> writes;
+    std::FILE *file = std::fopen(trace.c_str(), "r");
+    if (file == nullptr)
+        return writes;
+    for (char line[256]; std::fgets(line, sizeof line, file) != nullptr;)
+        if (std::strncmp(line, "W32 000420 ", 11) == 0 || std::strncmp(line, "W32 000474 ", 11) == 0)
+            writes.emplace_back(line + 4, 15);
+    std::fclose(file);
+    return writes;
+}
+
+// Interlaced caps set the Radeon's deinterlacing by themselves: the
+// deinterlace bit (12) of OV0_SCALE_CNTL and the field pattern, 0x900AAAAA
+// for the top (even) field first, 0x00055555 for the bottom field first,
+// which the playback start loads again.  The driver's own default, from
+// its start, is the even-first pattern with the bit on; progressive caps
+// leave it so.  The property overrides the caps.  Before them: the
+// driver's start, the overlay-off writes of the sink's one trial layout at
+// open and of the configuration; after them the start of playback and its
+// end.
+struct InterlaceCase {
+    const char *name;
+    const char *caps;
+    const char *properties;
+    std::vector<std::string> set;  // what deinterlacing writes between configuration and start
+    const char *pattern;           // the pattern playback starts with
+};
+
+class InterlacedCaps : public testing::TestWithParam<InterlaceCase> {};
+
+TEST_P(InterlacedCaps, SetTheDeinterlaceRegisters)
+{
+    const InterlaceCase &c = GetParam();
+    const fs::path trace = output_dir() / "trace.txt";
+    expect_clean_end(run_pipeline(std::string("videotestsrc num-buffers=2 ! video/x-raw,format=YUY2,width=64,height=48") +
+                                  c.caps + " ! sorvasink machine=sim:radeon " + c.properties +
+                                  " trace-location=" + trace.string()));
+    std::vector<std::string> expected{"000474 900AAAAA", "000420 80000000", "000420 80000000"};
+    expected.insert(expected.end(), c.set.begin(), c.set.end());
+    expected.insert(expected.end(), {std::string("000474 ") + c.pattern, "000420 41009B03", "000420 80000000"});
+    EXPECT_EQ(deinterlace_writes(trace), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterlacedCaps,
+    testing::Values(
+        InterlaceCase{"Progressive", "", "", {}, "900AAAAA"},
+        InterlaceCase{"TopFieldFirst", ",interlace-mode=interleaved,field-order=top-field-first", "",
+                      {"000420 80001000", "000474 900AAAAA"}, "900AAAAA"},
+        InterlaceCase{"BottomFieldFirst", ",interlace-mode=interleaved,field-order=bottom-field-first", "",
+                      {"000420 80001000", "000474 00055555"}, "00055555"},
+        InterlaceCase{"MixedBottomFieldFirst", ",interlace-mode=mixed,field-order=bottom-field-first", "",
+                      {"000420 80001000", "000474 00055555"}, "00055555"},
+        InterlaceCase{"PropertyOverridesTheCaps", ",interlace-mode=interleaved,field-order=top-field-first",
+                      "deinterlace=odd-even", {"000420 80001000", "000474 00055555"}, "00055555"}),
+    [](const testing::TestParamInfo<InterlaceCase> &p) { return std::string(p.param.name); });
+
+TEST(SorvaSink, ContradictoryDeinterlaceFlagsAreRefused)
+{
+    GstElement *sink = gst_element_factory_make("sorvasink", nullptr);
+    ASSERT_NE(sink, nullptr);
+    GstBus *bus = gst_bus_new();
+    gst_element_set_bus(sink, bus);
+    gst_util_set_object_arg(G_OBJECT(sink), "deinterlace", "odd-even");
+    gst_util_set_object_arg(G_OBJECT(sink), "deinterlace", "even-odd+odd-even");
+    guint flags = 0;
+    g_object_get(sink, "deinterlace", &flags, nullptr);
+    EXPECT_EQ(flags, 4u);  // odd-even, as before
+    GstMessage *m = gst_bus_pop_filtered(bus, GST_MESSAGE_WARNING);
+    ASSERT_NE(m, nullptr);
+    GError *error = nullptr;
+    gst_message_parse_warning(m, &error, nullptr);
+    EXPECT_STREQ(error->message, "deinterlace: even-odd and odd-even contradict each other: it keeps the value in force");
+    g_error_free(error);
+    gst_message_unref(m);
+    gst_element_set_bus(sink, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(sink);
+}
+
+// The colour balance channels of the open driver: those its equalizer
+// query names (the RIVA 128's NV04 overlay: brightness alone).
+std::vector<std::string> channels_on(const std::string &properties)
+{
+    std::vector<std::string> labels;
+    GstElement *sink = gst_parse_launch(("sorvasink " + properties).c_str(), nullptr);
+    if (sink == nullptr || gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
+        return {"(no READY)"};
+    for (const GList *l = gst_color_balance_list_channels(GST_COLOR_BALANCE(sink)); l != nullptr; l = l->next)
+        labels.emplace_back(static_cast<GstColorBalanceChannel *>(l->data)->label);
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return labels;
+}
+
+TEST(SorvaSink, ColorBalanceListsTheChannelsOfTheCard)
+{
+    const std::vector<std::string> all{"BRIGHTNESS", "CONTRAST", "SATURATION", "HUE"};
+    EXPECT_EQ(channels_on("machine=sim:radeon"), all);
+    EXPECT_EQ(channels_on("machine=sim:nvidia"), (std::vector<std::string>{"BRIGHTNESS", "CONTRAST", "SATURATION", "HUE"}));
+    EXPECT_EQ(channels_on("machine=sim:riva128"), std::vector<std::string>{"BRIGHTNESS"});
+}
+
+// The picture controls read back are those the driver holds: on the
+// RIVA 128, whose overlay has brightness alone, a contrast asked for stays
+// neutral with a warning.
+TEST(SorvaSink, PictureControlsReadBackAreThoseInEffect)
+{
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:riva128 brightness=300 contrast=-200");
+    expect_clean_end(run);
+    EXPECT_EQ(run.warnings, std::vector<std::string>{"contrast: the driver \"NVIDIA RIVA OVERLAY DRIVER\" has no "
+                                                     "such control: it stays neutral"});
+    GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:riva128", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    g_object_set(sink, "brightness", 250, "hue", 90, nullptr);
+    gint brightness = 0, hue = 1;
+    g_object_get(sink, "brightness", &brightness, "hue", &hue, nullptr);
+    EXPECT_EQ(brightness, 250);
+    EXPECT_EQ(hue, 0);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// A machine changed in READY is the one the stream starts on.
+TEST(SorvaSink, MachineChangedInReadyTakesEffectAtPaused)
+{
+    GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:radeon", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    ASSERT_NE(gst_element_set_state(pipeline, GST_STATE_READY), GST_STATE_CHANGE_FAILURE);
+    EXPECT_EQ(g_list_length(const_cast<GList *>(gst_color_balance_list_channels(GST_COLOR_BALANCE(sink)))), 4u);
+    g_object_set(sink, "machine", "sim:riva128", nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    std::vector<std::string> labels;
+    for (const GList *l = gst_color_balance_list_channels(GST_COLOR_BALANCE(sink)); l != nullptr; l = l->next)
+        labels.emplace_back(static_cast<GstColorBalanceChannel *>(l->data)->label);
+    EXPECT_EQ(labels, std::vector<std::string>{"BRIGHTNESS"});
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// On a machine with both cards the NVIDIA driver's probe comes first; the
+// driver property picks the Radeon, whose screen the screenshots show.
+TEST(SorvaSink, DriverPropertyPicksTheCardOfAMachineWithTwo)
+{
+    EXPECT_EQ(channels_on("machine=sim:both driver=radeon"), channels_on("machine=sim:radeon"));
+    EXPECT_EQ(channels_on("machine=sim:both"), channels_on("machine=sim:nvidia"));
+    const fs::path dir = output_dir();
+    const std::string source = "videotestsrc num-buffers=2 pattern=ball ! video/x-raw,format=YV12,width=320,height=240";
+    expect_clean_end(run_pipeline(source + " ! sorvasink machine=sim:both driver=radeon x=64 y=32" + shots(dir)));
+    const std::vector<RawFrame> frames = pull_frames(source);
+    ASSERT_EQ(frames.size(), 2u);
+    expect_windows_match(dir, frames, {64, 32, 320, 240}, radeon_unscaled_floor);
+    const RunResult wrong = run_pipeline("videotestsrc num-buffers=1 ! sorvasink name=sink machine=sim:nvidia "
+                                         "driver=radeon");
+    ASSERT_EQ(wrong.errors.size(), 1u);
+    EXPECT_EQ(wrong.errors[0].message, "svlOpen of driver \"radeon\" on sim:nvidia: No such device (19)");
+}
+
+// Each configuration posts what it got (the Radeon rounds a frame buffer
+// up to 4 KiB: 54 pixels of YUY2 take a 128-byte line, 48 of them 6 KiB);
+// the window off the desktop is a warning and no error.
+TEST(SorvaSink, LayoutGrantedIsPostedAndReadBack)
+{
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:radeon x=-10 y=20 buffers=2");
+    expect_clean_end(run);
+    EXPECT_EQ(run.element_messages,
+              std::vector<std::string>{"sorvasink-layout, buffers=(uint)2, frame-size=(uint)8192, x=(uint)0, "
+                                       "y=(uint)20, width=(uint)54, height=(uint)48, visible=(boolean)true;"});
+    const RunResult off = run_pipeline("videotestsrc num-buffers=2 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:radeon x=1280 y=20");
+    expect_clean_end(off);
+    EXPECT_EQ(off.warnings, std::vector<std::string>{"the window at 1280,20 lies wholly off the desktop: nothing is "
+                                                     "shown until it moves onto it"});
+    EXPECT_EQ(off.element_messages,
+              std::vector<std::string>{"sorvasink-layout, buffers=(uint)0, frame-size=(uint)0, x=(uint)0, "
+                                       "y=(uint)0, width=(uint)0, height=(uint)0, visible=(boolean)false;"});
+}
+
+TEST(SorvaSink, BuffersGrantedIsReadOnlyAndFollowsTheConfiguration)
+{
+    GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:radeon buffers=2", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "buffers-granted");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(spec->flags & G_PARAM_WRITABLE, 0u);
+    guint granted = 9;
+    g_object_get(sink, "buffers-granted", &granted, nullptr);
+    EXPECT_EQ(granted, 0u);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 30 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    g_object_get(sink, "buffers-granted", &granted, nullptr);
+    EXPECT_EQ(granted, 2u);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    g_object_get(sink, "buffers-granted", &granted, nullptr);
+    EXPECT_EQ(granted, 0u);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+// Output files that cannot be written are element errors, and a run
+// leaves no temporary file beside its outputs.
+TEST(SorvaSink, OutputsThatCannotBeWrittenAreErrors)
+{
+    const RunResult trace = run_pipeline("videotestsrc num-buffers=1 ! sorvasink name=sink machine=sim:radeon "
+                                         "trace-location=/dev/full");
+    ASSERT_EQ(trace.errors.size(), 1u);
+    EXPECT_EQ(trace.errors[0].code, GST_RESOURCE_ERROR_OPEN_WRITE);
+    EXPECT_EQ(trace.errors[0].message, "trace-location \"/dev/full\": not a regular file");
+    const RunResult shot = run_pipeline("videotestsrc num-buffers=1 ! sorvasink name=sink machine=sim:radeon "
+                                        "screenshot-location=/dev/full");
+    ASSERT_FALSE(shot.errors.empty());
+    EXPECT_EQ(shot.errors[0].code, GST_RESOURCE_ERROR_OPEN_WRITE);
+    EXPECT_EQ(shot.errors[0].source, "sink");
+    EXPECT_EQ(shot.errors[0].message, "screenshot \"/dev/full\": cannot write /dev/full: not a regular file");
+
+    const fs::path dir = output_dir();
+    expect_clean_end(run_pipeline("videotestsrc num-buffers=2 ! sorvasink machine=sim:radeon trace-location=" +
+                                  (dir / "trace.txt").string() + shots(dir)));
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"shot-00000.png", "shot-00001.png", "trace.txt"}));
+}
+
+size_t lines_with(const std::vector<std::string> &lines, const std::string &start, const std::string &part)
+{
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) {
+        return l.rfind(start, 0) == 0 && l.find(part) != std::string::npos;
+    }));
+}
+
+// Negotiation, configuration and layout at INFO, each frame at DEBUG, with
+// a resolution change from a probe after the second frame; the library's
+// own lines once prefixed.
+TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
+{
+    DebugCapture capture;
+    GstElement *pipeline = gst_parse_launch("videotestsrc num-buffers=4 ! capsfilter name=f "
+                                            "caps=video/x-raw,format=YUY2,width=64,height=48 ! "
+                                            "sorvasink name=sink machine=sim:radeon", nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement *filter = gst_bin_get_by_name(GST_BIN(pipeline), "f");
+    GstPad *pad = gst_element_get_static_pad(filter, "src");
+    int buffers = 0;
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                      +[](GstPad *p, GstPadProbeInfo *, gpointer data) {
+                          if (++*static_cast<int *>(data) == 2) {
+                              GstElement *f = gst_pad_get_parent_element(p);
+                              GstCaps *caps = gst_caps_from_string("video/x-raw,format=YUY2,width=80,height=60");
+                              g_object_set(f, "caps", caps, nullptr);
+                              gst_caps_unref(caps);
+                              gst_object_unref(f);
+                          }
+                          return GST_PAD_PROBE_OK;
+                      },
+                      &buffers, nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(pad);
+    gst_object_unref(filter);
+    gst_object_unref(pipeline);
+    const std::vector<std::string> lines = capture.lines();
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: ", "opened the driver \"BES driver for Radeon cards\" (1002:5144)"), 1u);
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: negotiated video/x-raw", "format=(string)YUY2"), 2u);
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: 64x48 YUY2 in a 64x48+0+0 window, 3 buffers: granted 3 buffers",
+                         ""),
+              1u);
+    EXPECT_EQ(lines_with(lines, "INFO sorvasink: 80x60 YUY2 in a 80x60+0+0 window, 3 buffers: granted 3 buffers",
+                         ""),
+              1u);
+    EXPECT_EQ(lines_with(lines, "DEBUG sorvasink: frame at ", ""), 4u);
+    EXPECT_GT(lines_with(lines, "LOG sorva: sorvalib: ", ""), 0u);
+    EXPECT_EQ(lines_with(lines, "", "sorvalib: sorvalib:"), 0u);
+    EXPECT_EQ(lines_with(lines, "", "radeon: [radeon]"), 0u);
+}
+
+// The sorvasink column of the comparison with GStreamer's own sinks in
+// docs/sorvasink.md, row by row (the layout test above holds that no
+// prepare-window-handle message is posted: its element messages are
+// exactly the layout).
+TEST(SorvaSink, KeepsTheConventionsTheDocsCompare)
+{
+    GstElementFactory *factory = gst_element_factory_find("sorvasink");
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)), static_cast<guint>(GST_RANK_NONE));
+    GstElement *sink = gst_element_factory_create(factory, nullptr);
+    gst_object_unref(factory);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(GST_IS_VIDEO_SINK(sink));
+    EXPECT_TRUE(GST_IS_VIDEO_OVERLAY(sink));
+    EXPECT_TRUE(GST_IS_COLOR_BALANCE(sink));
+    EXPECT_FALSE(G_TYPE_CHECK_INSTANCE_TYPE(sink, GST_TYPE_NAVIGATION));
+    EXPECT_EQ(gst_color_balance_get_balance_type(GST_COLOR_BALANCE(sink)), GST_COLOR_BALANCE_HARDWARE);
+    gboolean force_aspect = FALSE, fullscreen = TRUE;
+    gint colorkey = 0;
+    g_object_get(sink, "force-aspect-ratio", &force_aspect, "fullscreen", &fullscreen, "colorkey", &colorkey, nullptr);
+    EXPECT_TRUE(force_aspect);
+    EXPECT_FALSE(fullscreen);
+    EXPECT_EQ(colorkey, -1);
+    EXPECT_EQ(g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "pixel-aspect-ratio"), nullptr);
+    EXPECT_EQ(gst_base_sink_get_max_lateness(GST_BASE_SINK(sink)), 5 * static_cast<gint64>(GST_MSECOND));
+    EXPECT_TRUE(gst_base_sink_is_qos_enabled(GST_BASE_SINK(sink)));
+    std::vector<std::string> categories;
+    GSList *all = gst_debug_get_all_categories();
+    for (const GSList *c = all; c != nullptr; c = c->next) {
+        const std::string name = gst_debug_category_get_name(static_cast<GstDebugCategory *>(c->data));
+        if (name.rfind("sorva", 0) == 0)
+            categories.push_back(name);
+    }
+    g_slist_free(all);
+    std::sort(categories.begin(), categories.end());
+    EXPECT_EQ(categories, (std::vector<std::string>{"sorva", "sorvasink"}));
+
+    // Upstream is offered GstVideoMeta and no pool: frames are copied.
+    g_object_set(sink, "machine", "sim:radeon", nullptr);
+    ASSERT_NE(gst_element_set_state(sink, GST_STATE_READY), GST_STATE_CHANGE_FAILURE);
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    GstCaps *caps = gst_caps_from_string("video/x-raw,format=YUY2,width=64,height=48,framerate=30/1");
+    GstQuery *query = gst_query_new_allocation(caps, TRUE);
+    EXPECT_TRUE(gst_pad_query(pad, query));
+    guint index = 0;
+    EXPECT_TRUE(gst_query_find_allocation_meta(query, GST_VIDEO_META_API_TYPE, &index));
+    EXPECT_EQ(gst_query_get_n_allocation_pools(query), 0u);
+    gst_query_unref(query);
+    gst_caps_unref(caps);
+    gst_object_unref(pad);
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
 }
 
 }  // namespace
