@@ -16,7 +16,7 @@
 #include "gst/location_pattern.h"
 #include "gst/machine_spec.h"
 #include "gst/window_placement.h"
-#include "sim/replacement_file.h"
+#include "output_files/replacement_file.h"
 
 #define GST_CAT_DEFAULT sorva_sink_debug
 
@@ -122,7 +122,7 @@ bool OverlaySession::open(const SinkSettings &settings, Failure &failure)
         return fail(Failure::settings, "screenshot-location and trace-location need a virtual machine", failure);
     }
     if (!settings.trace_location.empty()) {
-        const std::string why = sorva::sim::ReplacementFile::refusal(settings.trace_location);
+        const std::string why = sorva::output_files::ReplacementFile::refusal(settings.trace_location);
         if (!why.empty()) {
             release();
             return fail(Failure::write, "trace-location \"" + settings.trace_location + "\": " + why, failure);
@@ -489,7 +489,7 @@ bool OverlaySession::write_trace(Failure &failure)
     sorva_sim_read_trace(machine_, text.data(), text.size());
     text.resize(length);
     try {
-        sorva::sim::ReplacementFile file(trace_location_);
+        sorva::output_files::ReplacementFile file(trace_location_);
         file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
         file.commit();
     } catch (const std::exception &e) {

@@ -5,10 +5,12 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "sim/replacement_file.h"
+#include "output_files/replacement_file.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
+
+using output_files::ReplacementFile;
 
 namespace {
 
@@ -106,24 +108,35 @@ std::vector<uint8_t> encode_png(const RgbImage &image, const PngText &text)
 
 void write_png_file(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    ReplacementFile file(path);
-    if (!file.stream().write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size())))
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + file.error_text());
-    file.commit();
+    try {
+        ReplacementFile file(path);
+        if (!file.stream().write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size())))
+            throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " + file.error_text());
+        file.commit();
+    } catch (const output_files::WriteError &failure) {
+        throw SimError(SimErrorCode::no_resources, failure.what());
+    }
 }
 
 void write_png(const std::string &path, const RgbImage &image, const PngText &text)
 {
     if (image.width == 0 || image.height == 0)
         throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": PNG encoding failed: no pixels");
-    ReplacementFile file(path);
-    PngOutput out{&file, nullptr, "no reason given"};
-    if (!write_rows(&out, image, text)) {
-        const std::string why = file.error_text();
-        throw SimError(SimErrorCode::no_resources, "cannot write " + path + ": " +
-                                                       (why.empty() ? "PNG encoding failed: " + std::string(out.failure) : why));
+    try {
+        ReplacementFile file(path);
+        PngOutput out{&file, nullptr, "no reason given"};
+        if (!write_rows(&out, image, text)) {
+            const std::string why = file.error_text();
+            throw SimError(SimErrorCode::no_resources,
+                           "cannot write " + path + ": " +
+                               (why.empty() ? "PNG encoding failed: " + std::string(out.failure) : why));
+        }
+        file.commit();
+    } catch (const output_files::WriteError &failure) {
+        // The machine's callers know one exception: a failed write is the
+        // host's refusal of a resource.
+        throw SimError(SimErrorCode::no_resources, failure.what());
     }
-    file.commit();
 }
 
 }  // namespace sorva::sim

@@ -24,7 +24,7 @@
 #include <sstream>
 #include <string>
 
-#include "sim/replacement_file.h"
+#include "output_files/replacement_file.h"
 #include "tests/hwaccess/private_mounts.h"
 #include "tools/sorvactl/command.h"
 
@@ -243,7 +243,7 @@ TEST_P(OutputFilesOnASignal, RemovesTheTemporaryFileAndEndsWithTheSignal)
     const std::string path = dir + "/out.trace";
     std::ofstream(path) << "old\n";
     const int ended = ending_signal([&] {
-        sorva::sim::ReplacementFile file(path);
+        sorva::output_files::ReplacementFile file(path);
         if (c.sig == SIGXFSZ)
             limit_file_size(4096);
         file.stream() << std::string(256 * 1024, 'x');
@@ -292,7 +292,7 @@ TEST_F(OutputFiles, AnIgnoredSignalStaysIgnored)
     const std::string path = dir + "/out.trace";
     const int ended = ending_signal([&] {
         signal(SIGHUP, SIG_IGN);
-        sorva::sim::ReplacementFile file(path);
+        sorva::output_files::ReplacementFile file(path);
         file.stream() << "W32 000400 00000001\n";
         kill(getpid(), SIGHUP);
         file.commit();

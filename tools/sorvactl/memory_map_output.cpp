@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "sim/replacement_file.h"
+#include "output_files/replacement_file.h"
 #include "sim/screenshot.h"
-#include "sim/sim_error.h"
 #include "tools/sorvactl/memory_map.h"
 #include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
@@ -41,11 +40,11 @@ bool write_memory_map(const sorva::sim::Machine &machine, const std::string &mac
     // Replaced whole, as the trace and the screenshots are: a failed write
     // leaves the file that was there.
     try {
-        sorva::sim::ReplacementFile file(path);
+        sorva::output_files::ReplacementFile file(path);
         file.stream() << memory_map_svg(map, machine_name);
         file.commit();
         return true;
-    } catch (const sorva::sim::SimError &failure) {
+    } catch (const sorva::output_files::WriteError &failure) {
         std::fprintf(stderr, "sorvactl: %s\n", failure.what());
         return false;
     }

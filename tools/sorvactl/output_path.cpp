@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/replacement_file.h"
+#include "output_files/replacement_file.h"
 
 namespace sorvactl {
 
@@ -27,7 +27,7 @@ std::string check_output_path(const std::string &option, const std::string &path
 {
     if (path.empty())
         return option + " needs a file name";
-    const std::string why = sorva::sim::ReplacementFile::refusal(path);
+    const std::string why = sorva::output_files::ReplacementFile::refusal(path);
     return why.empty() ? "" : refusal(option, path, why.c_str());
 }
 
@@ -45,7 +45,7 @@ std::string check_output_directory(const std::string &option, const std::string 
         return refuse(std::strerror(ENOTDIR));
     if (access(path.c_str(), W_OK | X_OK) != 0)
         return refuse(std::strerror(errno));
-    const std::string why = sorva::sim::ReplacementFile::refusal(path + "/" + probe_name);
+    const std::string why = sorva::output_files::ReplacementFile::refusal(path + "/" + probe_name);
     return why.empty() ? "" : refuse("no file can be made there (" + why + ")");
 }
 

@@ -3,19 +3,18 @@
 #include <cstdio>
 #include <utility>
 
-#include "sim/replacement_file.h"
-#include "sim/sim_error.h"
+#include "output_files/replacement_file.h"
 
 namespace sorvactl {
 
 bool write_trace(const sorva::sim::Machine &machine, const std::string &path)
 {
     try {
-        sorva::sim::ReplacementFile file(path);
+        sorva::output_files::ReplacementFile file(path);
         machine.trace().write(file.stream());
         file.commit();
         return true;
-    } catch (const sorva::sim::SimError &failure) {
+    } catch (const sorva::output_files::WriteError &failure) {
         std::fprintf(stderr, "sorvactl: %s\n", failure.what());
         return false;
     }

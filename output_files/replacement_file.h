@@ -5,19 +5,26 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
-namespace sorva::sim {
+namespace sorva::output_files {
 
 class SignalCleanup;
 
+// A target that cannot be written or replaced: "cannot write TARGET: why".
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // SIGINT, SIGTERM, SIGHUP and SIGXFSZ remove the temporary file before they
-// end the process (sim/signal_cleanup.h).
+// end the process (output_files/signal_cleanup.h).
 class ReplacementFile {
 public:
     // Makes the temporary file in the target's directory (for a symbolic
-    // link to a file: beside the file it names).  Throws SimError
-    // (no_resources), "cannot write TARGET: why", for a target that is a
+    // link to a file: beside the file it names).  Throws WriteError,
+    // "cannot write TARGET: why", for a target that is a
     // directory, a dangling link, not a regular file or not writable, a
     // link of another user in a sticky world-writable directory, or where
     // no file can be made beside it.
@@ -38,7 +45,7 @@ public:
     std::string error_text() const;
 
     // Writes out the rest, makes it durable and renames it over the target.
-    // Throws SimError (no_resources) naming the target and the system's
+    // Throws WriteError naming the target and the system's
     // text when any write failed; the temporary file is gone then.
     void commit();
 
@@ -54,4 +61,4 @@ private:
     std::ostream stream_;
 };
 
-}  // namespace sorva::sim
+}  // namespace sorva::output_files

@@ -1,4 +1,4 @@
-#include "sim/replacement_file.h"
+#include "output_files/replacement_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +11,9 @@
 #include <streambuf>
 #include <vector>
 
-#include "sim/signal_cleanup.h"
-#include "sim/sim_error.h"
+#include "output_files/signal_cleanup.h"
 
-namespace sorva::sim {
+namespace sorva::output_files {
 
 // Collects output and writes it to the file in large pieces; the first
 // failed write is kept and everything after it dropped.
@@ -182,7 +181,7 @@ ReplacementFile::ReplacementFile(const std::string &target) : stream_(nullptr)
 {
     const std::string why = prepare(target, target_, temporary_, fd_, cleanup_);
     if (!why.empty())
-        throw SimError(SimErrorCode::no_resources, "cannot write " + target + ": " + why);
+        throw WriteError("cannot write " + target + ": " + why);
     given_ = target;
     buffer_ = std::make_unique<Buffer>(fd_);
     stream_.rdbuf(buffer_.get());
@@ -230,10 +229,10 @@ void ReplacementFile::commit()
         unlink(temporary_.c_str());
         temporary_.clear();
         cleanup_.reset();
-        throw SimError(SimErrorCode::no_resources, "cannot write " + given_ + ": " + std::strerror(error));
+        throw WriteError("cannot write " + given_ + ": " + std::strerror(error));
     }
     temporary_.clear();
     cleanup_.reset();
 }
 
-}  // namespace sorva::sim
+}  // namespace sorva::output_files

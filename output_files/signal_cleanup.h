@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace sorva::sim {
+namespace sorva::output_files {
 
 class SignalCleanup {
 public:
@@ -39,4 +39,4 @@ private:
     bool blocked_ = false;
 };
 
-}  // namespace sorva::sim
+}  // namespace sorva::output_files

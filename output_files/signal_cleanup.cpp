@@ -1,4 +1,4 @@
-#include "sim/signal_cleanup.h"
+#include "output_files/signal_cleanup.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace sorva::sim {
+namespace sorva::output_files {
 
 namespace {
 
@@ -97,4 +97,4 @@ SignalCleanup::~SignalCleanup()
         listed[slot_].state.store(place_free);
 }
 
-}  // namespace sorva::sim
+}  // namespace sorva::output_files
