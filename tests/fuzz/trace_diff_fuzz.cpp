@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/decode/trace_difference.h"
+#include "tools/trace_decode/trace_difference.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
 
-using namespace sorva::sim::decode;
+using namespace sorva::trace_decode;
 
 [[noreturn]] void fault(const std::string &what)
 {

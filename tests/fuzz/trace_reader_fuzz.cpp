@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/decode/trace_decoder.h"
-#include "sim/decode/trace_file.h"
+#include "tools/trace_decode/trace_decoder.h"
+#include "tools/trace_decode/trace_file.h"
 
 namespace {
 
-using namespace sorva::sim::decode;
+using namespace sorva::trace_decode;
 
 [[noreturn]] void fault(const std::string &what)
 {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <new>
 
-#include "sim/decode/trace_difference.h"
+#include "tools/trace_decode/trace_difference.h"
 #include "tools/sorvactl/command.h"
 #include "tools/sorvactl/trace_family.h"
 
@@ -21,7 +21,7 @@ namespace sorvactl {
 
 namespace {
 
-using namespace sorva::sim::decode;
+using namespace sorva::trace_decode;
 
 constexpr int read_trouble = 2;
 

@@ -32,7 +32,7 @@ TraceFamilyChoice machine_family(const std::string &preset)
         }
         if (!family)
             return {nullptr, preset + " has no card whose registers a trace could show"};
-        return {sorva::sim::decode::family_table(family), ""};
+        return {sorva::trace_decode::family_table(family), ""};
     } catch (const sorva::sim::SimError &failure) {
         return {nullptr, failure.what()};
     }
@@ -61,7 +61,7 @@ TraceFamilyChoice take_trace_family(Arguments &args)
         return {};
     if (chosen->first == "--machine")
         return machine_family(chosen->second);
-    if (const auto *table = sorva::sim::decode::family_table(chosen->second))
+    if (const auto *table = sorva::trace_decode::family_table(chosen->second))
         return {table, ""};
     return {nullptr, "--family is radeon or nvidia, not \"" + chosen->second + "\""};
 }

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "sim/decode/register_table.h"
+#include "tools/trace_decode/register_table.h"
 #include "tools/sorvactl/command.h"
 
 namespace sorvactl {
 
 struct TraceFamilyChoice {
-    const sorva::sim::decode::FamilyTable *table = nullptr;  // none chosen
+    const sorva::trace_decode::FamilyTable *table = nullptr;  // none chosen
     std::string error;                                       // a usage error
 };
 

@@ -1,4 +1,4 @@
-#include "sim/decode/trace_file.h"
+#include "tools/trace_decode/trace_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -187,4 +187,4 @@ TraceFileReader::Result TraceFileReader::next(TraceRecord &record, std::string &
     return Result::record;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -2,10 +2,10 @@
 // decodes to, and the value that text encodes back to.
 #include <gtest/gtest.h>
 
-#include "sim/decode/field_text.h"
-#include "tests/decode/register_lookup.h"
+#include "tools/trace_decode/field_text.h"
+#include "tests/trace_decode/register_lookup.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 namespace {
 
 using testing::register_named;
@@ -102,4 +102,4 @@ TEST(FamilyTables, EveryRegisterHasOneNameAndOneOffset)
 }
 
 }  // namespace
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

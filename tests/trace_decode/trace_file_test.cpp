@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/decode/trace_file.h"
+#include "tools/trace_decode/trace_file.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 namespace {
 
 class TraceFileReading : public ::testing::Test {
@@ -129,4 +129,4 @@ TEST(ShownText, EscapesEveryByteATerminalWouldActOn)
 }
 
 }  // namespace
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "sim/decode/register_table.h"
+#include "tools/trace_decode/register_table.h"
 
-namespace sorva::sim::decode::testing {
+namespace sorva::trace_decode::testing {
 
 inline const RegisterInfo &register_named(const FamilyTable &table, const std::string &name)
 {
@@ -21,4 +21,4 @@ inline const RegisterInfo &register_named(const FamilyTable &table, const std::s
     throw std::out_of_range("no register " + name + " in the " + table.family + " table");
 }
 
-}  // namespace sorva::sim::decode::testing
+}  // namespace sorva::trace_decode::testing

@@ -1,4 +1,4 @@
-#include "sim/decode/trace_difference.h"
+#include "tools/trace_decode/trace_difference.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "sim/decode/field_text.h"
+#include "tools/trace_decode/field_text.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -341,4 +341,4 @@ std::vector<std::string> trace_differences(const std::vector<DecodedEntry> &a, c
     return lines;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -5,9 +5,9 @@
 // register lists, the words the card keeps as plain storage (buffer
 // offsets, FIFO thresholds, engine states) among them.
 #include "sim/cards/nvidia/nvidia_register_map.h"
-#include "sim/decode/register_table.h"
+#include "tools/trace_decode/register_table.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -155,4 +155,4 @@ const FamilyTable &nvidia_table()
     return table;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/decode/trace_decoder.h"
+#include "tools/trace_decode/trace_decoder.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 namespace {
 
 std::vector<std::string> shown(const FamilyTable &table, const std::string &trace)
@@ -128,4 +128,4 @@ TEST(TraceDecoder, NamesEveryRegisterTheDriversWriteInTheGoldenTraces)
 }
 
 }  // namespace
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

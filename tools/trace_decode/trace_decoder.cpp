@@ -1,10 +1,10 @@
-#include "sim/decode/trace_decoder.h"
+#include "tools/trace_decode/trace_decoder.h"
 
 #include <cstdio>
 
-#include "sim/decode/field_text.h"
+#include "tools/trace_decode/field_text.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::string entry_text(const DecodedEntry &entry)
     return line;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/decode/register_table.h"
-#include "sim/decode/trace_file.h"
+#include "tools/trace_decode/register_table.h"
+#include "tools/trace_decode/trace_file.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 struct DecodedEntry {
     TraceRecord record;  // the first of a folded run
@@ -61,4 +61,4 @@ std::string value_text(const TraceRecord &record);
 // The entry's decoded line (an event's line as the trace has it).
 std::string entry_text(const DecodedEntry &entry);
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/decode/compact_trace.h"
-#include "sim/decode/trace_decoder.h"
+#include "tools/trace_decode/compact_trace.h"
+#include "tools/trace_decode/trace_decoder.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 constexpr size_t default_max_edits = 10000;
 
@@ -49,4 +49,4 @@ std::vector<std::pair<size_t, size_t>> common_subsequence(const std::vector<int>
 bool bounded_common_subsequence(const std::vector<uint64_t> &a, const std::vector<uint64_t> &b, size_t max_edits,
                                 uint64_t work, std::vector<std::pair<size_t, size_t>> &pairs);
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/decode/trace_decoder.h"
+#include "tools/trace_decode/trace_decoder.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 // Each distinct text once, by number.
 class TextPool {
@@ -43,4 +43,4 @@ struct CompactEntry {
 CompactEntry compact_entry(const DecodedEntry &entry, TextPool &pool);
 DecodedEntry expanded_entry(const CompactEntry &entry, const TextPool &pool);
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -5,9 +5,9 @@
 // set-up, the register dump's reads) have their names in the list too;
 // here they get the fields of the control words the driver composes.
 #include "sim/cards/radeon/radeon_register_map.h"
-#include "sim/decode/register_table.h"
+#include "tools/trace_decode/register_table.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -294,4 +294,4 @@ const FamilyTable &radeon_table()
     return table;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

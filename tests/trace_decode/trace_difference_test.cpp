@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "sim/decode/trace_difference.h"
+#include "tools/trace_decode/trace_difference.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 namespace {
 
 const char *const window = "W32 000410 00000001\n"
@@ -129,4 +129,4 @@ TEST(TraceDifference, TracesThatShareNothingAreComparedInBoundedTime)
 }
 
 }  // namespace
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -9,7 +9,10 @@
 
 #include "sim/trace.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
+
+// The access kinds of the trace lines the virtual machine writes.
+using sim::AccessKind;
 
 struct TraceRecord {
     size_t line = 0;  // in the file, from 1
@@ -78,4 +81,4 @@ private:
     std::string message_;
 };
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -1,11 +1,11 @@
-#include "sim/decode/field_text.h"
+#include "tools/trace_decode/field_text.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::optional<uint32_t> parse_fields(const RegisterInfo &info, std::string_view 
     return value;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

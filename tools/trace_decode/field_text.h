@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/decode/register_table.h"
+#include "tools/trace_decode/register_table.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 // The field's value alone, as it stands after "NAME=" (a flag: 0 or 1).
 std::string field_value_text(const FieldInfo &field, uint32_t raw);
@@ -29,4 +29,4 @@ uint32_t uncovered_bits(const RegisterInfo &info);
 // cannot hold.
 std::optional<uint32_t> parse_fields(const RegisterInfo &info, std::string_view text);
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -1,8 +1,8 @@
-#include "sim/decode/register_table.h"
+#include "tools/trace_decode/register_table.h"
 
 #include <utility>
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 namespace {
 
@@ -88,4 +88,4 @@ FieldInfo index_field(std::string name, reg_field bits, const std::vector<Regist
     return enum_field(std::move(name), bits, std::move(names));
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

@@ -13,7 +13,7 @@
 
 #include "hwaccess/reg_field.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 enum class FieldFormat {
     hex,            // 0x1F
@@ -96,4 +96,4 @@ FieldInfo address_field(std::string name, reg_field bits);
 // file's registers.
 FieldInfo index_field(std::string name, reg_field bits, const std::vector<RegisterInfo> &file_registers);
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode

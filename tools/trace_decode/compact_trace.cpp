@@ -1,6 +1,6 @@
-#include "sim/decode/compact_trace.h"
+#include "tools/trace_decode/compact_trace.h"
 
-namespace sorva::sim::decode {
+namespace sorva::trace_decode {
 
 uint32_t TextPool::number_of(const std::string &text)
 {
@@ -58,4 +58,4 @@ DecodedEntry expanded_entry(const CompactEntry &entry, const TextPool &pool)
     return out;
 }
 
-}  // namespace sorva::sim::decode
+}  // namespace sorva::trace_decode
