@@ -12,20 +12,9 @@ namespace sorvactl {
 
 namespace {
 
-// A preset or fault name that is not known but near one that is: the
-// refusal with the one meant; empty otherwise (the virtual machine refuses
-// a name near none, with every name it knows).
-std::string mistyped_preset(const std::string &name)
-{
-    std::vector<std::string> names;
-    for (const sorva::sim::Preset &preset : sorva::sim::presets())
-        names.push_back(preset.name);
-    if (std::find(names.begin(), names.end(), name) != names.end())
-        return "";
-    const std::string suggestion = did_you_mean(name, names);
-    return suggestion.empty() ? "" : "unknown machine \"" + name + "\" (" + suggestion + ")";
-}
-
+// A fault name that is not known but near one that is: the refusal with the
+// one meant; empty otherwise (the virtual machine refuses a name near none,
+// with every name it knows).
 std::string mistyped_fault(const std::string &value)
 {
     const std::string name = value.substr(0, value.find('='));
@@ -40,6 +29,17 @@ std::string mistyped_fault(const std::string &value)
 }
 
 }  // namespace
+
+std::string mistyped_preset(const std::string &name)
+{
+    std::vector<std::string> names;
+    for (const sorva::sim::Preset &preset : sorva::sim::presets())
+        names.push_back(preset.name);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return "";
+    const std::string suggestion = did_you_mean(name, names);
+    return suggestion.empty() ? "" : "unknown machine \"" + name + "\" (" + suggestion + ")";
+}
 
 const OptionRows &machine_option_rows()
 {

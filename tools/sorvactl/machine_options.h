@@ -19,6 +19,12 @@ namespace sorvactl {
 
 #define SORVACTL_MACHINE_SYNOPSIS "[--machine PRESET [MACHINE-OPTION...]]"
 
+// A preset name that is not known but near one that is: the refusal with
+// the one meant ("unknown machine \"sim:radon\" (did you mean ...)"); empty
+// for a known name and for one near none (the virtual machine refuses that
+// with every name it knows).
+std::string mistyped_preset(const std::string &name);
+
 // --machine, the overrides of a preset and --road, for the help texts.
 const OptionRows &machine_option_rows();
 

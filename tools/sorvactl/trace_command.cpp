@@ -15,6 +15,7 @@
 
 #include "tools/trace_decode/trace_difference.h"
 #include "tools/sorvactl/command.h"
+#include "tools/sorvactl/suggestion.h"
 #include "tools/sorvactl/trace_family.h"
 
 namespace sorvactl {
@@ -175,8 +176,12 @@ const OptionRows &trace_option_rows()
 int trace_command(const Arguments &args)
 {
     const Command &self = command_named("trace");
-    if (args.empty() || (args[0] != "show" && args[0] != "diff"))
+    if (args.empty() || (args[0] != "show" && args[0] != "diff")) {
+        const std::string suggestion = args.empty() ? "" : did_you_mean(args[0], {"show", "diff"});
+        if (!suggestion.empty())
+            return usage_error(self, "unknown subcommand \"" + args[0] + "\" (" + suggestion + ")");
         return usage_error(self, "needs show or diff");
+    }
     Arguments rest(args.begin() + 1, args.end());
     const TraceFamilyChoice family = take_trace_family(rest);
     if (!family.error.empty())

@@ -6,6 +6,8 @@
 #include "sim/cards/radeon/radeon_presets.h"
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
+#include "tools/sorvactl/machine_options.h"
+#include "tools/sorvactl/suggestion.h"
 
 namespace sorvactl {
 
@@ -19,6 +21,8 @@ bool has_model_of(const sorva::sim::CardDescription &card, const sorva::sim::Car
 
 TraceFamilyChoice machine_family(const std::string &preset)
 {
+    if (const std::string mistyped = mistyped_preset(preset); !mistyped.empty())
+        return {nullptr, mistyped};
     try {
         const sorva::sim::MachineDescription machine = sorva::sim::build_preset(preset, {});
         const auto nvidia = sorva::sim::nvidia_card_description(0, 0, 1, {});
@@ -63,7 +67,9 @@ TraceFamilyChoice take_trace_family(Arguments &args)
         return machine_family(chosen->second);
     if (const auto *table = sorva::trace_decode::family_table(chosen->second))
         return {table, ""};
-    return {nullptr, "--family is radeon or nvidia, not \"" + chosen->second + "\""};
+    const std::string suggestion = did_you_mean(chosen->second, {"radeon", "nvidia"});
+    return {nullptr, "--family is radeon or nvidia, not \"" + chosen->second + "\"" +
+                         (suggestion.empty() ? "" : " (" + suggestion + ")")};
 }
 
 }  // namespace sorvactl
