@@ -6,6 +6,8 @@
 
 namespace radeon_vid {
 
+struct radeon_device;
+
 typedef struct video_registers_s {
     const char *sname; /* register name */
     uint32_t name;     /* byte offset in the register window */
@@ -18,7 +20,7 @@ extern const video_registers_s vregs[RADEON_DUMP_REGISTERS];
 
 /* Prints the driver variables, the desktop mode and every register of
  * vregs with its current value. */
-void radeon_vid_dump_regs(void);
+void radeon_vid_dump_regs(radeon_device *dev);
 
 } // namespace radeon_vid
 

@@ -108,9 +108,9 @@ radeon_frame_placement_s radeon_place_frames(uint32_t ram_size, uint64_t desktop
 
 /* What the scaler setup reads from the card, in the order it reads it. */
 typedef struct scaler_screen_s {
-    int32_t double_scan;        /* radeon_is_dbl_scan() */
-    uint32_t dest_bpp;          /* radeon_vid_get_dbpp() */
-    int32_t interlace;          /* radeon_is_interlace() */
+    int32_t double_scan;        /* radeon_is_dbl_scan(dev) */
+    uint32_t dest_bpp;          /* radeon_vid_get_dbpp(dev) */
+    int32_t interlace;          /* radeon_is_interlace(dev) */
     uint32_t vclk_ecp_cntl;     /* PLL VCLK_ECP_CNTL, after the IGP update */
     uint32_t display_base_addr; /* DISPLAY_BASE_ADDR */
 } scaler_screen_s;

@@ -17,9 +17,10 @@
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "sim/cards/radeon/radeon_card.h"
 #include "tests/drivers/driver_fixture.h"
+#include "tests/radeon/radeon_test_support.h"
 
 using namespace drivertest;
-using radeon_vid::radeon;
+using radeontest::Device;
 
 namespace {
 
@@ -118,36 +119,38 @@ OverlayLoad test_program_load()
     return o;
 }
 
-void configure(DriverFixture &fx, sorva_playback_s &p)
+void configure(DriverFixture &fx, Device &dev, sorva_playback_s &p)
 {
-    captured_stdout([&] { ASSERT_EQ(fx.driver().config_playback(&p), 0); });
+    captured_stdout([&] { ASSERT_EQ(radeon_config_playback(&dev, &p), 0); });
     fx.clear_trace();
 }
 
 TEST(RadeonPlaybackStart, LoadsTheShadowRecordUnderTheLockInOrder)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s p = test_program_request();
-    configure(fx, p);
-    EXPECT_EQ(radeon.radeon_overlay_off, 0x1F90000);
-    EXPECT_EQ(radeon.besr.double_buff, 0);
+    configure(fx, dev, p);
+    EXPECT_EQ(dev.radeon_overlay_off, 0x1F90000);
+    EXPECT_EQ(dev.besr.double_buff, 0);
 
-    EXPECT_EQ(captured_stdout([&] { EXPECT_EQ(fx.driver().playback_on(), 0); }), "");
+    EXPECT_EQ(captured_stdout([&] { EXPECT_EQ(radeon_playback_on(&dev), 0); }), "");
     EXPECT_EQ(fx.register_trace(), test_program_load().lines());
 }
 
 TEST(RadeonPlaybackStart, WithoutDeinterlacingThePatternIsNotWritten)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_deinterlace_s off{};
     off.flags = CFG_NON_INTERLACED;
-    captured_stdout([&] { ASSERT_EQ(fx.driver().set_deint(&off), 0); });
+    captured_stdout([&] { ASSERT_EQ(radeon_playback_set_deint(&dev, &off), 0); });
     sorva_playback_s p = test_program_request();
-    configure(fx, p);
+    configure(fx, dev, p);
 
-    captured_stdout([&] { EXPECT_EQ(fx.driver().playback_on(), 0); });
+    captured_stdout([&] { EXPECT_EQ(radeon_playback_on(&dev), 0); });
     OverlayLoad expected = test_program_load();
     expected.deinterlace = false;
     expected.scaler = 0x40008B03;
@@ -159,12 +162,13 @@ TEST(RadeonPlaybackStart, WithoutDeinterlacingThePatternIsNotWritten)
 TEST(RadeonPlaybackStart, RgbOrderedFormatsSetTheSwapBitLast)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s p = playback_request(SORVA_FOURCC_RGB16, 320, 240, 0, 0, 640, 480, 2);
-    configure(fx, p);
-    ASSERT_EQ(radeon.besr.swap_uv, 1);
+    configure(fx, dev, p);
+    ASSERT_EQ(dev.besr.swap_uv, 1);
 
-    captured_stdout([&] { EXPECT_EQ(fx.driver().playback_on(), 0); });
+    captured_stdout([&] { EXPECT_EQ(radeon_playback_on(&dev), 0); });
     const Lines trace = fx.register_trace();
     ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(Lines(trace.end() - 3, trace.end()),
@@ -176,11 +180,12 @@ TEST(RadeonPlaybackStart, RgbOrderedFormatsSetTheSwapBitLast)
 TEST(RadeonPlaybackStart, VerboseAddsTheScalerWordAndTheDump)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open(1);
+    Device dev(fx);
+    dev.open(1);
     sorva_playback_s p = test_program_request();
-    configure(fx, p);
+    configure(fx, dev, p);
 
-    const std::string out = captured_stdout([&] { EXPECT_EQ(fx.driver().playback_on(), 0); });
+    const std::string out = captured_stdout([&] { EXPECT_EQ(radeon_playback_on(&dev), 0); });
     const std::string first = "[radeon]we wanted: scaler=40009B03\n"
                               "[radeon]*** Begin of DRIVER variables dump ***\n";
     EXPECT_EQ(out.substr(0, first.size()), first);
@@ -194,8 +199,9 @@ TEST(RadeonPlaybackStart, VerboseAddsTheScalerWordAndTheDump)
 TEST(RadeonPlaybackStart, RefusedBeforeAnyConfigurationWithoutTouchingTheCard)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
-    EXPECT_EQ(fx.driver().playback_on(), EINVAL);
+    Device dev(fx);
+    dev.open();
+    EXPECT_EQ(radeon_playback_on(&dev), EINVAL);
     EXPECT_EQ(fx.trace(), Lines{});
 }
 
@@ -204,11 +210,12 @@ TEST(RadeonPlaybackStart, RefusedBeforeAnyConfigurationWithoutTouchingTheCard)
 TEST(RadeonPlaybackStart, ALockNeverGrantedDoesNotHang)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s p = test_program_request();
-    configure(fx, p);
+    configure(fx, dev, p);
 
-    captured_stdout([&] { EXPECT_EQ(fx.driver().playback_on(), 0); });
+    captured_stdout([&] { EXPECT_EQ(radeon_playback_on(&dev), 0); });
     const Lines trace = fx.trace();
     const auto polls = std::count(trace.begin(), trace.end(), r32(0x0410, 0x00000001));
     EXPECT_EQ(polls, 2000000);
@@ -240,13 +247,14 @@ TEST(RadeonFrameSelect, LoadsTheFrameAndItsPredecessorUnderTheLock)
     for (const Flip &f : flips) {
         SCOPED_TRACE(std::to_string(f.frames) + " buffers, frame " + std::to_string(f.frame));
         DriverFixture fx(radeon_drv, "sim:radeon");
-        fx.open();
+        Device dev(fx);
+        dev.open();
         sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, f.frames);
-        configure(fx, p);
+        configure(fx, dev, p);
         ASSERT_EQ(p.num_frames, f.frames);
-        const radeon_vid::bes_registers_s &b = radeon.besr;
+        const radeon_vid::bes_registers_s &b = dev.besr;
 
-        EXPECT_EQ(fx.driver().frame_sel(f.frame), 0);
+        EXPECT_EQ(radeon_frame_select(&dev, f.frame), 0);
         Lines expected = fifo_wait() + lock() +
                          Lines{w32(0x0440, b.vid_buf_base_adrs_y[f.shown]), w32(0x0444, b.vid_buf_base_adrs_v[f.shown]),
                                w32(0x0448, b.vid_buf_base_adrs_u[f.shown]),
@@ -263,11 +271,12 @@ TEST(RadeonFrameSelect, LoadsTheFrameAndItsPredecessorUnderTheLock)
 TEST(RadeonFrameSelect, TwoFramesAtTheirAddresses)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 2);
-    configure(fx, p);
-    ASSERT_EQ(radeon.radeon_overlay_off, 0x1EC0000);
-    fx.driver().frame_sel(1);
+    configure(fx, dev, p);
+    ASSERT_EQ(dev.radeon_overlay_off, 0x1EC0000);
+    radeon_frame_select(&dev, 1);
     const Lines trace = fx.register_trace();
     // Frame 1 is 0x9C000 bytes on; V after Y, U after V, chroma bit set.
     const Lines buffers = {w32(0x0440, 0x01F5C000), w32(0x0444, 0x01FC3801), w32(0x0448, 0x01FDD601),
@@ -280,31 +289,34 @@ TEST(RadeonFrameSelect, TwoFramesAtTheirAddresses)
 TEST(RadeonFrameSelect, OneBufferWritesNothing)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s p = test_program_request();
-    configure(fx, p);
-    EXPECT_EQ(fx.driver().frame_sel(0), 0);
-    EXPECT_EQ(fx.driver().frame_sel(5), 0);
+    configure(fx, dev, p);
+    EXPECT_EQ(radeon_frame_select(&dev, 0), 0);
+    EXPECT_EQ(radeon_frame_select(&dev, 5), 0);
     EXPECT_EQ(fx.trace(), Lines{});
 }
 
 TEST(RadeonFrameSelect, RefusedBeforeAnyConfigurationWithoutTouchingTheCard)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
-    ASSERT_EQ(radeon.besr.double_buff, 1); // the default state's
-    EXPECT_EQ(fx.driver().frame_sel(0), EINVAL);
-    EXPECT_EQ(fx.driver().frame_sel(1), EINVAL);
+    Device dev(fx);
+    dev.open();
+    ASSERT_EQ(dev.besr.double_buff, 1); // the default state's
+    EXPECT_EQ(radeon_frame_select(&dev, 0), EINVAL);
+    EXPECT_EQ(radeon_frame_select(&dev, 1), EINVAL);
     EXPECT_EQ(fx.trace(), Lines{});
 }
 
 TEST(RadeonFrameSelect, VerboseDumpsTheRegistersAfterTheFlip)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open(1);
+    Device dev(fx);
+    dev.open(1);
     sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 3);
-    configure(fx, p);
-    const std::string out = captured_stdout([&] { EXPECT_EQ(fx.driver().frame_sel(1), 0); });
+    configure(fx, dev, p);
+    const std::string out = captured_stdout([&] { EXPECT_EQ(radeon_frame_select(&dev, 1), 0); });
     EXPECT_EQ(out.rfind("[radeon]*** Begin of DRIVER variables dump ***\n", 0), 0u);
     EXPECT_NE(out.find("[radeon]OV0_VID_BUF0_BASE_ADRS = 01EBC000\n"), std::string::npos) << out;
 }
@@ -312,12 +324,13 @@ TEST(RadeonFrameSelect, VerboseDumpsTheRegistersAfterTheFlip)
 TEST(RadeonFrameSelect, ALockNeverGrantedDoesNotHang)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s p = playback_request(SORVA_FOURCC_YV12, 720, 576, 0, 0, 1024, 768, 3);
-    configure(fx, p);
-    EXPECT_EQ(fx.driver().frame_sel(2), 0);
+    configure(fx, dev, p);
+    EXPECT_EQ(radeon_frame_select(&dev, 2), 0);
     EXPECT_EQ(fx.register_trace().back(), w32(0x0410, 0));
-    EXPECT_EQ(fx.card<sorva::sim::RadeonCard>().latched(0x0440), radeon.besr.vid_buf_base_adrs_y[2]);
+    EXPECT_EQ(fx.card<sorva::sim::RadeonCard>().latched(0x0440), dev.besr.vid_buf_base_adrs_y[2]);
 }
 
 } // namespace

@@ -503,22 +503,23 @@ namespace {
 // A register file in place of the card for the setup's own accesses: the
 // engine is idle with the whole FIFO free, PLL registers sit behind the
 // index/data pair, and every access is recorded as a trace line.
+// The device record it holds has this file as its register window.
 class RegisterFile {
 public:
     RegisterFile()
     {
-        radeon.radeon_mmio_base = window_;
+        dev.radeon_mmio_base = window_;
         sorva_set_mmio_trap(reinterpret_cast<uintptr_t>(window_), sizeof window_, &RegisterFile::access,
                             this);
     }
     ~RegisterFile()
     {
         sorva_set_mmio_trap(0, 0, nullptr, nullptr);
-        radeon.radeon_mmio_base = nullptr;
     }
     RegisterFile(const RegisterFile &) = delete;
     RegisterFile &operator=(const RegisterFile &) = delete;
 
+    radeon_device dev = radeon_device_at_start();
     std::map<uint32_t, uint32_t> regs{{0x0E40, 0x00000040}};
     std::map<uint8_t, uint32_t> pll;
     std::vector<std::string> trace;
@@ -584,14 +585,14 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         card.regs[0x0050] = 0x00000603; // 32 bpp, interlaced, double scan
         card.regs[0x023C] = 0x00100000;
         card.pll[0x08] = 0x00000100;    // overlay clock divided by 2
-        radeon.besr = bes_registers_s{};
-        radeon.besr.chip_flags = c.chip_flags;
-        radeon.traits = radeon_chip_traits(c.chip_flags);
-        radeon.besr.vid_nbufs = 1;
-        radeon.radeon_overlay_off = 0x1F90000;
+        card.dev.besr = bes_registers_s{};
+        card.dev.besr.chip_flags = c.chip_flags;
+        card.dev.traits = radeon_chip_traits(c.chip_flags);
+        card.dev.besr.vid_nbufs = 1;
+        card.dev.radeon_overlay_off = 0x1F90000;
         sorva_playback_s r = test_program_request();
 
-        ASSERT_EQ(radeon_vid_init_video(&r), 0);
+        ASSERT_EQ(radeon_vid_init_video(&card.dev, &r), 0);
 
         std::vector<std::string> expected = idle_and_stop();
         expected.push_back(r32(0x0050, 0x603)); // double scan
@@ -601,28 +602,28 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         expected.push_back(r32(0x023C, 0x00100000));
         EXPECT_EQ(card.trace, expected);
 
-        EXPECT_DOUBLE_EQ(radeon.H_scale_ratio, 129.0 / 640);
-        EXPECT_EQ(radeon.besr.dest_bpp, 32u);
-        EXPECT_EQ(radeon.besr.base_addr, 0x00100000u);
-        EXPECT_EQ(radeon.besr.y_x_end, 0x01840140u); // 128 lines scanned twice
-        EXPECT_EQ(radeon.besr.vid_buf_base_adrs_y[0], 0x01F90000u);
+        EXPECT_DOUBLE_EQ(card.dev.H_scale_ratio, 129.0 / 640);
+        EXPECT_EQ(card.dev.besr.dest_bpp, 32u);
+        EXPECT_EQ(card.dev.besr.base_addr, 0x00100000u);
+        EXPECT_EQ(card.dev.besr.y_x_end, 0x01840140u); // 128 lines scanned twice
+        EXPECT_EQ(card.dev.besr.vid_buf_base_adrs_y[0], 0x01F90000u);
     }
 }
 
 TEST(RadeonScalerSetup, RefusedRequestTouchesNothing)
 {
     RegisterFile card;
-    radeon.besr = bes_registers_s{};
-    radeon.besr.vid_nbufs = 1;
-    radeon.H_scale_ratio = 0.5;
+    card.dev.besr = bes_registers_s{};
+    card.dev.besr.vid_nbufs = 1;
+    card.dev.H_scale_ratio = 0.5;
     sorva_playback_s r = test_program_request();
     r.dest.w = 0;
     sorva_playback_s asked = r;
 
-    EXPECT_EQ(radeon_vid_init_video(&r), EINVAL);
+    EXPECT_EQ(radeon_vid_init_video(&card.dev, &r), EINVAL);
     EXPECT_EQ(card.trace, std::vector<std::string>{});
-    EXPECT_EQ(radeon.H_scale_ratio, 0.5);
-    EXPECT_EQ(radeon.besr.h_inc, 0u);
+    EXPECT_EQ(card.dev.H_scale_ratio, 0.5);
+    EXPECT_EQ(card.dev.besr.h_inc, 0u);
     EXPECT_EQ(r.dest.pitch.y, asked.dest.pitch.y);
     EXPECT_EQ(r.offsets[0], asked.offsets[0]);
 }
@@ -630,7 +631,7 @@ TEST(RadeonScalerSetup, RefusedRequestTouchesNothing)
 TEST(RadeonScalerSetup, StopVideoSequence)
 {
     RegisterFile card;
-    radeon_vid_stop_video();
+    radeon_vid_stop_video(&card.dev);
     EXPECT_EQ(card.trace, idle_and_stop());
 }
 
