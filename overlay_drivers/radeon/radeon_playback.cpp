@@ -7,6 +7,7 @@
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_dump.h"
 #include "overlay_drivers/radeon/radeon_engine.h"
+#include "overlay_drivers/radeon/radeon_inputs.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_scaler.h"
@@ -45,12 +46,7 @@ int radeon_config_playback(radeon_device *dev, sorva_playback_s *info)
     const radeon_layout_s layout = radeon_plan_layout(info->fourcc, &info->src);
     info->frame_size = layout.frame_size;
 
-    /* Read in this order: width, height, depth. */
-    radeon_desktop_s desktop;
-    desktop.xres = radeon_get_xres(dev);
-    desktop.yres = radeon_get_yres(dev);
-    desktop.pixel_width_code = radeon_pixel_width_code(dev);
-    desktop.bpp = radeon_bpp_of_code(desktop.pixel_width_code);
+    const radeon_desktop_s desktop = radeon_read_desktop(dev);
     if (!radeon_desktop_usable(&desktop))
         return ENODEV;
 
@@ -65,7 +61,7 @@ int radeon_config_playback(radeon_device *dev, sorva_playback_s *info)
     info->num_frames = place.num_frames;
     dev->besr.vid_nbufs = place.num_frames;
     info->dga_addr = dev->radeon_mem_base + place.overlay_off;
-    radeon_vid_setup(dev, info, &layout);
+    radeon_vid_init_video(dev, info, &layout);
     return 0;
 }
 

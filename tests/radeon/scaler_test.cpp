@@ -49,7 +49,6 @@ sorva_playback_s request(uint32_t fourcc, uint32_t sw, uint32_t sh, int32_t dx, 
 }
 
 struct Planned {
-    int result = -1;
     bes_registers_s besr{};
     sorva_playback_s config{};
     double ratio = -1;
@@ -73,7 +72,7 @@ Planned plan(const sorva_playback_s &config, int32_t overlay_off, uint32_t nbufs
     in.layout = radeon_plan_layout(p.config.fourcc, &p.config.src);
     in.overlay_off = overlay_off;
     p.out = captured_stdout([&] {
-        p.result = radeon_scaler_plan(&in, &p.config, &p.besr, &p.ratio);
+        radeon_scaler_plan(&in, &p.config, &p.besr, &p.ratio);
     });
     return p;
 }
@@ -96,7 +95,6 @@ TEST(RadeonScaler, PackedPictureOnThePreDecimatingPath)
 {
     Planned p = plan(test_program_request(), 0x1F90000, 1);
     const bes_registers_s &b = p.besr;
-    ASSERT_EQ(p.result, 0);
     EXPECT_EQ(p.out, "");
     EXPECT_DOUBLE_EQ(p.ratio, 0.4015625);
     EXPECT_EQ(p.config.dest.pitch.y, 16u);
@@ -169,7 +167,6 @@ TEST(RadeonScaler, FormatClasses)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.fourcc);
         Planned p = plan(request(c.fourcc, 100, 100, 0, 0, 100, 100), 0x100000, 1);
-        ASSERT_EQ(p.result, 0);
         EXPECT_EQ(p.besr.fourcc, c.fourcc);
         EXPECT_EQ(p.besr.surf_id, c.surf_id);
         EXPECT_EQ(p.besr.swap_uv, c.swap_uv);
@@ -214,7 +211,6 @@ TEST(RadeonScaler, PlanarTwoFramesOnTheDirectPath)
         SCOPED_TRACE(testing::Message() << std::hex << c.fourcc);
         Planned p = plan(dvd_request(c.fourcc), 0x1000000, 2);
         const bes_registers_s &b = p.besr;
-        ASSERT_EQ(p.result, 0);
         EXPECT_EQ(p.out, "");
         EXPECT_DOUBLE_EQ(p.ratio, 1025.0 / 720);
         EXPECT_EQ(p.config.dest.pitch.y, c.pitch_align);
@@ -282,7 +278,6 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
         int32_t off = c.config.fourcc == SORVA_FOURCC_YV12 ? 0x1000000 : 0x1F90000;
         Planned p = plan(c.config, off, 2);
         const bes_registers_s &b = p.besr;
-        ASSERT_EQ(p.result, 0);
         EXPECT_EQ(b.vid_buf_base_adrs_y[0], c.y0);
         EXPECT_EQ(b.vid_buf_base_adrs_u[0], c.u0);
         EXPECT_EQ(b.vid_buf_base_adrs_v[0], c.v0);
@@ -348,7 +343,6 @@ TEST(RadeonScaler, LineBufferLimits)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.fourcc << std::dec << " " << c.width);
         Planned p = plan(request(c.fourcc, c.width, 100, 0, 0, 256, 100), 0x100000, 1);
-        EXPECT_EQ(p.result, 0);
         EXPECT_EQ(p.besr.filter_cntl, c.filter_cntl);
         EXPECT_EQ(p.out, c.out);
     }
@@ -434,38 +428,40 @@ TEST(RadeonScaler, BuffersBeyondTheCountStay)
 TEST(RadeonScaler, SixtyFourFramesBackToBack)
 {
     Planned p = plan(request(SORVA_FOURCC_YUY2, 64, 64, 0, 0, 64, 64, 0x2000), 0x10000, 64);
-    ASSERT_EQ(p.result, 0);
     EXPECT_EQ(p.config.offsets[63], 63u * 0x2000);
     EXPECT_EQ(p.besr.vid_buf_base_adrs_y[63], 0x10000u + 63u * 0x2000);
 }
 
-TEST(RadeonScaler, RefusesZeroSizesAndBadBufferCounts)
+// The one check of a request's sizes, made by the configuration before it
+// changes or reads anything: every size the plan divides by is nonzero, the
+// source and window fit their fields, the first shown pixel and line lie
+// inside the source.
+TEST(RadeonScaler, SizeCheckOfARequest)
 {
     struct Case {
         const char *what;
-        uint32_t sw, sh, dw, dh, nbufs;
+        uint32_t sw, sh, dw, dh, sx, sy;
+        int valid;
     };
     const Case cases[] = {
-        {"source width 0", 0, 352, 256, 128, 1},
-        {"source height 0", 640, 0, 256, 128, 1},
-        {"window width 0", 1, 352, 0, 128, 1},
-        {"window height 0", 640, 352, 256, 0, 1},
-        {"no frame buffers", 640, 352, 256, 128, 0},
-        {"65 frame buffers", 640, 352, 256, 128, 65},
+        {"the test program's request", 640, 352, 256, 128, 0, 0, 1},
+        {"the largest sizes", 2048, 2048, 0xFFFF, 0xFFFF, 2047, 2047, 1},
+        {"source width 0", 0, 352, 256, 128, 0, 0, 0},
+        {"source height 0", 640, 0, 256, 128, 0, 0, 0},
+        {"window width 0", 1, 352, 0, 128, 0, 0, 0},
+        {"window height 0", 640, 352, 256, 0, 0, 0, 0},
+        {"source 2049 wide", 2049, 16, 256, 128, 0, 0, 0},
+        {"source 2049 tall", 16, 2049, 256, 128, 0, 0, 0},
+        {"window 65536 wide", 64, 64, 0x10000, 128, 0, 0, 0},
+        {"window 65536 tall", 64, 64, 256, 0x10000, 0, 0, 0},
+        {"first pixel at the width", 64, 64, 256, 128, 64, 0, 0},
+        {"first line at the height", 64, 64, 256, 128, 0, 64, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        sorva_playback_s r = request(SORVA_FOURCC_YUY2, c.sw, c.sh, 0, 0, c.dw, c.dh, 0x6E000);
-        std::memset(&r.offsets, 0x5A, sizeof r.offsets);
-        bes_registers_s before;
-        std::memset(&before, 0x5A, sizeof before);
-        Planned p = plan(r, 0x1F90000, c.nbufs, plain_screen(), 0, &before);
-        before.chip_flags = 0;
-        before.vid_nbufs = c.nbufs;
-        EXPECT_EQ(p.result, EINVAL);
-        EXPECT_EQ(std::memcmp(&p.besr, &before, sizeof before), 0);
-        EXPECT_EQ(std::memcmp(&p.config, &r, sizeof r), 0);
-        EXPECT_EQ(p.ratio, -1);
+        sorva_playback_s r = request(SORVA_FOURCC_YUY2, c.sw, c.sh, 0, 0, c.dw, c.dh);
+        r.src.x = c.sx;
+        r.src.y = c.sy;
+        EXPECT_EQ(radeon_scaler_sizes_valid(&r), c.valid) << c.what;
     }
 }
 
@@ -592,7 +588,8 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         card.dev.radeon_overlay_off = 0x1F90000;
         sorva_playback_s r = test_program_request();
 
-        ASSERT_EQ(radeon_vid_init_video(&card.dev, &r), 0);
+        const radeon_layout_s layout = radeon_plan_layout(r.fourcc, &r.src);
+        radeon_vid_init_video(&card.dev, &r, &layout);
 
         std::vector<std::string> expected = idle_and_stop();
         expected.push_back(r32(0x0050, 0x603)); // double scan
@@ -608,24 +605,6 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         EXPECT_EQ(card.dev.besr.y_x_end, 0x01840140u); // 128 lines scanned twice
         EXPECT_EQ(card.dev.besr.vid_buf_base_adrs_y[0], 0x01F90000u);
     }
-}
-
-TEST(RadeonScalerSetup, RefusedRequestTouchesNothing)
-{
-    RegisterFile card;
-    card.dev.besr = bes_registers_s{};
-    card.dev.besr.vid_nbufs = 1;
-    card.dev.H_scale_ratio = 0.5;
-    sorva_playback_s r = test_program_request();
-    r.dest.w = 0;
-    sorva_playback_s asked = r;
-
-    EXPECT_EQ(radeon_vid_init_video(&card.dev, &r), EINVAL);
-    EXPECT_EQ(card.trace, std::vector<std::string>{});
-    EXPECT_EQ(card.dev.H_scale_ratio, 0.5);
-    EXPECT_EQ(card.dev.besr.h_inc, 0u);
-    EXPECT_EQ(r.dest.pitch.y, asked.dest.pitch.y);
-    EXPECT_EQ(r.offsets[0], asked.offsets[0]);
 }
 
 TEST(RadeonScalerSetup, StopVideoSequence)
