@@ -16,13 +16,13 @@ namespace radeon_vid {
 #define RADEON_LARGEST_FRAME (UINT32_MAX & ~(RADEON_FRAME_ALIGN - 1u))
 
 /* Bytes of one picture line before alignment. */
-static uint64_t line_bytes(const fourcc_desc_s *format, uint32_t src_w)
+static uint64_t line_bytes(const radeon_format_s *format, uint32_t src_w)
 {
     return (uint64_t)src_w * format->line_bytes_per_pixel;
 }
 
 /* Lines of a frame, the chroma planes of the planar formats included. */
-static uint64_t frame_lines(const fourcc_desc_s *format, uint32_t src_h)
+static uint64_t frame_lines(const radeon_format_s *format, uint32_t src_h)
 {
     uint32_t divisor = format->chroma_lines_divisor;
     return (uint64_t)src_h + (divisor ? src_h / divisor : 0u);
@@ -53,7 +53,7 @@ static uint64_t plane_lines_read(uint32_t src_y, uint32_t src_h, uint32_t subsam
  * each plane starts at the first shown line and pixel and is read for
  * whole lines, so a source offset, an odd height or a chroma plane of a
  * very short picture reaches past the picture's own bytes. */
-static uint64_t overlay_fetch_bytes(const fourcc_desc_s *format, const sorva_rect_s *src, uint64_t pitch)
+static uint64_t overlay_fetch_bytes(const radeon_format_s *format, const sorva_rect_s *src, uint64_t pitch)
 {
     uint64_t luma_lines =
         plane_lines_read(src->y, src->h, 1, OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1);
@@ -82,7 +82,7 @@ static uint64_t overlay_fetch_bytes(const fourcc_desc_s *format, const sorva_rec
  * plane, then the two chroma planes at their offsets, each of as many lines
  * as the picture has chroma lines (rounded up: an odd height has a last
  * chroma line of its own) at the Y pitch divided by the subsampling. */
-static uint64_t painted_bytes(const fourcc_desc_s *format, uint32_t src_h, uint64_t pitch)
+static uint64_t painted_bytes(const radeon_format_s *format, uint32_t src_h, uint64_t pitch)
 {
     uint64_t luma_bytes = (uint64_t)src_h * pitch;
     if (format->layout == RADEON_PACKED || format->layout == RADEON_LUMA_ONLY)
@@ -94,7 +94,7 @@ static uint64_t painted_bytes(const fourcc_desc_s *format, uint32_t src_h, uint6
     return second_start + chroma_lines * (pitch / format->horz_uv_subsample);
 }
 
-static uint64_t frame_bytes_of(const fourcc_desc_s *format, const sorva_rect_s *src, uint64_t pitch)
+static uint64_t frame_bytes_of(const radeon_format_s *format, const sorva_rect_s *src, uint64_t pitch)
 {
     uint64_t picture = pitch * frame_lines(format, src->h);
     uint64_t painted = painted_bytes(format, src->h, pitch);
@@ -105,8 +105,8 @@ static uint64_t frame_bytes_of(const fourcc_desc_s *format, const sorva_rect_s *
 
 uint64_t radeon_frame_bytes(uint32_t fourcc, const sorva_rect_s *src, uint32_t pitch)
 {
-    const fourcc_desc_s *format = radeon_format_for(fourcc);
-    return frame_bytes_of(format, src, round_up(line_bytes(format, src->w), pitch));
+    const radeon_format_s format = radeon_format_for(fourcc);
+    return frame_bytes_of(&format, src, round_up(line_bytes(&format, src->w), pitch));
 }
 
 radeon_layout_s radeon_plan_layout(uint32_t fourcc, const sorva_rect_s *src)
@@ -114,8 +114,8 @@ radeon_layout_s radeon_plan_layout(uint32_t fourcc, const sorva_rect_s *src)
     radeon_layout_s layout;
     layout.format = radeon_format_for(fourcc);
     layout.pitch_align = radeon_query_pitch(fourcc, &src->pitch);
-    layout.pitch = round_up(line_bytes(layout.format, src->w), layout.pitch_align);
-    uint64_t bytes = frame_bytes_of(layout.format, src, layout.pitch);
+    layout.pitch = round_up(line_bytes(&layout.format, src->w), layout.pitch_align);
+    uint64_t bytes = frame_bytes_of(&layout.format, src, layout.pitch);
     layout.frame_size = bytes > RADEON_LARGEST_FRAME ? RADEON_LARGEST_FRAME : (uint32_t)bytes;
     return layout;
 }

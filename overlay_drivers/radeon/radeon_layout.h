@@ -38,7 +38,7 @@ uint32_t radeon_source_lines_used(uint32_t src_y, uint32_t src_h, uint32_t subsa
 
 /* How one request's frames lie in video memory. */
 typedef struct radeon_layout_s {
-    const fourcc_desc_s *format; /* the format's description */
+    radeon_format_s format;      /* the format as the scaler reads it */
     uint32_t pitch_align;        /* line alignment, the answer's dest.pitch */
     uint64_t pitch;              /* bytes from a plane-1 line to the next */
     uint32_t frame_size;         /* one frame buffer in whole pages; a frame

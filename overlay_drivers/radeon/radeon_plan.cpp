@@ -185,7 +185,7 @@ typedef struct source_span_s {
     uint32_t uv_width_in_mem_words;
 } source_span_s;
 
-static source_span_s measure_source(const sorva_rect_s *src, const fourcc_desc_s *fmt)
+static source_span_s measure_source(const sorva_rect_s *src, const radeon_format_s *fmt)
 {
     source_span_s span;
     span.left_pixel = src->x;
@@ -291,7 +291,7 @@ static uint32_t direct_increments(bes_registers_s *besr, uint32_t src_w, uint32_
 /* The accumulator starts of the direct path in 16.16 fixed point: 2.5
  * pixels ahead, 1.5 lines down, one line in per line out. */
 static void direct_accumulators(bes_registers_s *besr, const sorva_rect_s *src, uint32_t h_inc,
-                                const fourcc_desc_s *fmt)
+                                const radeon_format_s *fmt)
 {
     uint32_t left = src->x << 16;
     uint32_t top = src->y << 16;
@@ -312,7 +312,7 @@ static void direct_accumulators(bes_registers_s *besr, const sorva_rect_s *src, 
 
 /* Offsets of the planes' first shown bytes inside a frame, into the answer
  * (config->offset), from the first shown line and pixel on. */
-static void planar_plane_offsets(sorva_playback_s *config, const fourcc_desc_s *fmt, uint32_t pitch)
+static void planar_plane_offsets(sorva_playback_s *config, const radeon_format_s *fmt, uint32_t pitch)
 {
     const sorva_rect_s *src = &config->src;
     /* Y plane first, then V and U, each from the first shown line. */
@@ -338,7 +338,7 @@ static void planar_plane_offsets(sorva_playback_s *config, const fourcc_desc_s *
 /* Each frame's plane addresses from its offsets; the answer's offsets are
  * then those of frame 0's addresses as the register holds them. */
 static void planar_buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
-                                    const fourcc_desc_s *fmt, uint32_t base)
+                                    const radeon_format_s *fmt, uint32_t base)
 {
     /* I420 and IYUV keep U before V: the plane after Y is theirs. */
     const uint32_t chroma = field_put(OV0_VID_BUF_BASE_ADRS_CHROMA, 1);
@@ -386,7 +386,7 @@ static void buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
     for (uint32_t i = 1; i < besr->vid_nbufs; i++)
         config->offsets[i] = config->offsets[i - 1] + config->frame_size;
 
-    const fourcc_desc_s *fmt = in->layout.format;
+    const radeon_format_s *fmt = &in->layout.format;
     uint32_t base = (uint32_t)in->overlay_off;
     if (fmt->layout == RADEON_PACKED) {
         packed_buffer_addresses(besr, config, base);
@@ -406,7 +406,7 @@ static void window_corners(bes_registers_s *besr, const sorva_rect_s *dest, uint
 }
 
 /* Plane 1's line pitch, and the chroma planes' (the packed picture's own). */
-static void line_pitches(bes_registers_s *besr, const fourcc_desc_s *fmt, uint32_t pitch)
+static void line_pitches(bes_registers_s *besr, const radeon_format_s *fmt, uint32_t pitch)
 {
     besr->vid_buf_pitch0_value = pitch;
     if (fmt->layout == RADEON_PLANAR_410)
@@ -434,7 +434,7 @@ static void filter_choice(bes_registers_s *besr, int direct, const h_inc_choice_
 /* The format's surface and the answer's line alignment. */
 static void surface_of(bes_registers_s *besr, sorva_playback_s *config, const radeon_setup_inputs_s *in)
 {
-    const fourcc_desc_s *fmt = in->layout.format;
+    const radeon_format_s *fmt = &in->layout.format;
     config->dest.pitch.y = in->layout.pitch_align;
     config->dest.pitch.u = in->layout.pitch_align;
     config->dest.pitch.v = in->layout.pitch_align;
@@ -448,7 +448,7 @@ static void surface_of(bes_registers_s *besr, sorva_playback_s *config, const ra
 void radeon_scaler_plan(const radeon_setup_inputs_s *in, sorva_playback_s *config,
                         bes_registers_s *besr, double *h_scale_ratio)
 {
-    const fourcc_desc_s *fmt = in->layout.format;
+    const radeon_format_s *fmt = &in->layout.format;
     const sorva_rect_s *src = &config->src;
     const uint32_t dest_h = in->screen.double_scan ? config->dest.h * 2 : config->dest.h;
 
