@@ -123,19 +123,11 @@ TEST(RadeonDeinterlaceTrace, SetUnderTheLoadLock)
 // pattern; on again sets it and loads the pattern.
 TEST(RadeonDeinterlaceTrace, SwitchedWhilePlaying)
 {
-    sorva_playback_s request{};
-    request.fourcc = SORVA_FOURCC_YUY2;
-    request.src.w = 640;
-    request.src.h = 352;
-    request.dest.x = 64;
-    request.dest.y = 132;
-    request.dest.w = 256;
-    request.dest.h = 128;
-    request.num_frames = 1;
-    auto fx = std::make_unique<drivertest::DriverFixture>(radeon_drv, "sim:radeon");
-    Device dev(*fx);
+    sorva_playback_s request = drivertest::playback_request(SORVA_FOURCC_YUY2, 640, 352, 64, 132, 256, 128, 1);
+    drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
+    Device dev(fx);
     dev.start(request);
-    auto &card = fx->card<sorva::sim::RadeonCard>();
+    auto &card = fx.card<sorva::sim::RadeonCard>();
     const uint32_t playing = card.register32(0x0420);
     ASSERT_NE(playing & 0x1000, 0u) << "deinterlacing is on by default";
     const uint32_t progressive = playing & ~0x1000u;
@@ -144,7 +136,7 @@ TEST(RadeonDeinterlaceTrace, SwitchedWhilePlaying)
     EXPECT_EQ(radeon_playback_set_deint(&dev, &info), 0);
     const Lines off = lock_request + Lines{r32(0x0410, 9), r32(0x0E40, 0x40), r32(0x0420, playing),
                                            w32(0x0420, progressive), w32(0x0410, 0)};
-    EXPECT_EQ(fx->trace(), off);
+    EXPECT_EQ(fx.trace(), off);
     EXPECT_EQ(card.latched(0x0420), progressive);
     EXPECT_EQ(dev.besr.deinterlace_pattern, 0x900AAAAAu);
     sorva_deinterlace_s got{CFG_INTERLACED, 0xDEADBEEF};
@@ -152,14 +144,14 @@ TEST(RadeonDeinterlaceTrace, SwitchedWhilePlaying)
     EXPECT_EQ(got.flags, CFG_NON_INTERLACED);
     EXPECT_EQ(got.deinterlace_pattern, 0xDEADBEEFu);
 
-    fx->clear_trace();
+    fx.clear_trace();
     info = {CFG_EVEN_ODD_INTERLACING, 0x12345678};
     EXPECT_EQ(radeon_playback_set_deint(&dev, &info), 0);
     const Lines on = lock_request + Lines{r32(0x0410, 9),       r32(0x0E40, 0x40),       r32(0x0420, progressive),
                                           w32(0x0420, playing), w32(0x0474, 0x900AAAAA), w32(0x0410, 0)};
-    EXPECT_EQ(fx->trace(), on);
+    EXPECT_EQ(fx.trace(), on);
     EXPECT_EQ(card.latched(0x0420), playing);
-    EXPECT_TRUE(fx->marks().empty());
+    EXPECT_TRUE(fx.marks().empty());
 }
 
 // The lock poll gives up after 2,000,000 reads; the scaler is programmed
