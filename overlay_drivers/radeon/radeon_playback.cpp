@@ -98,6 +98,8 @@ void radeon_vid_display_video(radeon_device *dev)
     write_reg(dev, OV0_P2_X_START_END, besr->p2_x_start_end);
     write_reg(dev, OV0_P3_X_START_END, besr->p3_x_start_end);
     write_reg(dev, OV0_BASE_ADDR, besr->base_addr);
+    /* Every start shows frame 0 of the configuration in force, so a
+     * reconfiguration never shows a frame it does not have. */
     write_reg(dev, OV0_VID_BUF0_BASE_ADRS, besr->vid_buf_base_adrs_y[0]);
     write_reg(dev, OV0_VID_BUF1_BASE_ADRS, besr->vid_buf_base_adrs_v[0]);
     write_reg(dev, OV0_VID_BUF2_BASE_ADRS, besr->vid_buf_base_adrs_u[0]);
