@@ -22,8 +22,8 @@ enum {
     SURF_RGB32 = 6,
     SURF_YUV410 = 9,  /* YVU9, IF09 */
     SURF_YUV420 = 10, /* YV12, I420, IYUV, Y800 */
-    SURF_YUY2 = 11,
-    SURF_UYVY = 12    /* UYVY, YVYU */
+    SURF_YUY2 = 11,   /* YUY2, and YVYU with U and V swapped */
+    SURF_UYVY = 12    /* UYVY */
 };
 
 /* How a frame's planes lie: one packed picture, or a luma plane followed

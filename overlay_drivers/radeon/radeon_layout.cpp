@@ -35,10 +35,26 @@ static uint64_t round_up(uint64_t value, uint64_t align)
 
 uint32_t radeon_source_lines_used(uint32_t src_y, uint32_t src_h, uint32_t subsample)
 {
-    /* A picture shorter than one chroma line still has one. */
-    uint32_t plane_lines = src_h / subsample ? src_h / subsample : 1u;
+    /* A chroma plane has a line for every subsample lines of the picture
+     * and one for the rest (an odd height's last line has its own). */
+    uint32_t plane_lines = radeon_plane_lines(src_h, subsample);
     uint32_t top = src_y / subsample;
     return top < plane_lines ? plane_lines - top : 1u;
+}
+
+uint32_t radeon_plane_lines(uint32_t src_h, uint32_t subsample)
+{
+    return (uint32_t)(((uint64_t)src_h + subsample - 1u) / subsample);
+}
+
+uint64_t radeon_chroma_plane_bytes(const radeon_format_s *format, uint32_t src_h, uint64_t pitch)
+{
+    return (uint64_t)radeon_plane_lines(src_h, format->vert_uv_subsample) * (pitch / format->horz_uv_subsample);
+}
+
+uint64_t radeon_packed_start(const radeon_format_s *format, const sorva_rect_s *src, uint64_t pitch)
+{
+    return (uint64_t)src->y * pitch + (((uint64_t)src->x * format->bytes_per_pixel) & ~(uint64_t)15u);
 }
 
 /* Lines the overlay reads from a plane, as many as the plane's
@@ -57,41 +73,34 @@ static uint64_t overlay_fetch_bytes(const radeon_format_s *format, const sorva_r
 {
     uint64_t luma_lines =
         plane_lines_read(src->y, src->h, 1, OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1);
-    if (format->layout == RADEON_PACKED) {
-        uint64_t start = (uint64_t)(src->x & ~7u) * 2u;
-        return start + luma_lines * pitch;
-    }
+    if (format->layout == RADEON_PACKED)
+        return radeon_packed_start(format, src, pitch) + luma_lines * pitch;
     uint64_t luma_end = (uint64_t)src->y * pitch + (src->x & ~15u) + luma_lines * pitch;
     if (format->layout == RADEON_LUMA_ONLY)
         return luma_end;
 
-    /* The second chroma plane, a quarter (4:2:0) or a sixteenth (4:1:0)
-     * of the luma plane after the first, ends last. */
+    /* The second chroma plane, after the luma plane and the first chroma
+     * plane, ends last. */
     uint32_t subsample = format->vert_uv_subsample;
-    uint64_t chroma_share = (uint64_t)format->horz_uv_subsample * subsample;
-    uint64_t luma_bytes = (uint64_t)src->h * pitch;
-    uint64_t second_start = luma_bytes + ((uint64_t)src->y * pitch) / chroma_share +
-                            luma_bytes / chroma_share + ((src->x / subsample) & ~15u);
+    uint64_t chroma_pitch = pitch / format->horz_uv_subsample;
+    uint64_t second_start = (uint64_t)src->h * pitch + radeon_chroma_plane_bytes(format, src->h, pitch) +
+                            (uint64_t)(src->y / subsample) * chroma_pitch +
+                            ((src->x / format->horz_uv_subsample) & ~15u);
     uint64_t chroma_lines =
         plane_lines_read(src->y, src->h, subsample, OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1);
-    uint64_t chroma_end = second_start + chroma_lines * (pitch / subsample);
+    uint64_t chroma_end = second_start + chroma_lines * chroma_pitch;
     return chroma_end > luma_end ? chroma_end : luma_end;
 }
 
 /* Bytes a client paints of a picture shown from its first pixel: the Y
- * plane, then the two chroma planes at their offsets, each of as many lines
- * as the picture has chroma lines (rounded up: an odd height has a last
- * chroma line of its own) at the Y pitch divided by the subsampling. */
+ * plane, then the two chroma planes back to back, each of as many lines as
+ * the picture has chroma lines at the Y pitch divided by the subsampling. */
 static uint64_t painted_bytes(const radeon_format_s *format, uint32_t src_h, uint64_t pitch)
 {
     uint64_t luma_bytes = (uint64_t)src_h * pitch;
     if (format->layout == RADEON_PACKED || format->layout == RADEON_LUMA_ONLY)
         return luma_bytes;
-    uint32_t subsample = format->vert_uv_subsample;
-    uint64_t chroma_share = (uint64_t)format->horz_uv_subsample * subsample;
-    uint64_t chroma_lines = ((uint64_t)src_h + subsample - 1u) / subsample;
-    uint64_t second_start = luma_bytes + luma_bytes / chroma_share;
-    return second_start + chroma_lines * (pitch / format->horz_uv_subsample);
+    return luma_bytes + 2u * radeon_chroma_plane_bytes(format, src_h, pitch);
 }
 
 static uint64_t frame_bytes_of(const radeon_format_s *format, const sorva_rect_s *src, uint64_t pitch)

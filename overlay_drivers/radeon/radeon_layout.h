@@ -36,6 +36,10 @@ int radeon_scaler_sizes_valid(const sorva_playback_s *config);
  * scaler's active-line counts and the frame size both come from here. */
 uint32_t radeon_source_lines_used(uint32_t src_y, uint32_t src_h, uint32_t subsample);
 
+/* Lines of a plane subsampled vertically by subsample: one for every
+ * subsample lines of a src_h-line picture, and one for the rest. */
+uint32_t radeon_plane_lines(uint32_t src_h, uint32_t subsample);
+
 /* How one request's frames lie in video memory. */
 typedef struct radeon_layout_s {
     radeon_format_s format;      /* the format as the scaler reads it */
@@ -48,6 +52,15 @@ typedef struct radeon_layout_s {
 } radeon_layout_s;
 
 radeon_layout_s radeon_plan_layout(uint32_t fourcc, const sorva_rect_s *src);
+
+/* Bytes of one chroma plane of a planar format: its lines (rounded up) at
+ * the luma pitch divided by the horizontal subsampling.  The planes lie
+ * back to back after the luma plane, so none reaches into the next. */
+uint64_t radeon_chroma_plane_bytes(const radeon_format_s *format, uint32_t src_h, uint64_t pitch);
+
+/* Where a packed picture is read from inside its frame: the first shown
+ * line, and in it the 16-byte memory word of the first shown pixel. */
+uint64_t radeon_packed_start(const radeon_format_s *format, const sorva_rect_s *src, uint64_t pitch);
 
 /* Bytes of one frame buffer for the source rectangle src in fourcc whose
  * lines are aligned to pitch bytes (a power of two), rounded up to whole

@@ -289,20 +289,24 @@ static uint32_t direct_increments(bes_registers_s *besr, uint32_t src_w, uint32_
 }
 
 /* The accumulator starts of the direct path in 16.16 fixed point: 2.5
- * pixels ahead, 1.5 lines down, one line in per line out. */
+ * pixels ahead plus half an increment, 1.5 lines down, one line in per
+ * line out.  The chroma planes start where the first shown pixel and line
+ * fall in their own samples: half (4:2:x) or a quarter (4:1:0) of the luma
+ * position, with half of their own increment (h_inc >> 1, h_inc >> 2). */
 static void direct_accumulators(bes_registers_s *besr, const sorva_rect_s *src, uint32_t h_inc,
                                 const radeon_format_s *fmt)
 {
-    uint32_t left = src->x << 16;
-    uint32_t top = src->y << 16;
+    const uint32_t left = src->x << 16;
+    const uint32_t top = src->y << 16;
+    const uint32_t chroma_shift = fmt->layout == RADEON_PLANAR_410 ? 2 : 1;
     uint32_t a = (left & 0x3FFFF) + h_inc * 8 + 0x28000;
     besr->p1_h_accum_init = direct_h_accum(a, OV0_P1_H_ACCUM_INIT_ACCUM, OV0_P1_H_ACCUM_INIT_PRESHIFT);
     besr->p1_v_accum_init = field_put(OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, 1) |
                             field_put(OV0_P1_V_ACCUM_INIT_ACCUM, 0x18000 >> 11);
-    a = ((left >> 1) & 0x1FFFF) + h_inc * 4 + 0x28000;
+    a = ((left >> chroma_shift) & (0x3FFFF >> chroma_shift)) + (h_inc * 8 >> chroma_shift) + 0x28000;
     besr->p23_h_accum_init = direct_h_accum(a, OV0_P23_H_ACCUM_INIT_ACCUM, OV0_P23_H_ACCUM_INIT_PRESHIFT);
     if (fmt->layout == RADEON_PLANAR_420 || fmt->layout == RADEON_PLANAR_410) {
-        a = ((top >> 1) & 0xFFFF) + 0x18000;
+        a = ((top >> chroma_shift) & 0xFFFF) + 0x18000;
         besr->p23_v_accum_init = field_put(OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT, 1) |
                                  field_put(OV0_P23_V_ACCUM_INIT_ACCUM, a >> 11);
     } else {
@@ -311,28 +315,26 @@ static void direct_accumulators(bes_registers_s *besr, const sorva_rect_s *src, 
 }
 
 /* Offsets of the planes' first shown bytes inside a frame, into the answer
- * (config->offset), from the first shown line and pixel on. */
+ * (config->offset): the Y plane, then the two chroma planes back to back
+ * (radeon_chroma_plane_bytes), each from its own first shown line and the
+ * memory word of its first shown pixel. */
 static void planar_plane_offsets(sorva_playback_s *config, const radeon_format_s *fmt, uint32_t pitch)
 {
     const sorva_rect_s *src = &config->src;
-    /* Y plane first, then V and U, each from the first shown line. */
-    uint32_t d1line = src->y * pitch;
-    uint32_t d2line = 0, d3line = 0;
-    if (fmt->layout == RADEON_PLANAR_420) {
-        d2line = src->h * pitch + (d1line >> 2);
-        d3line = d2line + ((src->h * pitch) >> 2);
-    } else if (fmt->layout == RADEON_PLANAR_410) {
-        d2line = src->h * pitch + (d1line >> 4);
-        d3line = d2line + ((src->h * pitch) >> 4);
+    if (fmt->layout == RADEON_LUMA_ONLY) {
+        config->offset.y = (src->y * pitch + (src->x & ~15u)) & ADDRESS_MASK;
+        config->offset.v = 0;
+        config->offset.u = 0;
+        return;
     }
-    d1line += src->x & ~15u;
-    uint32_t uv_x = fmt->layout == RADEON_PLANAR_420 ? src->x >> 1 : src->x >> 2;
-    d2line += uv_x & ~15u;
-    d3line += uv_x & ~15u;
-
-    config->offset.y = d1line & ADDRESS_MASK;
-    config->offset.v = fmt->layout == RADEON_LUMA_ONLY ? 0 : d2line & ADDRESS_MASK;
-    config->offset.u = fmt->layout == RADEON_LUMA_ONLY ? 0 : d3line & ADDRESS_MASK;
+    const uint32_t chroma_pitch = pitch / fmt->horz_uv_subsample;
+    const uint32_t luma_bytes = src->h * pitch;
+    const uint32_t chroma_bytes = (uint32_t)radeon_chroma_plane_bytes(fmt, src->h, pitch);
+    const uint32_t chroma_start = (src->y / fmt->vert_uv_subsample) * chroma_pitch +
+                                  ((src->x / fmt->horz_uv_subsample) & ~15u);
+    config->offset.y = (src->y * pitch + (src->x & ~15u)) & ADDRESS_MASK;
+    config->offset.v = (luma_bytes + chroma_start) & ADDRESS_MASK;
+    config->offset.u = (luma_bytes + chroma_bytes + chroma_start) & ADDRESS_MASK;
 }
 
 /* Each frame's plane addresses from its offsets; the answer's offsets are
@@ -362,10 +364,12 @@ static void planar_buffer_addresses(bes_registers_s *besr, sorva_playback_s *con
     }
 }
 
-/* Packed pictures are read from the first line of the frame. */
-static void packed_buffer_addresses(bes_registers_s *besr, sorva_playback_s *config, uint32_t base)
+/* Packed pictures are read from the first shown line, from the memory word
+ * of the first shown pixel. */
+static void packed_buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
+                                    const radeon_format_s *fmt, uint32_t pitch, uint32_t base)
 {
-    uint32_t start = ((config->src.x & ~7u) * 2) & ADDRESS_MASK;
+    uint32_t start = (uint32_t)radeon_packed_start(fmt, &config->src, pitch) & ADDRESS_MASK;
     config->offset.y = start;
     config->offset.u = start;
     config->offset.v = start;
@@ -389,7 +393,7 @@ static void buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
     const radeon_format_s *fmt = &in->layout.format;
     uint32_t base = (uint32_t)in->overlay_off;
     if (fmt->layout == RADEON_PACKED) {
-        packed_buffer_addresses(besr, config, base);
+        packed_buffer_addresses(besr, config, fmt, (uint32_t)in->layout.pitch, base);
         return;
     }
     planar_plane_offsets(config, fmt, (uint32_t)in->layout.pitch);

@@ -160,7 +160,7 @@ TEST(RadeonScaler, FormatClasses)
         {SORVA_FOURCC_IYUV, 10, 0, 0, 128, 64, 0x08001000},
         {SORVA_FOURCC_Y800, 10, 0, 0, 112, 112, 0x08001000},
         {SORVA_FOURCC_UYVY, 12, 0, 0, 208, 208, 0x08001000},
-        {SORVA_FOURCC_YVYU, 12, 0, 0, 208, 208, 0x08001000},
+        {SORVA_FOURCC_YVYU, 11, 1, 0, 208, 208, 0x08001000}, // YUY2 read with U and V swapped
         {SORVA_FOURCC_YUY2, 11, 0, 0, 208, 208, 0x08001000},
         {0x12345678, 11, 0, 0, 208, 208, 0x08001000},
     };
@@ -248,8 +248,9 @@ TEST(RadeonScaler, PlanarTwoFramesOnTheDirectPath)
 
 TEST(RadeonScaler, SourceOffsetWithinTheFrame)
 {
-    // Planar planes start at the first shown line and 16-byte word; packed
-    // pictures only at the word, from the frame's first line.
+    // Every plane starts at its own first shown line and the 16-byte word of
+    // its first shown pixel: the chroma planes of 4:2:0 at line 11 / 2 = 5 of
+    // theirs, the packed picture at line 5.
     struct Case {
         const char *what;
         sorva_playback_s config;
@@ -266,11 +267,11 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
     yuy2.src.x = 21;
     yuy2.src.y = 5;
     const Case cases[] = {
-        {"YV12 from (41, 11)", yv12, 0x01001FC0, 0x01081DF1, 0x01067FF1, 0x0109DFC0,
-         0x1FC0, 0x81DF0, 0x67FF0, 0x000902D9, 0x00040157, 0x300D8000, 0x30028000,
+        {"YV12 from (41, 11)", yv12, 0x01001FC0, 0x01081D41, 0x01067F41, 0x0109DFC0,
+         0x1FC0, 0x81D40, 0x67F40, 0x000902D9, 0x00040157, 0x300D8000, 0x30028000,
          0x00200001, 0x02340FFF, 0x011A07FF},
-        {"YUY2 from (21, 5)", yuy2, 0x01F90020, 0x01F90020, 0x01F90020, 0x01FFE020,
-         0x20, 0x20, 0x20, 0x00050285, 0x00020136, 0x400C0000, 0x200D0000,
+        {"YUY2 from (21, 5)", yuy2, 0x01F91920, 0x01F91920, 0x01F91920, 0x01FFF920,
+         0x1920, 0x1920, 0x1920, 0x00050285, 0x00020136, 0x400C0000, 0x200D0000,
          0x00000002, 0x015A0FFF, 0x015A07FF},
     };
     for (const Case &c : cases) {
