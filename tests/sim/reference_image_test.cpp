@@ -88,6 +88,12 @@ const Geometry odd = {"odd", 44, 36, 0, 0, 16, 16, 71, 53};
 // whole window pixels.
 const Geometry offset_planar = {"offset", 64, 48, 12, 4, 16, 16, 128, 95};
 const Geometry offset_packed = {"offset", 64, 48, 12, 0, 16, 16, 128, 95};
+// Source offsets on the Radeon, every format: one pixel and line, two, an
+// odd column with an even line, and two short of the far corner.
+const Geometry offset_1_1 = {"offset1_1", 64, 48, 1, 1, 16, 16, 128, 95};
+const Geometry offset_2_2 = {"offset2_2", 64, 48, 2, 2, 16, 16, 128, 95};
+const Geometry offset_odd_even = {"offset13_6", 64, 48, 13, 6, 16, 16, 128, 95};
+const Geometry offset_far = {"offset62_46", 64, 48, 62, 46, 16, 16, 128, 95};
 const Geometry clip_right = {"clip_right", 64, 48, 0, 0, int(screen_w) - 64, 16, 128, 96};
 const Geometry clip_bottom = {"clip_bottom", 64, 48, 0, 0, 16, int(screen_h) - 48, 128, 96};
 const Geometry clip_left = {"clip_left", 64, 48, 0, 0, -64, 16, 128, 96};
@@ -296,6 +302,16 @@ const RadeonFloors radeon_floors[] = {
     {clip_bottom, {43.5, 32.0, 43.5, 43.5, 63.5, 63.5}},
 };
 
+// Source offsets on every format, the packed and RGB ones included (the
+// driver moves every plane by both offsets).  The far corner shows two
+// source pixels and lines, where the card's edge pixels weigh most.
+const RadeonFloors radeon_offset_floors[] = {
+    {offset_1_1, {33.0, 33.0, 33.0, 32.5, 32.0, 32.0}},
+    {offset_2_2, {42.0, 43.0, 41.0, 41.5, 46.5, 46.5}},
+    {offset_odd_even, {37.0, 37.5, 37.5, 37.0, 38.0, 38.0}},
+    {offset_far, {20.5, 28.0, 24.0, 20.5, 21.0, 21.0}},
+};
+
 struct NvidiaFloors {
     const Geometry &geometry;
     double nv10, nv04;
@@ -321,6 +337,9 @@ std::vector<Case> cases()
             all.push_back({"sim:radeon", Family::radeon, f.name, offset && !f.planar ? offset_packed : g.geometry,
                            g.floor[f.group]});
         }
+    for (const Format &f : formats)
+        for (const RadeonFloors &g : radeon_offset_floors)
+            all.push_back({"sim:radeon", Family::radeon, f.name, g.geometry, g.floor[f.group]});
     for (const char *format : {"YUY2", "UYVY"})
         for (const NvidiaFloors &g : nvidia_floors) {
             all.push_back({"sim:nvidia", Family::nvidia, format, g.geometry, g.nv10});
