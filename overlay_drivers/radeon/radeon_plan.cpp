@@ -238,7 +238,24 @@ static line_buffer_fit_s fit_line_buffer(uint32_t surf_id, const source_span_s *
 }
 
 /* The scale ratios of the window to the source and what follows from them
- * alone: the vertical increment and the most lines the filter takes. */
+ * alone: the vertical increment and the most lines the filter takes.
+ *
+ * The ratios count one window pixel and line more than the window has, so
+ * a source shown at its own height would be stretched by a line, every
+ * line a blend of two.  A vertical axis of equal sizes steps exactly one
+ * line a line instead.  What the scaler reads past the source's last line
+ * does not grow by it: output line j samples source line j * v_inc (the
+ * 1.5-line pre-roll of the accumulator start is the same either way), and
+ * the vertical filter takes floor(j * v_inc) and the line below.  With n
+ * lines, src/(dest+1) puts the last output line at n - 2 + 2/(n + 1),
+ * reading lines n - 2 and n - 1; exactly 1:1 puts it at n - 1, reading line
+ * n - 1 and line n with weight 0.  The scaler fetches no more than the
+ * plane's active lines (OV0_P1/P23_BLANK_LINES_AT_TOP: n, from the first
+ * shown line on), so line n is never fetched from memory: the last line's
+ * second tap is line n - 1 again, and nothing past the source is read, as
+ * with the formula's values.  The horizontal axis needs no such step: at
+ * equal widths the ratio (w + 1) / w takes the direct path, whose
+ * increment is src/dest, 1.0, already. */
 typedef struct scale_s {
     double h_ratio;             /* H_scale_ratio */
     uint32_t crt_v_inc;         /* the single-field vertical increment */
@@ -252,7 +269,7 @@ static scale_s scale_window(const sorva_rect_s *src, uint32_t dest_w, uint32_t d
     uint32_t interlace_factor = screen->interlace ? 2 : 1;
     uint32_t horz_repl_factor = 1u << field_get(VCLK_ECP_CNTL_ECP_DIV, screen->vclk_ecp_cntl);
     scale.h_ratio = ceil((dest_w + 1.0) / horz_repl_factor) / src->w;
-    double V_scale_ratio = (dest_h + 1.0) / src->h;
+    double V_scale_ratio = src->h == dest_h ? 1.0 : (dest_h + 1.0) / src->h;
     scale.max_lines.p1 = 1;
     scale.max_lines.p23 = 1;
     if (scale.h_ratio < 0.5 && V_scale_ratio < 0.5) {

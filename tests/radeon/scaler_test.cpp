@@ -296,6 +296,36 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
     }
 }
 
+// A vertical axis shown at its own height steps exactly one line a line
+// (4.12: 0x1000); any other height keeps the ratio of dest + 1 lines.  An
+// interlaced desktop shows each field's lines: twice the step.
+TEST(RadeonScaler, AnAxisAtItsOwnHeightIsExactlyOneToOne)
+{
+    struct Case {
+        const char *what;
+        uint32_t src_h, dest_h;
+        int32_t interlace, double_scan;
+        uint32_t v_inc;
+    };
+    const Case cases[] = {
+        {"480 lines in 480", 480, 480, 0, 0, 0x00100000},
+        // 480 / (479 + 1) and 480 / (481 + 1) = 0.99585 (0xFEF)
+        {"480 lines in 479", 480, 479, 0, 0, 0x00100000},
+        {"480 lines in 481", 480, 481, 0, 0, 0x000FEF00},
+        {"480 lines in 480, interlaced", 480, 480, 2, 0, 0x00200000},
+        {"480 lines in 240 scanned twice", 480, 240, 0, 1, 0x00100000},
+    };
+    for (const Case &c : cases) {
+        scaler_screen_s screen = plain_screen();
+        screen.interlace = c.interlace;
+        screen.double_scan = c.double_scan;
+        Planned p = plan(request(SORVA_FOURCC_YUY2, 640, c.src_h, 0, 0, 640, c.dest_h, 0x96000), 0x1000000, 1,
+                         screen);
+        EXPECT_EQ(p.besr.v_inc, c.v_inc) << c.what;
+        EXPECT_EQ(p.besr.h_inc & 0x3FFF, 0x1000u) << c.what;  // 640 pixels in 640: 1.0 already
+    }
+}
+
 TEST(RadeonScaler, RatioOfThreeQuartersIsNotDirect)
 {
     struct Case {

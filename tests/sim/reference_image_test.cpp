@@ -206,14 +206,15 @@ struct Size {
 };
 
 // What the source is scaled to.  The Radeon driver scales it onto a window
-// one line taller than asked, and on the four-tap path one pixel wider
-// too (its ratios count dest + 1 pixels); the window shows the part of
-// that picture from its top left corner.
+// one line taller than asked (unless source and window are as tall), and
+// on the four-tap path one pixel wider too (its ratios count dest + 1
+// pixels); the window shows the part of that picture from its top left
+// corner.
 Size scaled_size(Family family, bool four_tap, const Geometry &g)
 {
     if (family == Family::nvidia)
         return {g.dest_w, g.dest_h};
-    return {g.dest_w + (four_tap ? 1 : 0), g.dest_h + 1};
+    return {g.dest_w + (four_tap ? 1 : 0), g.dest_h + (g.src_h == g.dest_h ? 0 : 1)};
 }
 
 struct Measure {
