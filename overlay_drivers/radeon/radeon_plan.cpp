@@ -179,7 +179,7 @@ void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,
 typedef struct source_span_s {
     uint32_t left_pixel, right_pixel;       /* plane 1 */
     uint32_t left_uv_pixel, right_uv_pixel; /* planes 2 and 3 */
-    uint32_t width_in_pixels;               /* one pixel more than the source */
+    uint32_t width_in_pixels;               /* shown pixels and one more */
     uint32_t uv_width_in_pixels;
     uint32_t width_in_mem_words;
     uint32_t uv_width_in_mem_words;
@@ -193,7 +193,10 @@ static source_span_s measure_source(const sorva_rect_s *src, const radeon_format
     span.left_uv_pixel = src->x / fmt->horz_uv_subsample;
     span.right_uv_pixel =
         min_u32((src->x + src->w) / fmt->horz_uv_subsample, src->w / fmt->horz_uv_subsample) - 1;
-    span.width_in_pixels = src->w + 1;
+    /* From the first shown pixel to one past the source's last, the pixel
+     * the filter's last tap takes: a source offset shortens the luma line
+     * as it does the chroma lines, and no plane is read past the source. */
+    span.width_in_pixels = src->w - src->x + 1;
     span.uv_width_in_pixels = span.right_uv_pixel - span.left_uv_pixel + 1;
     span.width_in_mem_words = (fmt->bytes_per_pixel * span.right_pixel) / MEM_WORD_BYTES -
                               (span.left_pixel * fmt->bytes_per_pixel) / MEM_WORD_BYTES + 1;

@@ -305,12 +305,12 @@ const RadeonFloors radeon_floors[] = {
 
 // Source offsets on every format, the packed and RGB ones included (the
 // driver moves every plane by both offsets).  The far corner shows two
-// source pixels and lines, where the card's edge pixels weigh most.
+// source pixels and lines: RGB exactly, and 4:2:0 its last chroma pixel.
 const RadeonFloors radeon_offset_floors[] = {
     {offset_1_1, {33.0, 33.0, 33.0, 32.5, 32.0, 32.0}},
     {offset_2_2, {42.0, 43.0, 41.0, 41.5, 46.5, 46.5}},
     {offset_odd_even, {37.0, 37.5, 37.5, 37.0, 38.0, 38.0}},
-    {offset_far, {20.5, 28.0, 24.0, 20.5, 21.0, 21.0}},
+    {offset_far, {41.5, 42.5, 29.0, 37.5, 60.0, 60.0}},
 };
 
 struct NvidiaFloors {
