@@ -94,6 +94,10 @@ const Geometry offset_1_1 = {"offset1_1", 64, 48, 1, 1, 16, 16, 128, 95};
 const Geometry offset_2_2 = {"offset2_2", 64, 48, 2, 2, 16, 16, 128, 95};
 const Geometry offset_odd_even = {"offset13_6", 64, 48, 13, 6, 16, 16, 128, 95};
 const Geometry offset_far = {"offset62_46", 64, 48, 62, 46, 16, 16, 128, 95};
+// And on the four-tap path, shrunk to 0.5 (31x23: the ratios count 32x24),
+// where the offsets are whole window pixels too.
+const Geometry down_0_5_offset_2_2 = {"down0_5_offset2_2", 64, 48, 2, 2, 16, 16, 31, 23};
+const Geometry down_0_5_offset_4_6 = {"down0_5_offset4_6", 64, 48, 4, 6, 16, 16, 31, 23};
 const Geometry clip_right = {"clip_right", 64, 48, 0, 0, int(screen_w) - 64, 16, 128, 96};
 const Geometry clip_bottom = {"clip_bottom", 64, 48, 0, 0, 16, int(screen_h) - 48, 128, 96};
 const Geometry clip_left = {"clip_left", 64, 48, 0, 0, -64, 16, 128, 96};
@@ -311,6 +315,8 @@ const RadeonFloors radeon_offset_floors[] = {
     {offset_2_2, {42.0, 43.0, 41.0, 41.5, 46.5, 46.5}},
     {offset_odd_even, {37.0, 37.5, 37.5, 37.0, 38.0, 38.0}},
     {offset_far, {41.5, 42.5, 29.0, 37.5, 60.0, 60.0}},
+    {down_0_5_offset_2_2, {30.0, 17.0, 17.0, 17.0, 28.0, 24.5}},
+    {down_0_5_offset_4_6, {30.0, 19.0, 17.0, 17.0, 28.0, 24.0}},
 };
 
 struct NvidiaFloors {
