@@ -118,7 +118,7 @@ x_starts_s ComputeXStartEnd(bes_registers_s *besr, const x_span_s *span)
 }
 
 void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_inc_choice_s *inc,
-                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines)
+                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines, double chroma_top_fraction)
 {
     double ExtraHalfPixel = besr->horz_pick_nearest ? 0.5 : 0.0;
     double tempP1HStartPoint = 2.5 + remainder_of(starts->p1_x_start, inc->p1_group_size) +
@@ -145,6 +145,9 @@ void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_i
         tempP23VStartPoint = 1.5 + ExtraFullLine + ExtraHalfLine + CRT_V_INC / 32768.0;
     if (tempP23VStartPoint > 2.5 + 2 * ExtraFullLine)
         tempP23VStartPoint = 2.5 + 2 * ExtraFullLine;
+    /* A first shown line inside a chroma line (an odd one on 4:2:0) starts
+     * the chroma planes that far into their first line. */
+    tempP23VStartPoint += chroma_top_fraction;
     uint32_t val_OV0_P23_V_ACCUM_INIT = (uint32_t)trunc(tempP23VStartPoint * 32 + 0.5);
 
     besr->p1_h_accum_init = field_put(OV0_P1_H_ACCUM_INIT_ACCUM, val_OV0_P1_H_ACCUM_INIT) |
@@ -496,7 +499,8 @@ void radeon_scaler_plan(const radeon_setup_inputs_s *in, sorva_playback_s *confi
     if (direct)
         direct_accumulators(besr, src, h_inc, fmt);
     else
-        ComputeAccumInit(besr, &starts, &inc, scale.crt_v_inc, &scale.max_lines);
+        ComputeAccumInit(besr, &starts, &inc, scale.crt_v_inc, &scale.max_lines,
+                         (double)(src->y % fmt->vert_uv_subsample) / fmt->vert_uv_subsample);
 
     besr->base_addr = in->screen.display_base_addr;
     buffer_addresses(besr, config, in);

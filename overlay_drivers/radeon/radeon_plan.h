@@ -86,7 +86,7 @@ typedef struct lines_in_per_line_out_s {
 /* The four accumulator start values of the pre-decimating path. Reads
  * besr->horz_pick_nearest, vert_pick_nearest and surf_id. */
 void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_inc_choice_s *inc,
-                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines);
+                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines, double chroma_top_fraction);
 
 /* Active lines of the luma and chroma planes, no blank lines at the top. */
 void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,
