@@ -118,13 +118,17 @@ x_starts_s ComputeXStartEnd(bes_registers_s *besr, const x_span_s *span)
 }
 
 void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_inc_choice_s *inc,
-                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines, double chroma_top_fraction)
+                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines,
+                      const chroma_offset_s *chroma_offset)
 {
     double ExtraHalfPixel = besr->horz_pick_nearest ? 0.5 : 0.0;
     double tempP1HStartPoint = 2.5 + remainder_of(starts->p1_x_start, inc->p1_group_size) +
                         ExtraHalfPixel + inc->p1_h_inc / 8192.0;
+    /* A first shown pixel inside a chroma pixel starts the chroma that far
+     * into it, counted in the pre-decimated pixels the accumulator steps. */
+    const uint32_t p23_decimation = 1u << (inc->p23_h_step_by >= 1 ? inc->p23_h_step_by - 1 : 0);
     double tempP23HStartPoint = 2.5 + remainder_of(starts->p2_x_start, P23_GROUP_SIZE) +
-                         ExtraHalfPixel + inc->p23_h_inc / 8192.0;
+                         ExtraHalfPixel + inc->p23_h_inc / 8192.0 + chroma_offset->left / p23_decimation;
     uint32_t val_OV0_P1_H_ACCUM_INIT, val_OV0_PRESHIFT_P1_TO, val_OV0_P23_H_ACCUM_INIT, val_OV0_PRESHIFT_P23_TO;
     split_start_point(tempP1HStartPoint, &val_OV0_P1_H_ACCUM_INIT, &val_OV0_PRESHIFT_P1_TO);
     split_start_point(tempP23HStartPoint, &val_OV0_P23_H_ACCUM_INIT, &val_OV0_PRESHIFT_P23_TO);
@@ -147,7 +151,7 @@ void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_i
         tempP23VStartPoint = 2.5 + 2 * ExtraFullLine;
     /* A first shown line inside a chroma line (an odd one on 4:2:0) starts
      * the chroma planes that far into their first line. */
-    tempP23VStartPoint += chroma_top_fraction;
+    tempP23VStartPoint += chroma_offset->top;
     uint32_t val_OV0_P23_V_ACCUM_INIT = (uint32_t)trunc(tempP23VStartPoint * 32 + 0.5);
 
     besr->p1_h_accum_init = field_put(OV0_P1_H_ACCUM_INIT_ACCUM, val_OV0_P1_H_ACCUM_INIT) |
@@ -496,11 +500,12 @@ void radeon_scaler_plan(const radeon_setup_inputs_s *in, sorva_playback_s *confi
                              fmt->bytes_per_pixel, fmt->bytes_per_uv_pixel, span.width_in_pixels,
                              span.uv_width_in_pixels, inc.p1_step_size, inc.p23_step_size};
     const x_starts_s starts = ComputeXStartEnd(besr, &x_span);
+    const chroma_offset_s chroma = {(double)(src->x % fmt->horz_uv_subsample) / fmt->horz_uv_subsample,
+                                    (double)(src->y % fmt->vert_uv_subsample) / fmt->vert_uv_subsample};
     if (direct)
         direct_accumulators(besr, src, h_inc, fmt);
     else
-        ComputeAccumInit(besr, &starts, &inc, scale.crt_v_inc, &scale.max_lines,
-                         (double)(src->y % fmt->vert_uv_subsample) / fmt->vert_uv_subsample);
+        ComputeAccumInit(besr, &starts, &inc, scale.crt_v_inc, &scale.max_lines, &chroma);
 
     besr->base_addr = in->screen.display_base_addr;
     buffer_addresses(besr, config, in);

@@ -83,10 +83,19 @@ typedef struct lines_in_per_line_out_s {
     uint32_t p23;
 } lines_in_per_line_out_s;
 
+/* Where the first shown pixel and line fall inside the chroma sample that
+ * holds them, in parts of a chroma pixel and line (0 for a format whose
+ * chroma is not subsampled that way). */
+typedef struct chroma_offset_s {
+    double left;
+    double top;
+} chroma_offset_s;
+
 /* The four accumulator start values of the pre-decimating path. Reads
  * besr->horz_pick_nearest, vert_pick_nearest and surf_id. */
 void ComputeAccumInit(bes_registers_s *besr, const x_starts_s *starts, const h_inc_choice_s *inc,
-                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines, double chroma_top_fraction);
+                      uint32_t CRT_V_INC, const lines_in_per_line_out_s *lines,
+                      const chroma_offset_s *chroma_offset);
 
 /* Active lines of the luma and chroma planes, no blank lines at the top. */
 void ComputeBorders(bes_registers_s *besr, const sorva_playback_s *config,

@@ -252,7 +252,9 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
     // its first shown pixel: the chroma planes of 4:2:0 at line 11 / 2 = 5 of
     // theirs, the packed picture at line 5.  The luma line ends one past the
     // source's last pixel, as without an offset: YV12 at 9 + 720 - 41,
-    // YUY2 at 5 + 640 - 21.
+    // YUY2 at 5 + 640 - 21.  YUY2's chroma on the four-tap path starts half
+    // a chroma pixel on for the odd column, a quarter of its pre-decimated
+    // pixel: 3.0625 for 2.8125.
     struct Case {
         const char *what;
         sorva_playback_s config;
@@ -273,7 +275,7 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
          0x1FC0, 0x81D40, 0x67F40, 0x000902B0, 0x00040157, 0x300D8000, 0x30028000,
          0x00200001, 0x02340FFF, 0x011A07FF},
         {"YUY2 from (21, 5)", yuy2, 0x01F91920, 0x01F91920, 0x01F91920, 0x01FFF920,
-         0x1920, 0x1920, 0x1920, 0x00050270, 0x00020136, 0x400C0000, 0x200D0000,
+         0x1920, 0x1920, 0x1920, 0x00050270, 0x00020136, 0x400C0000, 0x30010000,
          0x00000002, 0x015A0FFF, 0x015A07FF},
     };
     for (const Case &c : cases) {
