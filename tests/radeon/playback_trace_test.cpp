@@ -64,7 +64,7 @@ constexpr uint32_t RBBM_STATUS = 0x0E40, RB2D_DSTCACHE_CTLSTAT = 0x342C;
 } // namespace reg
 
 namespace field {
-constexpr reg_field FIFO_FREE = {0, 7}, ENGINE_BUSY = {31, 1};          // RBBM_STATUS
+constexpr reg_field FIFO_FREE = {0, 7};                                  // RBBM_STATUS
 constexpr reg_field FLUSH = {0, 4}, FLUSH_BUSY = {31, 1};               // RB2D_DSTCACHE_CTLSTAT
 constexpr reg_field LOCK = {0, 1}, LOCK_GRANTED = {3, 1};               // OV0_REG_LOAD_CNTL
 constexpr reg_field VSYNC = {2, 1};                                     // GEN_INT_STATUS
