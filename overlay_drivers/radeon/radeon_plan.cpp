@@ -341,75 +341,78 @@ static void direct_accumulators(bes_registers_s *besr, const sorva_rect_s *src, 
     }
 }
 
-/* Offsets of the planes' first shown bytes inside a frame, into the answer
- * (config->offset): the Y plane, then the two chroma planes back to back
- * (radeon_chroma_plane_bytes), each from its own first shown line and the
- * memory word of its first shown pixel. */
-static void planar_plane_offsets(sorva_playback_s *config, const radeon_format_s *fmt, uint32_t pitch)
+/* The planes of one frame: where each starts (the picture's first line),
+ * and where the scaler starts reading it (its first shown line, at the
+ * 16-byte memory word of its first shown pixel).  "second" is the plane
+ * right after Y (V, or U for I420 and IYUV), "third" the one after it. */
+typedef struct frame_planes_s {
+    uint32_t y, second, third;             /* plane starts in the frame */
+    uint32_t y_shown, second_shown, third_shown;
+} frame_planes_s;
+
+/* The Y plane, then the two chroma planes back to back
+ * (radeon_chroma_plane_bytes); every start stays 16-byte aligned. */
+static frame_planes_s planar_planes(const sorva_rect_s *src, const radeon_format_s *fmt, uint32_t pitch)
 {
-    const sorva_rect_s *src = &config->src;
-    if (fmt->layout == RADEON_LUMA_ONLY) {
-        config->offset.y = (src->y * pitch + (src->x & ~15u)) & ADDRESS_MASK;
-        config->offset.v = 0;
-        config->offset.u = 0;
-        return;
-    }
+    frame_planes_s p = {0, 0, 0, 0, 0, 0};
+    p.y_shown = src->y * pitch + (src->x & ~15u);
+    if (fmt->layout == RADEON_LUMA_ONLY)
+        return p;
     const uint32_t chroma_pitch = pitch / fmt->horz_uv_subsample;
-    const uint32_t luma_bytes = src->h * pitch;
-    const uint32_t chroma_bytes = (uint32_t)radeon_chroma_plane_bytes(fmt, src->h, pitch);
-    const uint32_t chroma_start = (src->y / fmt->vert_uv_subsample) * chroma_pitch +
+    const uint32_t chroma_shown = (src->y / fmt->vert_uv_subsample) * chroma_pitch +
                                   ((src->x / fmt->horz_uv_subsample) & ~15u);
-    config->offset.y = (src->y * pitch + (src->x & ~15u)) & ADDRESS_MASK;
-    config->offset.v = (luma_bytes + chroma_start) & ADDRESS_MASK;
-    config->offset.u = (luma_bytes + chroma_bytes + chroma_start) & ADDRESS_MASK;
+    p.second = src->h * pitch;
+    p.third = p.second + (uint32_t)radeon_chroma_plane_bytes(fmt, src->h, pitch);
+    p.second_shown = p.second + chroma_shown;
+    p.third_shown = p.third + chroma_shown;
+    return p;
 }
 
-/* Each frame's plane addresses from its offsets; the answer's offsets are
- * then those of frame 0's addresses as the register holds them. */
+/* The answer's plane starts (config->offset) and every frame's scaler
+ * addresses; I420 and IYUV keep U before V: the plane after Y is theirs. */
 static void planar_buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
-                                    const radeon_format_s *fmt, uint32_t base)
+                                    const radeon_format_s *fmt, const frame_planes_s *p, uint32_t base)
 {
-    /* I420 and IYUV keep U before V: the plane after Y is theirs. */
+    const int luma_only = fmt->layout == RADEON_LUMA_ONLY;
+    config->offset.y = p->y;
+    config->offset.u = luma_only ? 0 : fmt->u_plane_first ? p->second : p->third;
+    config->offset.v = luma_only ? 0 : fmt->u_plane_first ? p->third : p->second;
     const uint32_t chroma = field_put(OV0_VID_BUF_BASE_ADRS_CHROMA, 1);
     for (uint32_t i = 0; i < besr->vid_nbufs; i++) {
         uint32_t frame = base + config->offsets[i];
-        besr->vid_buf_base_adrs_y[i] = (frame + config->offset.y) & ADDRESS_MASK;
-        if (fmt->layout == RADEON_LUMA_ONLY) {
+        besr->vid_buf_base_adrs_y[i] = (frame + p->y_shown) & ADDRESS_MASK;
+        if (luma_only) {
             besr->vid_buf_base_adrs_u[i] = 0;
             besr->vid_buf_base_adrs_v[i] = 0;
             continue;
         }
-        uint32_t second = ((frame + config->offset.v) & ADDRESS_MASK) | chroma;
-        uint32_t third = ((frame + config->offset.u) & ADDRESS_MASK) | chroma;
+        uint32_t second = ((frame + p->second_shown) & ADDRESS_MASK) | chroma;
+        uint32_t third = ((frame + p->third_shown) & ADDRESS_MASK) | chroma;
         besr->vid_buf_base_adrs_u[i] = fmt->u_plane_first ? second : third;
         besr->vid_buf_base_adrs_v[i] = fmt->u_plane_first ? third : second;
     }
-    config->offset.y = (besr->vid_buf_base_adrs_y[0] & ADDRESS_MASK) - base;
-    if (fmt->layout != RADEON_LUMA_ONLY) {
-        config->offset.v = (besr->vid_buf_base_adrs_v[0] & ADDRESS_MASK) - base;
-        config->offset.u = (besr->vid_buf_base_adrs_u[0] & ADDRESS_MASK) - base;
-    }
 }
 
-/* Packed pictures are read from the first shown line, from the memory word
- * of the first shown pixel. */
+/* A packed picture starts its frame; the scaler reads it from the first
+ * shown line, at the memory word of the first shown pixel. */
 static void packed_buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
                                     const radeon_format_s *fmt, uint32_t pitch, uint32_t base)
 {
-    uint32_t start = (uint32_t)radeon_packed_start(fmt, &config->src, pitch) & ADDRESS_MASK;
-    config->offset.y = start;
-    config->offset.u = start;
-    config->offset.v = start;
+    uint32_t start = (uint32_t)radeon_packed_start(fmt, &config->src, pitch);
+    config->offset.y = 0;
+    config->offset.u = 0;
+    config->offset.v = 0;
     for (uint32_t i = 0; i < besr->vid_nbufs; i++) {
-        uint32_t address = base + config->offsets[i] + start;
+        uint32_t address = (base + config->offsets[i] + start) & ADDRESS_MASK;
         besr->vid_buf_base_adrs_y[i] = address;
         besr->vid_buf_base_adrs_u[i] = address;
         besr->vid_buf_base_adrs_v[i] = address;
     }
 }
 
-/* Frame buffers lie back to back from overlay_off on: their offsets into
- * the answer, every plane's address of every frame into besr. */
+/* Frame buffers lie back to back from overlay_off on: their offsets and
+ * the planes' starts into the answer (the client paints the whole picture
+ * there), every plane's first shown byte of every frame into besr. */
 static void buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
                              const radeon_setup_inputs_s *in)
 {
@@ -423,8 +426,8 @@ static void buffer_addresses(bes_registers_s *besr, sorva_playback_s *config,
         packed_buffer_addresses(besr, config, fmt, (uint32_t)in->layout.pitch, base);
         return;
     }
-    planar_plane_offsets(config, fmt, (uint32_t)in->layout.pitch);
-    planar_buffer_addresses(besr, config, fmt, base);
+    const frame_planes_s planes = planar_planes(&config->src, fmt, (uint32_t)in->layout.pitch);
+    planar_buffer_addresses(besr, config, fmt, &planes, base);
 }
 
 /* The window's corners; its end is one past its last pixel and line. */

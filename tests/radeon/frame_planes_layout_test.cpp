@@ -119,4 +119,44 @@ TEST(RadeonFramePlanes, AnOddHeightKeepsTheChromaPlanesApart)
     drivertest::captured_stdout([&] { svlClose(ctx); });
 }
 
+// A source offset chooses the first shown pixel of the picture; the picture
+// the client paints lies where it lies without one: every format's planes
+// are those of the same request from (0, 0).
+TEST(RadeonFramePlanes, ASourceOffsetLeavesThePlanesWhereTheyAre)
+{
+    const uint32_t formats[] = {SORVA_FOURCC_Y800, SORVA_FOURCC_YVU9,  SORVA_FOURCC_IF09,  SORVA_FOURCC_YV12,
+                                SORVA_FOURCC_I420, SORVA_FOURCC_IYUV,  SORVA_FOURCC_UYVY,  SORVA_FOURCC_YUY2,
+                                SORVA_FOURCC_YVYU, SORVA_FOURCC_RGB15, SORVA_FOURCC_BGR16, SORVA_FOURCC_RGB32};
+    struct Offset {
+        uint32_t x, y;
+    };
+    const Offset offsets[] = {{1, 1}, {13, 6}, {62, 46}, {0, 47}};
+    drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
+    SVXContext *ctx = nullptr;
+    drivertest::captured_stdout([&] { ctx = svlOpen(".", "radeon", 0, 0); });
+    ASSERT_NE(ctx, nullptr);
+    for (uint32_t fourcc : formats) {
+        sorva_playback_s whole = drivertest::playback_request(fourcc, 64, 48, 0, 0, 128, 96, 2);
+        ASSERT_EQ(svlConfigPlayback(ctx, &whole), 0);
+        sorva_plane_s want[3] = {};
+        const unsigned count = svlGetFramePlanes(&whole, want);
+        for (const Offset &o : offsets) {
+            const std::string what = describe(fourcc, 64, 48, whole.src.pitch, 2) + " from (" +
+                                     std::to_string(o.x) + ", " + std::to_string(o.y) + ")";
+            sorva_playback_s cropped = drivertest::playback_request(fourcc, 64, 48, 0, 0, 128, 96, 2);
+            cropped.src.x = o.x;
+            cropped.src.y = o.y;
+            ASSERT_EQ(svlConfigPlayback(ctx, &cropped), 0) << what;
+            sorva_plane_s got[3] = {};
+            ASSERT_EQ(svlGetFramePlanes(&cropped, got), count) << what;
+            for (unsigned i = 0; i < count; ++i) {
+                EXPECT_EQ(got[i].offset, want[i].offset) << what << ": plane " << i;
+                EXPECT_EQ(got[i].pitch, want[i].pitch) << what << ": plane " << i;
+                EXPECT_LE(extent(got[i]).end, cropped.frame_size) << what << ": plane " << i;
+            }
+        }
+    }
+    drivertest::captured_stdout([&] { svlClose(ctx); });
+}
+
 } // namespace

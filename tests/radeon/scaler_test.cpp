@@ -248,9 +248,11 @@ TEST(RadeonScaler, PlanarTwoFramesOnTheDirectPath)
 
 TEST(RadeonScaler, SourceOffsetWithinTheFrame)
 {
-    // Every plane starts at its own first shown line and the 16-byte word of
-    // its first shown pixel: the chroma planes of 4:2:0 at line 11 / 2 = 5 of
-    // theirs, the packed picture at line 5.  The luma line ends one past the
+    // The scaler reads every plane from its own first shown line and the
+    // 16-byte word of its first shown pixel: the chroma planes of 4:2:0 at
+    // line 11 / 2 = 5 of theirs, the packed picture at line 5.  The answer's
+    // plane offsets are where the planes start, where the client paints the
+    // whole picture: Y at 0, V after its 576 lines, U after V's 288.  The luma line ends one past the
     // source's last pixel, as without an offset: YV12 at 9 + 720 - 41,
     // YUY2 at 5 + 640 - 21.  YUY2's chroma on the four-tap path starts half
     // a chroma pixel on for the odd column, a quarter of its pre-decimated
@@ -272,10 +274,10 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
     yuy2.src.y = 5;
     const Case cases[] = {
         {"YV12 from (41, 11)", yv12, 0x01001FC0, 0x01081D41, 0x01067F41, 0x0109DFC0,
-         0x1FC0, 0x81D40, 0x67F40, 0x000902B0, 0x00040157, 0x300D8000, 0x30028000,
+         0, 0x81600, 0x67800, 0x000902B0, 0x00040157, 0x300D8000, 0x30028000,
          0x00200001, 0x02340FFF, 0x011A07FF},
         {"YUY2 from (21, 5)", yuy2, 0x01F91920, 0x01F91920, 0x01F91920, 0x01FFF920,
-         0x1920, 0x1920, 0x1920, 0x00050270, 0x00020136, 0x400C0000, 0x30010000,
+         0, 0, 0, 0x00050270, 0x00020136, 0x400C0000, 0x30010000,
          0x00000002, 0x015A0FFF, 0x015A07FF},
     };
     for (const Case &c : cases) {
