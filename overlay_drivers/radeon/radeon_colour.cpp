@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "hwaccess/reg_field.h"
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_deinterlace.h"
@@ -114,19 +114,19 @@ int radeon_transform_words(float bright, float cont, float sat, float hue, float
     return 1;
 }
 
-static void write_transform(const lin_trans_words_s *words)
+static void write_transform(radeon_device *dev, const lin_trans_words_s *words)
 {
     for (int i = 0; i < RADEON_LIN_TRANS_WORDS; i++)
-        mmio_write32(radeon.radeon_mmio_base, lin_trans_regs[i], words->word[i]);
+        write_reg(dev, lin_trans_regs[i], words->word[i]);
 }
 
-void radeon_set_transform(float bright, float cont, float sat, float hue, float red_intensity,
+void radeon_set_transform(radeon_device *dev, float bright, float cont, float sat, float hue, float red_intensity,
                           float green_intensity, float blue_intensity, uint32_t ref)
 {
     lin_trans_words_s words;
     if (radeon_transform_words(bright, cont, sat, hue, red_intensity, green_intensity,
                                blue_intensity, ref, &words))
-        write_transform(&words);
+        write_transform(dev, &words);
 }
 
 radeon_colour_set_s radeon_default_colour_set(int r100_colour_set)
@@ -149,27 +149,27 @@ uint32_t radeon_gamma_word(const GAMMA_SETTINGS *row)
     return field_put(OV0_GAMMA_SLOPE, row->gammaSlope) | field_put(OV0_GAMMA_OFFSET, row->gammaOffset);
 }
 
-void make_default_gamma_correction(void)
+void make_default_gamma_correction(radeon_device *dev)
 {
-    const radeon_colour_set_s set = radeon_default_colour_set(radeon.traits.r100_colour_set);
-    write_transform(set.transform);
+    const radeon_colour_set_s set = radeon_default_colour_set(dev->traits.r100_colour_set);
+    write_transform(dev, set.transform);
     for (size_t i = 0; i < set.gamma_rows; i++)
-        mmio_write32(radeon.radeon_mmio_base, set.gamma[i].gammaReg, radeon_gamma_word(&set.gamma[i]));
+        write_reg(dev, set.gamma[i].gammaReg, radeon_gamma_word(&set.gamma[i]));
 }
 
-void radeon_vid_make_default(void)
+void radeon_vid_make_default(radeon_device *dev)
 {
-    make_default_gamma_correction();
+    make_default_gamma_correction(dev);
 
-    radeon.besr.deinterlace_pattern = RADEON_DEINTERLACE_EVEN_ODD;
-    mmio_write32(radeon.radeon_mmio_base, OV0_DEINTERLACE_PATTERN, RADEON_DEINTERLACE_EVEN_ODD);
-    radeon.besr.deinterlace_on = 1;
-    radeon.besr.double_buff = 1;
+    dev->besr.deinterlace_pattern = RADEON_DEINTERLACE_EVEN_ODD;
+    write_reg(dev, OV0_DEINTERLACE_PATTERN, RADEON_DEINTERLACE_EVEN_ODD);
+    dev->besr.deinterlace_on = 1;
+    dev->besr.double_buff = 1;
 
-    radeon.besr.ckey_on = 0;
-    radeon.besr.graphics_key_msk = 0;
-    radeon.besr.graphics_key_clr = 0;
-    radeon.besr.ckey_cntl = OV0_KEY_CNTL_OFF;
+    dev->besr.ckey_on = 0;
+    dev->besr.graphics_key_msk = 0;
+    dev->besr.graphics_key_clr = 0;
+    dev->besr.ckey_cntl = OV0_KEY_CNTL_OFF;
 }
 
 int32_t radeon_clamp_level(int32_t level)
@@ -196,15 +196,15 @@ radeon_transform_args_s radeon_eq_transform_args(const sorva_video_eq_s *levels)
     return a;
 }
 
-int radeon_get_eq(sorva_video_eq_s *eq)
+int radeon_get_eq(radeon_device *dev, sorva_video_eq_s *eq)
 {
-    *eq = radeon.equal;
+    *eq = dev->equal;
     return 0;
 }
 
-int radeon_set_eq(sorva_video_eq_s *eq)
+int radeon_set_eq(radeon_device *dev, sorva_video_eq_s *eq)
 {
-    sorva_video_eq_s *e = &radeon.equal;
+    sorva_video_eq_s *e = &dev->equal;
     const uint32_t cap = (uint32_t)eq->cap;
     if (cap & VEQ_CAP_BRIGHTNESS)
         e->brightness = eq->brightness;
@@ -230,7 +230,7 @@ int radeon_set_eq(sorva_video_eq_s *eq)
     e->blue_intensity = radeon_clamp_level(e->blue_intensity);
 
     const radeon_transform_args_s a = radeon_eq_transform_args(e);
-    radeon_set_transform(a.bright, a.cont, a.sat, a.hue, a.red_intensity, a.green_intensity,
+    radeon_set_transform(dev, a.bright, a.cont, a.sat, a.hue, a.red_intensity, a.green_intensity,
                          a.blue_intensity, a.ref);
     return 0;
 }

@@ -20,6 +20,8 @@
 
 namespace radeon_vid {
 
+struct radeon_device;
+
 /* Conversion of one colour standard: luma gain and the chroma gains of
  * each output channel.  RefRCb and RefBCr are zero in both standards (red
  * takes no Cb, blue no Cr); they stay so that a row reads as the whole
@@ -74,7 +76,7 @@ int radeon_transform_words(float bright, float cont, float sat, float hue, float
 
 /* Computes the conversion and writes the six transform registers; a ref
  * other than 0 or 1 leaves the card untouched. */
-void radeon_set_transform(float bright, float cont, float sat, float hue, float red_intensity,
+void radeon_set_transform(radeon_device *dev, float bright, float cont, float sat, float hue, float red_intensity,
                           float green_intensity, float blue_intensity, uint32_t ref);
 
 /* The default conversion and gamma curve of a chip class. */
@@ -110,10 +112,10 @@ typedef struct radeon_transform_args_s {
 radeon_transform_args_s radeon_eq_transform_args(const sorva_video_eq_s *levels);
 
 /* Writes the chip's default conversion and gamma curve. */
-void make_default_gamma_correction(void);
+void make_default_gamma_correction(radeon_device *dev);
 
 /* Installs the default colour, deinterlace and key state (at init). */
-void radeon_vid_make_default(void);
+void radeon_vid_make_default(radeon_device *dev);
 
 } // namespace radeon_vid
 

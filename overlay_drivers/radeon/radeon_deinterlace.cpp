@@ -1,6 +1,6 @@
 #include "overlay_drivers/radeon/radeon_deinterlace.h"
 
-#include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "hwaccess/reg_field.h"
 #include "overlay_drivers/radeon/radeon_engine.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
@@ -33,35 +33,34 @@ radeon_deinterlace_choice_s radeon_deinterlace_choice(const sorva_deinterlace_s 
     return choice;
 }
 
-int radeon_playback_set_deint(sorva_deinterlace_s *info)
+int radeon_playback_set_deint(radeon_device *dev, sorva_deinterlace_s *info)
 {
-    bes_registers_s *besr = &radeon.besr;
+    bes_registers_s *besr = &dev->besr;
     const radeon_deinterlace_choice_s choice = radeon_deinterlace_choice(info, besr->deinterlace_pattern);
     besr->deinterlace_on = choice.deinterlace_on;
     besr->deinterlace_pattern = choice.deinterlace_pattern;
 
-    volatile uint8_t *mmio = radeon.radeon_mmio_base;
-    radeon_take_reg_load_lock();
+    radeon_take_reg_load_lock(dev);
 
-    _radeon_fifo_wait(15);
-    const uint32_t scale_cntl = mmio_read32(mmio, OV0_SCALE_CNTL);
+    _radeon_fifo_wait(dev, 15);
+    const uint32_t scale_cntl = read_reg(dev, OV0_SCALE_CNTL);
     if (besr->deinterlace_on) {
-        mmio_write32(mmio, OV0_SCALE_CNTL, scale_cntl | field_mask(OV0_SCALE_CNTL_DEINTERLACE));
-        mmio_write32(mmio, OV0_DEINTERLACE_PATTERN, besr->deinterlace_pattern);
+        write_reg(dev, OV0_SCALE_CNTL, scale_cntl | field_mask(OV0_SCALE_CNTL_DEINTERLACE));
+        write_reg(dev, OV0_DEINTERLACE_PATTERN, besr->deinterlace_pattern);
     } else {
-        mmio_write32(mmio, OV0_SCALE_CNTL, scale_cntl & ~field_mask(OV0_SCALE_CNTL_DEINTERLACE));
+        write_reg(dev, OV0_SCALE_CNTL, scale_cntl & ~field_mask(OV0_SCALE_CNTL_DEINTERLACE));
     }
-    radeon_release_reg_load_lock();
-    return radeon_engine_result();
+    radeon_release_reg_load_lock(dev);
+    return radeon_engine_result(dev);
 }
 
-int radeon_playback_get_deint(sorva_deinterlace_s *info)
+int radeon_playback_get_deint(radeon_device *dev, sorva_deinterlace_s *info)
 {
-    if (radeon.besr.deinterlace_on == 0) {
+    if (dev->besr.deinterlace_on == 0) {
         info->flags = CFG_NON_INTERLACED;
     } else {
         info->flags = CFG_UNIQUE_INTERLACING;
-        info->deinterlace_pattern = radeon.besr.deinterlace_pattern;
+        info->deinterlace_pattern = dev->besr.deinterlace_pattern;
     }
     return 0;
 }

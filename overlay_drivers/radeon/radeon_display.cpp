@@ -2,7 +2,6 @@
 
 #include <stdio.h>
 
-#include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
@@ -10,14 +9,14 @@
 
 namespace radeon_vid {
 
-uint32_t radeon_pixel_width_code(void)
+uint32_t radeon_pixel_width_code(radeon_device *dev)
 {
-    return field_get(CRTC_GEN_CNTL_PIX_WIDTH, read_reg(CRTC_GEN_CNTL));
+    return field_get(CRTC_GEN_CNTL_PIX_WIDTH, read_reg(dev, CRTC_GEN_CNTL));
 }
 
-uint32_t radeon_vid_get_dbpp(void)
+uint32_t radeon_vid_get_dbpp(radeon_device *dev)
 {
-    return radeon_bpp_of_code(radeon_pixel_width_code());
+    return radeon_bpp_of_code(radeon_pixel_width_code(dev));
 }
 
 uint32_t radeon_bpp_of_code(uint32_t pixel_width_code)
@@ -36,32 +35,32 @@ uint32_t radeon_bpp_of_code(uint32_t pixel_width_code)
     }
 }
 
-int radeon_is_dbl_scan(void)
+int radeon_is_dbl_scan(radeon_device *dev)
 {
-    return (int)(read_reg(CRTC_GEN_CNTL) & field_mask(CRTC_GEN_CNTL_DBL_SCAN));
+    return (int)(read_reg(dev, CRTC_GEN_CNTL) & field_mask(CRTC_GEN_CNTL_DBL_SCAN));
 }
 
-int radeon_is_interlace(void)
+int radeon_is_interlace(radeon_device *dev)
 {
-    return (int)(read_reg(CRTC_GEN_CNTL) & field_mask(CRTC_GEN_CNTL_INTERLACE));
+    return (int)(read_reg(dev, CRTC_GEN_CNTL) & field_mask(CRTC_GEN_CNTL_INTERLACE));
 }
 
 /* A TV on the DVI port of a two-CRTC chip is driven by the second CRTC. */
-static bool tv_on_second_crtc(void)
+static bool tv_on_second_crtc(radeon_device *dev)
 {
-    return radeon.rinfo.hasCRTC2 &&
-           (radeon.rinfo.dviDispType == MON_CTV || radeon.rinfo.dviDispType == MON_STV);
+    return dev->rinfo.hasCRTC2 &&
+           (dev->rinfo.dviDispType == MON_CTV || dev->rinfo.dviDispType == MON_STV);
 }
 
-uint32_t radeon_get_xres(void)
+uint32_t radeon_get_xres(radeon_device *dev)
 {
-    uint32_t h_total_disp = read_reg(tv_on_second_crtc() ? CRTC2_H_TOTAL_DISP : CRTC_H_TOTAL_DISP);
+    uint32_t h_total_disp = read_reg(dev, tv_on_second_crtc(dev) ? CRTC2_H_TOTAL_DISP : CRTC_H_TOTAL_DISP);
     return (field_get(CRTC_H_TOTAL_DISP_H_DISP, h_total_disp) + 1) * 8;
 }
 
-uint32_t radeon_get_yres(void)
+uint32_t radeon_get_yres(radeon_device *dev)
 {
-    uint32_t v_total_disp = read_reg(tv_on_second_crtc() ? CRTC2_V_TOTAL_DISP : CRTC_V_TOTAL_DISP);
+    uint32_t v_total_disp = read_reg(dev, tv_on_second_crtc(dev) ? CRTC2_V_TOTAL_DISP : CRTC_V_TOTAL_DISP);
     return field_get(CRTC_V_TOTAL_DISP_V_DISP, v_total_disp) + 1;
 }
 
@@ -94,10 +93,10 @@ static void pick_monitor(const monitor_bit_s *list, unsigned count, uint32_t scr
     }
 }
 
-void radeon_get_moninfo(radeon_info_s *info)
+void radeon_get_moninfo(radeon_device *dev, radeon_info_s *info)
 {
-    uint32_t scratch = read_reg(BIOS_4_SCRATCH);
-    uint32_t diag = read_reg(MONITOR_DIAG_0288);
+    uint32_t scratch = read_reg(dev, BIOS_4_SCRATCH);
+    uint32_t diag = read_reg(dev, MONITOR_DIAG_0288);
     sorva_log(SVL_LOG_INFO, LOG_SOURCE_RADEON, "%x, %x, has crtc2: %i\n", scratch, diag, info->hasCRTC2);
     fflush(stdout);
 
@@ -109,7 +108,7 @@ void radeon_get_moninfo(radeon_info_s *info)
     } else {
         info->dviDispType = MON_NONE;
         info->crtDispType =
-            field_get(FP_GEN_CNTL_PANEL_ON_CRT, read_reg(FP_GEN_CNTL)) ? MON_DFP : MON_CRT;
+            field_get(FP_GEN_CNTL_PANEL_ON_CRT, read_reg(dev, FP_GEN_CNTL)) ? MON_DFP : MON_CRT;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <errno.h>
 
 #include "hwaccess/log.h"
-#include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
@@ -11,19 +10,19 @@
 
 namespace radeon_vid {
 
-uint32_t radeon_pll_read(uint8_t index)
+uint32_t radeon_pll_read(radeon_device *dev, uint8_t index)
 {
-    mmio_write8(radeon.radeon_mmio_base, CLOCK_CNTL_INDEX,
+    write_reg8(dev, CLOCK_CNTL_INDEX,
                 (uint8_t)field_put(CLOCK_CNTL_INDEX_PLL_ADDR, index));
-    return read_reg(CLOCK_CNTL_DATA);
+    return read_reg(dev, CLOCK_CNTL_DATA);
 }
 
-void radeon_pll_write(uint8_t index, uint32_t value)
+void radeon_pll_write(radeon_device *dev, uint8_t index, uint32_t value)
 {
-    mmio_write8(radeon.radeon_mmio_base, CLOCK_CNTL_INDEX,
+    write_reg8(dev, CLOCK_CNTL_INDEX,
                 (uint8_t)(field_put(CLOCK_CNTL_INDEX_PLL_ADDR, index) |
                           field_put(CLOCK_CNTL_INDEX_PLL_WR_EN, 1)));
-    write_reg(CLOCK_CNTL_DATA, value);
+    write_reg(dev, CLOCK_CNTL_DATA, value);
 }
 
 /* Reads a poll for a condition may make: the whole limit, or once when
@@ -53,12 +52,12 @@ static int poll_ran_out(int32_t *gave_up, const char *message)
 
 /* Reads reg until its field reads want, as often as poll_reads allows;
  * notes the verdict in *gave_up. */
-static int poll_register_field(uint32_t reg, reg_field field, uint32_t want, int32_t *gave_up,
+static int poll_register_field(radeon_device *dev, uint32_t reg, reg_field field, uint32_t want, int32_t *gave_up,
                                const char *message)
 {
     const uint32_t reads = poll_reads(*gave_up);
     for (uint32_t i = 0; i < reads; i++)
-        if (field_get(field, read_reg(reg)) == want)
+        if (field_get(field, read_reg(dev, reg)) == want)
             return poll_reached(gave_up);
     return poll_ran_out(gave_up, message);
 }
@@ -70,11 +69,11 @@ typedef struct engine_condition_s {
 } engine_condition_s;
 
 /* One poll of RBBM_STATUS until the condition holds. */
-static bool poll_engine_status(engine_condition_s until)
+static bool poll_engine_status(radeon_device *dev, engine_condition_s until)
 {
-    const uint32_t reads = poll_reads(radeon.engine_unresponsive);
+    const uint32_t reads = poll_reads(dev->engine_unresponsive);
     for (uint32_t i = 0; i < reads; i++) {
-        uint32_t status = read_reg(RBBM_STATUS);
+        uint32_t status = read_reg(dev, RBBM_STATUS);
         if (until.idle ? !field_get(RBBM_STATUS_ACTIVE, status)
                        : field_get(RBBM_STATUS_FIFO_FREE, status) >= until.entries)
             return true;
@@ -84,39 +83,39 @@ static bool poll_engine_status(engine_condition_s until)
 
 /* Requests a flush of the 2D destination cache and waits for it to end;
  * a flush that does not end within the poll is left running. */
-static void flush_dst_cache(void)
+static void flush_dst_cache(radeon_device *dev)
 {
-    uint32_t ctlstat = read_reg(RB2D_DSTCACHE_CTLSTAT);
-    write_reg(RB2D_DSTCACHE_CTLSTAT, ctlstat | field_mask(RB2D_DSTCACHE_CTLSTAT_FLUSH));
-    (void)poll_register_field(RB2D_DSTCACHE_CTLSTAT, RB2D_DSTCACHE_CTLSTAT_BUSY, 0, &radeon.flush_stuck,
+    uint32_t ctlstat = read_reg(dev, RB2D_DSTCACHE_CTLSTAT);
+    write_reg(dev, RB2D_DSTCACHE_CTLSTAT, ctlstat | field_mask(RB2D_DSTCACHE_CTLSTAT_FLUSH));
+    (void)poll_register_field(dev, RB2D_DSTCACHE_CTLSTAT, RB2D_DSTCACHE_CTLSTAT_BUSY, 0, &dev->flush_stuck,
                               "[radeon] the 2D cache flush did not finish within %u reads: later flushes are "
                               "not waited for\n");
 }
 
 /* One reset and re-initialisation; the waits inside it start none. */
-static void recover_engine(void)
+static void recover_engine(radeon_device *dev)
 {
-    radeon.engine_recovering = 1;
-    radeon_engine_reset();
-    radeon_engine_restore();
-    radeon.engine_recovering = 0;
+    dev->engine_recovering = 1;
+    radeon_engine_reset(dev);
+    radeon_engine_restore(dev);
+    dev->engine_recovering = 0;
 }
 
 /* Whether a wait that ran out may recover and poll once more: not from
  * inside a recovery, not beyond the limit, and not while a recovery has
  * already failed to bring the engine back. */
-static bool may_recover(uint32_t recoveries)
+static bool may_recover(radeon_device *dev, uint32_t recoveries)
 {
-    return !radeon.engine_recovering && !radeon.engine_unresponsive &&
+    return !dev->engine_recovering && !dev->engine_unresponsive &&
            recoveries < RADEON_MAX_RECOVERIES;
 }
 
 /* A wait inside a recovery leaves the verdict to the wait that started it. */
-static int engine_gave_up(engine_condition_s until)
+static int engine_gave_up(radeon_device *dev, engine_condition_s until)
 {
-    if (radeon.engine_recovering)
+    if (dev->engine_recovering)
         return ETIMEDOUT;
-    return poll_ran_out(&radeon.engine_unresponsive,
+    return poll_ran_out(&dev->engine_unresponsive,
                         until.idle ? "[radeon] the engine stayed busy for %u status reads and after a reset: "
                                      "it is taken as hung, and later waits read once\n"
                                    : "[radeon] the engine gave no FIFO room for %u status reads nor after a "
@@ -125,129 +124,129 @@ static int engine_gave_up(engine_condition_s until)
 
 /* Every wait on the engine: polls, and where a poll runs out recovers the
  * engine and polls again while may_recover allows. */
-static int wait_for_engine(engine_condition_s until)
+static int wait_for_engine(radeon_device *dev, engine_condition_s until)
 {
     for (uint32_t recoveries = 0;; recoveries++) {
-        if (poll_engine_status(until))
-            return poll_reached(&radeon.engine_unresponsive);
-        if (!may_recover(recoveries))
-            return engine_gave_up(until);
-        recover_engine();
+        if (poll_engine_status(dev, until))
+            return poll_reached(&dev->engine_unresponsive);
+        if (!may_recover(dev, recoveries))
+            return engine_gave_up(dev, until);
+        recover_engine(dev);
     }
 }
 
-int radeon_engine_result(void)
+int radeon_engine_result(radeon_device *dev)
 {
-    return radeon.engine_unresponsive ? ETIMEDOUT : 0;
+    return dev->engine_unresponsive ? ETIMEDOUT : 0;
 }
 
-int _radeon_fifo_wait(uint32_t entries)
+int _radeon_fifo_wait(radeon_device *dev, uint32_t entries)
 {
     const engine_condition_s room = {false, entries};
-    return wait_for_engine(room);
+    return wait_for_engine(dev, room);
 }
 
-int _radeon_engine_idle(void)
+int _radeon_engine_idle(radeon_device *dev)
 {
-    if (_radeon_fifo_wait(64) != 0)
+    if (_radeon_fifo_wait(dev, 64) != 0)
         return ETIMEDOUT;
     const engine_condition_s idle = {true, 0};
-    if (wait_for_engine(idle) != 0)
+    if (wait_for_engine(dev, idle) != 0)
         return ETIMEDOUT;
-    flush_dst_cache();
+    flush_dst_cache(dev);
     return 0;
 }
 
-void radeon_engine_reset(void)
+void radeon_engine_reset(radeon_device *dev)
 {
-    flush_dst_cache();
+    flush_dst_cache(dev);
 
-    uint32_t clock_cntl_index = read_reg(CLOCK_CNTL_INDEX);
-    uint32_t mclk_cntl = radeon_pll_read(MCLK_CNTL);
-    radeon_pll_write(MCLK_CNTL, mclk_cntl | field_mask(MCLK_CNTL_FORCE_ON));
+    uint32_t clock_cntl_index = read_reg(dev, CLOCK_CNTL_INDEX);
+    uint32_t mclk_cntl = radeon_pll_read(dev, MCLK_CNTL);
+    radeon_pll_write(dev, MCLK_CNTL, mclk_cntl | field_mask(MCLK_CNTL_FORCE_ON));
 
-    uint32_t soft_reset = read_reg(RBBM_SOFT_RESET);
-    write_reg(RBBM_SOFT_RESET, soft_reset | field_mask(RBBM_SOFT_RESET_ENGINE));
-    (void)read_reg(RBBM_SOFT_RESET); /* lets the reset reach the engine */
-    write_reg(RBBM_SOFT_RESET, soft_reset & ~field_mask(RBBM_SOFT_RESET_ENGINE));
-    (void)read_reg(RBBM_SOFT_RESET);
+    uint32_t soft_reset = read_reg(dev, RBBM_SOFT_RESET);
+    write_reg(dev, RBBM_SOFT_RESET, soft_reset | field_mask(RBBM_SOFT_RESET_ENGINE));
+    (void)read_reg(dev, RBBM_SOFT_RESET); /* lets the reset reach the engine */
+    write_reg(dev, RBBM_SOFT_RESET, soft_reset & ~field_mask(RBBM_SOFT_RESET_ENGINE));
+    (void)read_reg(dev, RBBM_SOFT_RESET);
 
-    radeon_pll_write(MCLK_CNTL, mclk_cntl);
-    write_reg(CLOCK_CNTL_INDEX, clock_cntl_index);
-    write_reg(RBBM_SOFT_RESET, soft_reset);
+    radeon_pll_write(dev, MCLK_CNTL, mclk_cntl);
+    write_reg(dev, CLOCK_CNTL_INDEX, clock_cntl_index);
+    write_reg(dev, RBBM_SOFT_RESET, soft_reset);
 }
 
-int radeon_engine_restore(void)
+int radeon_engine_restore(radeon_device *dev)
 {
-    if (_radeon_fifo_wait(1) != 0)
+    if (_radeon_fifo_wait(dev, 1) != 0)
         return ETIMEDOUT;
-    uint32_t xres = radeon_get_xres();
-    (void)radeon_get_yres(); /* read like the width, not needed */
-    uint32_t bpp = radeon_vid_get_dbpp();
+    uint32_t xres = radeon_get_xres(dev);
+    (void)radeon_get_yres(dev); /* read like the width, not needed */
+    uint32_t bpp = radeon_vid_get_dbpp(dev);
 
-    write_reg(RB2D_DSTCACHE_MODE, 0);
+    write_reg(dev, RB2D_DSTCACHE_MODE, 0);
 
     /* Whole bytes per pixel: a 15 bpp desktop counts one. */
     uint32_t pitch64 = (xres * (bpp / 8) + 0x3F) / 64;
-    if (_radeon_fifo_wait(1) != 0)
+    if (_radeon_fifo_wait(dev, 1) != 0)
         return ETIMEDOUT;
-    uint32_t pitch_offset = read_reg(DEFAULT_PITCH_OFFSET);
-    write_reg(DEFAULT_PITCH_OFFSET, (pitch_offset & field_mask(DEFAULT_PITCH_OFFSET_TILE)) |
+    uint32_t pitch_offset = read_reg(dev, DEFAULT_PITCH_OFFSET);
+    write_reg(dev, DEFAULT_PITCH_OFFSET, (pitch_offset & field_mask(DEFAULT_PITCH_OFFSET_TILE)) |
                                         field_put(DEFAULT_PITCH_OFFSET_PITCH, pitch64));
 
-    if (_radeon_fifo_wait(1) != 0)
+    if (_radeon_fifo_wait(dev, 1) != 0)
         return ETIMEDOUT;
-    write_reg(DP_DATATYPE, read_reg(DP_DATATYPE) & ~field_mask(DP_DATATYPE_BIT29));
+    write_reg(dev, DP_DATATYPE, read_reg(dev, DP_DATATYPE) & ~field_mask(DP_DATATYPE_BIT29));
 
-    if (_radeon_fifo_wait(1) != 0)
+    if (_radeon_fifo_wait(dev, 1) != 0)
         return ETIMEDOUT;
-    write_reg(DEFAULT_SC_BOTTOM_RIGHT,
+    write_reg(dev, DEFAULT_SC_BOTTOM_RIGHT,
               field_put(DEFAULT_SC_RIGHT, 0x1FFF) | field_put(DEFAULT_SC_BOTTOM, 0x1FFF));
 
-    if (_radeon_fifo_wait(1) != 0)
+    if (_radeon_fifo_wait(dev, 1) != 0)
         return ETIMEDOUT;
-    write_reg(DP_GUI_MASTER_CNTL, read_reg(DP_GUI_MASTER_CNTL) | DP_GUI_MASTER_CNTL_ENGINE_DEFAULTS);
+    write_reg(dev, DP_GUI_MASTER_CNTL, read_reg(dev, DP_GUI_MASTER_CNTL) | DP_GUI_MASTER_CNTL_ENGINE_DEFAULTS);
 
-    if (_radeon_fifo_wait(7) != 0)
+    if (_radeon_fifo_wait(dev, 7) != 0)
         return ETIMEDOUT;
-    write_reg(DST_LINE_START, 0);
-    write_reg(DST_LINE_END, 0);
-    write_reg(DP_BRUSH_FRGD_CLR, 0xFFFFFFFF);
-    write_reg(DP_BRUSH_BKGD_CLR, 0);
-    write_reg(DP_SRC_FRGD_CLR, 0xFFFFFFFF);
-    write_reg(DP_SRC_BKGD_CLR, 0);
-    write_reg(DP_WRITE_MASK, 0xFFFFFFFF);
+    write_reg(dev, DST_LINE_START, 0);
+    write_reg(dev, DST_LINE_END, 0);
+    write_reg(dev, DP_BRUSH_FRGD_CLR, 0xFFFFFFFF);
+    write_reg(dev, DP_BRUSH_BKGD_CLR, 0);
+    write_reg(dev, DP_SRC_FRGD_CLR, 0xFFFFFFFF);
+    write_reg(dev, DP_SRC_BKGD_CLR, 0);
+    write_reg(dev, DP_WRITE_MASK, 0xFFFFFFFF);
 
-    return _radeon_engine_idle();
+    return _radeon_engine_idle(dev);
 }
 
-int radeon_wait_vsync(void)
+int radeon_wait_vsync(radeon_device *dev)
 {
-    write_reg(GEN_INT_STATUS, field_put(GEN_INT_STATUS_VSYNC, 1));
-    return poll_register_field(GEN_INT_STATUS, GEN_INT_STATUS_VSYNC, 1, &radeon.vsync_missing,
+    write_reg(dev, GEN_INT_STATUS, field_put(GEN_INT_STATUS_VSYNC, 1));
+    return poll_register_field(dev, GEN_INT_STATUS, GEN_INT_STATUS_VSYNC, 1, &dev->vsync_missing,
                                "[radeon] no vertical sync came within %u reads: later waits for one read once\n");
 }
 
-int radeon_wait_reg_load_lock(void)
+int radeon_wait_reg_load_lock(radeon_device *dev)
 {
-    return poll_register_field(OV0_REG_LOAD_CNTL, OV0_REG_LOAD_CNTL_LOCK_READBACK, 1, &radeon.lock_refused,
+    return poll_register_field(dev, OV0_REG_LOAD_CNTL, OV0_REG_LOAD_CNTL_LOCK_READBACK, 1, &dev->lock_refused,
                                "[radeon] the card did not grant the register-load lock within %u reads: "
                                "the overlay registers load without it\n");
 }
 
-int radeon_take_reg_load_lock(void)
+int radeon_take_reg_load_lock(radeon_device *dev)
 {
-    write_reg(OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
-    _radeon_engine_idle();
-    const int granted = radeon_wait_reg_load_lock();
+    write_reg(dev, OV0_REG_LOAD_CNTL, field_put(OV0_REG_LOAD_CNTL_LOCK, 1));
+    _radeon_engine_idle(dev);
+    const int granted = radeon_wait_reg_load_lock(dev);
     if (granted != 0)
-        radeon_release_reg_load_lock();
+        radeon_release_reg_load_lock(dev);
     return granted;
 }
 
-void radeon_release_reg_load_lock(void)
+void radeon_release_reg_load_lock(radeon_device *dev)
 {
-    write_reg(OV0_REG_LOAD_CNTL, 0);
+    write_reg(dev, OV0_REG_LOAD_CNTL, 0);
 }
 
 } // namespace radeon_vid

@@ -1,8 +1,10 @@
 /*
- * The pixel formats the overlay takes, each described once: how the
- * scaler reads it, how its lines and frames are sized and aligned, and how
- * wide a source may be.  The capability query, the frame size and the
- * scaler setup all read this one table.
+ * The pixel formats the overlay takes.  What a format is (planes, chroma
+ * subsampling, bytes per pixel, plane order) is the library's one
+ * description (<sorva/formats.h>); the table here holds only what is the
+ * Radeon's: the scaler's surface code, the U/V swap, the program-load
+ * start, the pitch rule and the rated width.  The capability query, the
+ * frame size and the scaler setup all read radeon_format_for.
  */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_FORMATS_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_FORMATS_H
@@ -20,8 +22,8 @@ enum {
     SURF_RGB32 = 6,
     SURF_YUV410 = 9,  /* YVU9, IF09 */
     SURF_YUV420 = 10, /* YV12, I420, IYUV, Y800 */
-    SURF_YUY2 = 11,
-    SURF_UYVY = 12    /* UYVY, YVYU */
+    SURF_YUY2 = 11,   /* YUY2, and YVYU with U and V swapped */
+    SURF_UYVY = 12    /* UYVY */
 };
 
 /* How a frame's planes lie: one packed picture, or a luma plane followed
@@ -40,23 +42,29 @@ typedef enum radeon_pitch_rule {
     RADEON_PITCH_410        /* luma 64 to 256 with chroma a quarter, else 64 */
 } radeon_pitch_rule;
 
+/* Whether the card swaps the outer channels of an RGB picture (OV0_TEST). */
+typedef enum radeon_uv_order {
+    RADEON_UV_AS_READ = 0,
+    RADEON_UV_SWAPPED = 1 /* the RGB-ordered formats */
+} radeon_uv_order;
+
+/* Whether the scaler's program-load start bit is set (OV0_SCALE_CNTL). */
+typedef enum radeon_program_start {
+    RADEON_NO_PROGRAM_START = 0,
+    RADEON_PROGRAM_START = 1 /* the RGB formats */
+} radeon_program_start;
+
+/* What is the Radeon's own about a format it takes, one row each in
+ * supported_fourcc; what the format is comes from <sorva/formats.h>. */
 typedef struct fourcc_desc_s {
     uint32_t fourcc;
     uint32_t max_srcw;           /* widest source in pixels the format was rated
                                   * for; sources are limited by the scaler's
                                   * fields instead (radeon_scaler_sizes_valid) */
     uint32_t surf_id;            /* scaler surface format code */
-    int32_t swap_uv;             /* 1 for the RGB-ordered formats (OV0_TEST swap) */
-    int32_t load_prg_start;      /* 1 for the RGB formats */
-    uint32_t bytes_per_pixel;    /* of plane 1 as the scaler fetches it */
-    uint32_t bytes_per_uv_pixel; /* of planes 2 and 3; 0 where there is no chroma */
-    uint32_t horz_uv_subsample;
-    uint32_t vert_uv_subsample;
-    uint32_t line_bytes_per_pixel; /* bytes of one source line per pixel */
-    uint32_t chroma_lines_divisor; /* frame lines = h + h / divisor; 0: h */
-    radeon_plane_layout layout;
+    radeon_uv_order uv_order;
+    radeon_program_start program_start;
     radeon_pitch_rule pitch_rule;
-    int32_t u_plane_first;       /* I420, IYUV: U right after Y, then V */
 } fourcc_desc_s;
 
 #define SUPPORTED_FOURCCS 15
@@ -65,9 +73,26 @@ extern const fourcc_desc_s supported_fourcc[SUPPORTED_FOURCCS];
 /* The row of fourcc, or NULL when the overlay does not take it. */
 const fourcc_desc_s *radeon_find_format(uint32_t fourcc);
 
-/* The row of fourcc; an unlisted code (which the playback configuration
+/* A format as the scaler and the frame layout use it: the Radeon's row
+ * with what the library says the format is. */
+typedef struct radeon_format_s {
+    uint32_t surf_id;
+    int32_t swap_uv;             /* 1: OV0_TEST swaps U and V */
+    int32_t load_prg_start;      /* 1: OV0_SCALE_CNTL's program-load start */
+    radeon_pitch_rule pitch_rule;
+    uint32_t bytes_per_pixel;    /* of plane 1 as the scaler fetches it */
+    uint32_t bytes_per_uv_pixel; /* of planes 2 and 3; 0 where there is no chroma */
+    uint32_t horz_uv_subsample;  /* of the surface the scaler reads */
+    uint32_t vert_uv_subsample;
+    uint32_t line_bytes_per_pixel; /* bytes of one source line per pixel */
+    uint32_t chroma_lines_divisor; /* frame lines = h + h / divisor; 0: h */
+    radeon_plane_layout layout;
+    int32_t u_plane_first;       /* I420, IYUV: U right after Y, then V */
+} radeon_format_s;
+
+/* The format of fourcc; an unlisted code (which the playback configuration
  * refuses before) is sized and scaled as YUY2. */
-const fourcc_desc_s *radeon_format_for(uint32_t fourcc);
+radeon_format_s radeon_format_for(uint32_t fourcc);
 
 /* The line-pitch alignment in bytes (16 to 256) for fourcc, honouring the
  * client's per-plane request spitch where it is consistent. */

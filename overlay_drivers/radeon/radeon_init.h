@@ -9,6 +9,8 @@
 
 namespace radeon_vid {
 
+struct radeon_device;
+
 typedef struct saved_regs_s {
     uint32_t ov0_vid_key_clr;
     uint32_t ov0_vid_key_msk;
@@ -31,9 +33,9 @@ radeon_memsize_fix radeon_memsize_fix_for(uint16_t device_id, uint32_t masked_si
  * (value + 1 MiB) times 4, kept to bits 24-28, in 32-bit arithmetic. */
 uint32_t radeon_rs482_memory_size(uint32_t config_memsize);
 
-/* After a FIFO wait for 6 entries: the six registers into radeon.savreg, or back. */
-void save_regs(void);
-void restore_regs(void);
+/* After a FIFO wait for 6 entries: the six registers into dev->savreg, or back. */
+void save_regs(radeon_device *dev);
+void restore_regs(radeon_device *dev);
 
 } // namespace radeon_vid
 

@@ -1,7 +1,7 @@
 #include "overlay_drivers/radeon/radeon_keys.h"
 
 
-#include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_engine.h"
@@ -64,40 +64,39 @@ radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, i
     return plan;
 }
 
-int set_gr_key(void)
+int set_gr_key(radeon_device *dev)
 {
-    const sorva_color_key_s *ckey = &radeon.radeon_grkey.ckey;
-    bes_registers_s *besr = &radeon.besr;
+    const sorva_color_key_s *ckey = &dev->radeon_grkey.ckey;
+    bes_registers_s *besr = &dev->besr;
 
     /* The desktop depth is read only for the keys that depend on it. */
     const uint32_t op = (uint32_t)ckey->op;
-    const uint32_t bpp = op == CKEY_TRUE || op == CKEY_ALPHA ? radeon_vid_get_dbpp() : 0;
-    const radeon_key_plan_s plan = radeon_plan_key(ckey, bpp, radeon.traits.packed_key);
+    const uint32_t bpp = op == CKEY_TRUE || op == CKEY_ALPHA ? radeon_vid_get_dbpp(dev) : 0;
+    const radeon_key_plan_s plan = radeon_plan_key(ckey, bpp, dev->traits.packed_key);
     besr->ckey_on = plan.ckey_on;
     besr->graphics_key_clr = plan.graphics_key_clr;
     besr->graphics_key_msk = plan.graphics_key_msk;
     besr->ckey_cntl = plan.ckey_cntl;
     besr->merge_cntl = plan.merge_cntl;
 
-    volatile uint8_t *mmio = radeon.radeon_mmio_base;
-    _radeon_fifo_wait(3);
-    mmio_write32(mmio, OV0_GRAPHICS_KEY_MSK, besr->graphics_key_msk);
-    mmio_write32(mmio, OV0_GRAPHICS_KEY_CLR, besr->graphics_key_clr);
-    mmio_write32(mmio, OV0_KEY_CNTL, besr->ckey_cntl);
-    mmio_write32(mmio, DISP_MERGE_CNTL, besr->merge_cntl);
-    return plan.result != 0 ? plan.result : radeon_engine_result();
+    _radeon_fifo_wait(dev, 3);
+    write_reg(dev, OV0_GRAPHICS_KEY_MSK, besr->graphics_key_msk);
+    write_reg(dev, OV0_GRAPHICS_KEY_CLR, besr->graphics_key_clr);
+    write_reg(dev, OV0_KEY_CNTL, besr->ckey_cntl);
+    write_reg(dev, DISP_MERGE_CNTL, besr->merge_cntl);
+    return plan.result != 0 ? plan.result : radeon_engine_result(dev);
 }
 
-int radeon_get_gkey(sorva_grkey_s *grkey)
+int radeon_get_gkey(radeon_device *dev, sorva_grkey_s *grkey)
 {
-    *grkey = radeon.radeon_grkey;
+    *grkey = dev->radeon_grkey;
     return 0;
 }
 
-int radeon_set_gkey(sorva_grkey_s *grkey)
+int radeon_set_gkey(radeon_device *dev, sorva_grkey_s *grkey)
 {
-    radeon.radeon_grkey = *grkey;
-    return set_gr_key();
+    dev->radeon_grkey = *grkey;
+    return set_gr_key(dev);
 }
 
 } // namespace radeon_vid

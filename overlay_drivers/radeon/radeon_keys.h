@@ -14,6 +14,8 @@
 
 namespace radeon_vid {
 
+struct radeon_device;
+
 /* The key colour as the card compares it with desktop pixels of depth
  * bpp (15, 16, 24 or 32), in the desktop's own 15/16-bit layout when
  * packed_key (the chip trait); 0 for an 8-bit desktop, which has no such
@@ -32,9 +34,9 @@ typedef struct radeon_key_plan_s {
 
 radeon_key_plan_s radeon_plan_key(const sorva_color_key_s *ckey, uint32_t bpp, int packed_key);
 
-/* Programs the key from radeon.radeon_grkey: 0, or 1 when an alpha key
+/* Programs the key from dev->radeon_grkey: 0, or 1 when an alpha key
  * was asked for on a desktop that is not 32 bits per pixel. */
-int set_gr_key(void);
+int set_gr_key(radeon_device *dev);
 
 } // namespace radeon_vid
 

@@ -23,7 +23,7 @@ uint32_t radeon_overlay_control_word(const bes_registers_s *besr);
 
 /* Loads besr into the overlay registers under the register-load lock and
  * turns the overlay on. */
-void radeon_vid_display_video(void);
+void radeon_vid_display_video(radeon_device *dev);
 
 } // namespace radeon_vid
 

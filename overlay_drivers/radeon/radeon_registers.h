@@ -19,6 +19,113 @@ constexpr uint32_t RADEON_REGISTER_WINDOW_SIZE = 0xFFFF;
  * a shorter window than asked for will do as long as it reaches this far. */
 constexpr uint32_t RADEON_REGISTERS_END = 0x3430;
 
+/* ---- The registers of the diagnostic dump -----------------------------------
+ * Defined here once, in the order the dump prints them (radeon_dump.cpp
+ * walks this list); their fields stand with their concern below. */
+#define RADEON_DUMPED_REGISTERS(X) \
+    X(VIDEOMUX_CNTL, 0x0190) \
+    X(VIPPAD_MASK, 0x0198) \
+    X(VIPPAD1_A, 0x01AC) \
+    X(VIPPAD1_EN, 0x01B0) \
+    X(VIPPAD1_Y, 0x01B4) \
+    X(OV0_Y_X_START, 0x0400) \
+    X(OV0_Y_X_END, 0x0404) \
+    X(OV1_Y_X_START, 0x0600) \
+    X(OV1_Y_X_END, 0x0604) \
+    X(OV0_PIPELINE_CNTL, 0x0408) \
+    X(OV0_EXCLUSIVE_HORZ, 0x0408) /* OV0_PIPELINE_CNTL under a second name */ \
+    X(OV0_EXCLUSIVE_VERT, 0x040C) \
+    X(OV0_REG_LOAD_CNTL, 0x0410) \
+    X(OV0_SCALE_CNTL, 0x0420) \
+    X(OV0_V_INC, 0x0424) \
+    X(OV0_P1_V_ACCUM_INIT, 0x0428) \
+    X(OV0_P23_V_ACCUM_INIT, 0x042C) \
+    X(OV0_P1_BLANK_LINES_AT_TOP, 0x0430) \
+    X(OV0_P23_BLANK_LINES_AT_TOP, 0x0434) \
+    X(OV0_BASE_ADDR, 0x043C) \
+    X(OV0_VID_BUF0_BASE_ADRS, 0x0440) \
+    X(OV0_VID_BUF1_BASE_ADRS, 0x0444) \
+    X(OV0_VID_BUF2_BASE_ADRS, 0x0448) \
+    X(OV0_VID_BUF3_BASE_ADRS, 0x044C) \
+    X(OV0_VID_BUF4_BASE_ADRS, 0x0450) \
+    X(OV0_VID_BUF5_BASE_ADRS, 0x0454) \
+    X(OV0_VID_BUF_PITCH0_VALUE, 0x0460) \
+    X(OV0_VID_BUF_PITCH1_VALUE, 0x0464) \
+    X(OV0_AUTO_FLIP_CNTL, 0x0470) \
+    X(OV0_DEINTERLACE_PATTERN, 0x0474) \
+    X(OV0_SUBMIT_HISTORY, 0x0478) \
+    X(OV0_H_INC, 0x0480) \
+    X(OV0_STEP_BY, 0x0484) \
+    X(OV0_P1_H_ACCUM_INIT, 0x0488) \
+    X(OV0_P23_H_ACCUM_INIT, 0x048C) \
+    X(OV0_P1_X_START_END, 0x0494) \
+    X(OV0_P2_X_START_END, 0x0498) \
+    X(OV0_P3_X_START_END, 0x049C) \
+    X(OV0_FILTER_CNTL, 0x04A0) \
+    X(OV0_FOUR_TAP_COEF_0, 0x04B0) \
+    X(OV0_FOUR_TAP_COEF_1, 0x04B4) \
+    X(OV0_FOUR_TAP_COEF_2, 0x04B8) \
+    X(OV0_FOUR_TAP_COEF_3, 0x04BC) \
+    X(OV0_FOUR_TAP_COEF_4, 0x04C0) \
+    X(OV0_FLAG_CNTL, 0x04DC) \
+    X(OV0_SLICE_CNTL, 0x04E0) \
+    X(OV0_VID_KEY_CLR, 0x04E4) \
+    X(OV0_VID_KEY_MSK, 0x04E8) \
+    X(OV0_GRAPHICS_KEY_CLR, 0x04EC) \
+    X(OV0_GRAPHICS_KEY_MSK, 0x04F0) \
+    X(OV0_KEY_CNTL, 0x04F4) \
+    X(OV0_TEST, 0x04F8) \
+    X(OV0_LIN_TRANS_A, 0x0D20) \
+    X(OV0_LIN_TRANS_B, 0x0D24) \
+    X(OV0_LIN_TRANS_C, 0x0D28) \
+    X(OV0_LIN_TRANS_D, 0x0D2C) \
+    X(OV0_LIN_TRANS_E, 0x0D30) \
+    X(OV0_LIN_TRANS_F, 0x0D34) \
+    X(OV0_GAMMA_0_F, 0x0D40) \
+    X(OV0_GAMMA_10_1F, 0x0D44) \
+    X(OV0_GAMMA_20_3F, 0x0D48) \
+    X(OV0_GAMMA_40_7F, 0x0D4C) \
+    X(OV0_GAMMA_380_3BF, 0x0D50) \
+    X(OV0_GAMMA_3C0_3FF, 0x0D54) \
+    X(SUBPIC_CNTL, 0x0540) \
+    X(SUBPIC_DEFCOLCON, 0x0544) \
+    X(SUBPIC_Y_X_START, 0x054C) \
+    X(SUBPIC_Y_X_END, 0x0550) \
+    X(SUBPIC_V_INC, 0x0554) \
+    X(SUBPIC_H_INC, 0x0558) \
+    X(SUBPIC_BUF0_OFFSET, 0x055C) \
+    X(SUBPIC_BUF1_OFFSET, 0x0560) \
+    X(SUBPIC_LC0_OFFSET, 0x0564) \
+    X(SUBPIC_LC1_OFFSET, 0x0568) \
+    X(SUBPIC_PITCH, 0x056C) \
+    X(SUBPIC_BTN_HLI_COLCON, 0x0570) \
+    X(SUBPIC_BTN_HLI_Y_X_START, 0x0574) \
+    X(SUBPIC_BTN_HLI_Y_X_END, 0x0578) \
+    X(SUBPIC_PALETTE_INDEX, 0x057C) \
+    X(SUBPIC_PALETTE_DATA, 0x0580) \
+    X(SUBPIC_H_ACCUM_INIT, 0x0584) \
+    X(SUBPIC_V_ACCUM_INIT, 0x0588) \
+    X(IDCT_RUNS, 0x1F80) \
+    X(IDCT_LEVELS, 0x1F84) \
+    X(IDCT_AUTH_CONTROL, 0x1F88) \
+    X(IDCT_AUTH, 0x1F8C) \
+    X(IDCT_CONTROL, 0x1FBC) \
+    X(DMA_GUI_TABLE_ADDR, 0x0780) \
+    X(DMA_GUI_SRC_ADDR, 0x0784) \
+    X(DMA_GUI_DST_ADDR, 0x0788) \
+    X(DMA_GUI_COMMAND, 0x078C) \
+    X(DMA_GUI_STATUS, 0x0790) \
+    X(DMA_GUI_ACT_DSCRPTR, 0x0794) \
+    X(DMA_VID_SRC_ADDR, 0x07A4) \
+    X(DMA_VID_DST_ADDR, 0x07A8) \
+    X(DMA_VID_COMMAND, 0x07AC) \
+    X(DMA_VID_STATUS, 0x07B0) \
+    X(DMA_VID_ACT_DSCRPTR, 0x07B4)
+
+#define RADEON_DEFINE_REGISTER(name, offset) constexpr uint32_t name = offset;
+RADEON_DUMPED_REGISTERS(RADEON_DEFINE_REGISTER)
+#undef RADEON_DEFINE_REGISTER
+
 /* ---- PLL access pair ---------------------------------------------------- */
 
 /* Byte stores only: the PLL register index, bit 7 enabling a data write.
@@ -74,12 +181,6 @@ constexpr reg_field RBBM_SOFT_RESET_ENGINE = {0, 8};     /* pulsed by the engine
 constexpr uint32_t CONFIG_MEMSIZE = 0x00F8;
 constexpr reg_field CONFIG_MEMSIZE_SIZE = {24, 5};       /* video memory in bytes, bits 24-28 */
 
-constexpr uint32_t VIDEOMUX_CNTL = 0x0190;
-constexpr uint32_t VIPPAD_MASK = 0x0198;
-constexpr uint32_t VIPPAD1_A = 0x01AC;
-constexpr uint32_t VIPPAD1_EN = 0x01B0;
-constexpr uint32_t VIPPAD1_Y = 0x01B4;
-
 /* ---- CRTCs ---------------------------------------------------------------- */
 
 constexpr uint32_t CRTC_H_TOTAL_DISP = 0x0200;
@@ -101,22 +202,17 @@ constexpr uint32_t CRTC2_V_TOTAL_DISP = 0x0308;
 
 /* ---- Overlay 0 ------------------------------------------------------------ */
 
-constexpr uint32_t OV0_Y_X_START = 0x0400;
-constexpr uint32_t OV0_Y_X_END = 0x0404;
+/* OV0_Y_X_START and OV0_Y_X_END */
 constexpr reg_field OV0_Y_X_X = {0, 16};
 constexpr reg_field OV0_Y_X_Y = {16, 16};
 
-constexpr uint32_t OV0_PIPELINE_CNTL = 0x0408;
-constexpr uint32_t OV0_EXCLUSIVE_HORZ = 0x0408;          /* the same register under a second name */
-constexpr uint32_t OV0_EXCLUSIVE_VERT = 0x040C;
-
-/* Register-load lock: write 1 to request, bit 3 reads 1 once the overlay
- * registers may be written, write 0 to let the card take them. */
-constexpr uint32_t OV0_REG_LOAD_CNTL = 0x0410;
+/* OV0_REG_LOAD_CNTL, the register-load lock: write 1 to request, bit 3
+ * reads 1 once the overlay registers may be written, write 0 to let the
+ * card take them. */
 constexpr reg_field OV0_REG_LOAD_CNTL_LOCK = {0, 1};
 constexpr reg_field OV0_REG_LOAD_CNTL_LOCK_READBACK = {3, 1};
 
-constexpr uint32_t OV0_SCALE_CNTL = 0x0420;
+/* OV0_SCALE_CNTL */
 constexpr reg_field OV0_SCALE_CNTL_HORZ_PICK_NEAREST = {2, 1};
 constexpr reg_field OV0_SCALE_CNTL_VERT_PICK_NEAREST = {3, 1};
 constexpr reg_field OV0_SCALE_CNTL_SURFACE_FORMAT = {8, 4};
@@ -127,136 +223,72 @@ constexpr reg_field OV0_SCALE_CNTL_PRG_LOAD_START = {28, 1};
 constexpr uint32_t OV0_SCALE_CNTL_SHOW = 0x40008003;
 constexpr uint32_t OV0_SCALE_CNTL_STOP = 0x80000000;
 
-constexpr uint32_t OV0_V_INC = 0x0424;
+/* OV0_V_INC */
 constexpr reg_field OV0_V_INC_V_INC = {8, 16};           /* 4.12 fixed point */
 
-constexpr uint32_t OV0_P1_V_ACCUM_INIT = 0x0428;
+/* OV0_P1_V_ACCUM_INIT */
 constexpr reg_field OV0_P1_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT = {0, 2};
 constexpr reg_field OV0_P1_V_ACCUM_INIT_ACCUM = {15, 11};
 
-constexpr uint32_t OV0_P23_V_ACCUM_INIT = 0x042C;
+/* OV0_P23_V_ACCUM_INIT */
 constexpr reg_field OV0_P23_V_ACCUM_INIT_MAX_LN_IN_PER_LN_OUT = {0, 2};
 constexpr reg_field OV0_P23_V_ACCUM_INIT_ACCUM = {15, 10};
 
-constexpr uint32_t OV0_P1_BLANK_LINES_AT_TOP = 0x0430;
+/* OV0_P1_BLANK_LINES_AT_TOP */
 constexpr reg_field OV0_P1_BLANK_LINES_AT_TOP_BLNK_LN_M1 = {0, 12};
 constexpr reg_field OV0_P1_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1 = {16, 12};
 
-constexpr uint32_t OV0_P23_BLANK_LINES_AT_TOP = 0x0434;
+/* OV0_P23_BLANK_LINES_AT_TOP */
 constexpr reg_field OV0_P23_BLANK_LINES_AT_TOP_BLNK_LN_M1 = {0, 11};
 constexpr reg_field OV0_P23_BLANK_LINES_AT_TOP_ACTIVE_LINES_M1 = {16, 11};
 
-constexpr uint32_t OV0_BASE_ADDR = 0x043C;
-
-constexpr uint32_t OV0_VID_BUF0_BASE_ADRS = 0x0440;
-constexpr uint32_t OV0_VID_BUF1_BASE_ADRS = 0x0444;
-constexpr uint32_t OV0_VID_BUF2_BASE_ADRS = 0x0448;
-constexpr uint32_t OV0_VID_BUF3_BASE_ADRS = 0x044C;
-constexpr uint32_t OV0_VID_BUF4_BASE_ADRS = 0x0450;
-constexpr uint32_t OV0_VID_BUF5_BASE_ADRS = 0x0454;
-/* 16-byte aligned address below 256 MiB; bit 0 marks a chroma plane. */
+/* OV0_VID_BUF0_BASE_ADRS to OV0_VID_BUF5_BASE_ADRS: a 16-byte aligned
+ * address below 256 MiB; bit 0 marks a chroma plane. */
 constexpr reg_field OV0_VID_BUF_BASE_ADRS_ADDRESS = {4, 24};
 constexpr reg_field OV0_VID_BUF_BASE_ADRS_CHROMA = {0, 1};
 
-constexpr uint32_t OV0_VID_BUF_PITCH0_VALUE = 0x0460;
-constexpr uint32_t OV0_VID_BUF_PITCH1_VALUE = 0x0464;
-constexpr uint32_t OV0_AUTO_FLIP_CNTL = 0x0470;
-constexpr uint32_t OV0_DEINTERLACE_PATTERN = 0x0474;
-constexpr uint32_t OV0_SUBMIT_HISTORY = 0x0478;
-
-constexpr uint32_t OV0_H_INC = 0x0480;
+/* OV0_H_INC */
 constexpr reg_field OV0_H_INC_P1 = {0, 14};              /* 4.12 fixed point */
 constexpr reg_field OV0_H_INC_P23 = {16, 14};
 
-constexpr uint32_t OV0_STEP_BY = 0x0484;
+/* OV0_STEP_BY */
 constexpr reg_field OV0_STEP_BY_P1 = {0, 3};
 constexpr reg_field OV0_STEP_BY_P23 = {8, 3};
 
-constexpr uint32_t OV0_P1_H_ACCUM_INIT = 0x0488;
+/* OV0_P1_H_ACCUM_INIT */
 constexpr reg_field OV0_P1_H_ACCUM_INIT_ACCUM = {15, 5};
 constexpr reg_field OV0_P1_H_ACCUM_INIT_PRESHIFT = {28, 4};
 
-constexpr uint32_t OV0_P23_H_ACCUM_INIT = 0x048C;
+/* OV0_P23_H_ACCUM_INIT */
 constexpr reg_field OV0_P23_H_ACCUM_INIT_ACCUM = {15, 5};
 constexpr reg_field OV0_P23_H_ACCUM_INIT_PRESHIFT = {28, 3};
 
-constexpr uint32_t OV0_P1_X_START_END = 0x0494;
-constexpr uint32_t OV0_P2_X_START_END = 0x0498;
-constexpr uint32_t OV0_P3_X_START_END = 0x049C;
+/* OV0_P1_X_START_END, OV0_P2_X_START_END, OV0_P3_X_START_END */
 constexpr reg_field OV0_X_START_END_END = {0, 11};
 constexpr reg_field OV0_X_START_END_START = {16, 11};
 
-constexpr uint32_t OV0_FILTER_CNTL = 0x04A0;
+/* OV0_FILTER_CNTL */
 constexpr reg_field OV0_FILTER_CNTL_MODES = {0, 4};      /* all four set: no four-tap filtering */
 constexpr reg_field OV0_FILTER_CNTL_NO_4TAP_VERT_Y = {2, 1};
 constexpr reg_field OV0_FILTER_CNTL_NO_4TAP_VERT_UV = {3, 1};
 
-constexpr uint32_t OV0_FOUR_TAP_COEF_0 = 0x04B0;
-constexpr uint32_t OV0_FOUR_TAP_COEF_1 = 0x04B4;
-constexpr uint32_t OV0_FOUR_TAP_COEF_2 = 0x04B8;
-constexpr uint32_t OV0_FOUR_TAP_COEF_3 = 0x04BC;
-constexpr uint32_t OV0_FOUR_TAP_COEF_4 = 0x04C0;
-/* Signed taps in two's complement: 4 bits outside, 7 bits inside. */
+/* OV0_FOUR_TAP_COEF_0 to OV0_FOUR_TAP_COEF_4: signed taps in two's
+ * complement, 4 bits outside, 7 bits inside. */
 constexpr reg_field OV0_FOUR_TAP_COEF_TAP0 = {0, 4};
 constexpr reg_field OV0_FOUR_TAP_COEF_TAP1 = {8, 7};
 constexpr reg_field OV0_FOUR_TAP_COEF_TAP2 = {16, 7};
 constexpr reg_field OV0_FOUR_TAP_COEF_TAP3 = {24, 4};
 
-constexpr uint32_t OV0_FLAG_CNTL = 0x04DC;
-constexpr uint32_t OV0_SLICE_CNTL = 0x04E0;
-
-constexpr uint32_t OV0_VID_KEY_CLR = 0x04E4;
-constexpr uint32_t OV0_VID_KEY_MSK = 0x04E8;
-constexpr uint32_t OV0_GRAPHICS_KEY_CLR = 0x04EC;
-constexpr uint32_t OV0_GRAPHICS_KEY_MSK = 0x04F0;
-
-constexpr uint32_t OV0_KEY_CNTL = 0x04F4;
-/* Key control words: keying off, keyed on the graphics colour, and the
+/* OV0_KEY_CNTL words: keying off, keyed on the graphics colour, and the
  * word the overlay stop leaves. */
 constexpr uint32_t OV0_KEY_CNTL_OFF = 0x111;
 constexpr uint32_t OV0_KEY_CNTL_GRAPHICS_KEY = 0x121;
 constexpr uint32_t OV0_KEY_CNTL_STOPPED = 0x20;
 
-constexpr uint32_t OV0_TEST = 0x04F8;
+/* OV0_TEST */
 constexpr reg_field OV0_TEST_SWAP_UV = {5, 1};
 
-/* ---- Sub-picture ----------------------------------------------------------- */
-
-constexpr uint32_t SUBPIC_CNTL = 0x0540;
-constexpr uint32_t SUBPIC_DEFCOLCON = 0x0544;
-constexpr uint32_t SUBPIC_Y_X_START = 0x054C;
-constexpr uint32_t SUBPIC_Y_X_END = 0x0550;
-constexpr uint32_t SUBPIC_V_INC = 0x0554;
-constexpr uint32_t SUBPIC_H_INC = 0x0558;
-constexpr uint32_t SUBPIC_BUF0_OFFSET = 0x055C;
-constexpr uint32_t SUBPIC_BUF1_OFFSET = 0x0560;
-constexpr uint32_t SUBPIC_LC0_OFFSET = 0x0564;
-constexpr uint32_t SUBPIC_LC1_OFFSET = 0x0568;
-constexpr uint32_t SUBPIC_PITCH = 0x056C;
-constexpr uint32_t SUBPIC_BTN_HLI_COLCON = 0x0570;
-constexpr uint32_t SUBPIC_BTN_HLI_Y_X_START = 0x0574;
-constexpr uint32_t SUBPIC_BTN_HLI_Y_X_END = 0x0578;
-constexpr uint32_t SUBPIC_PALETTE_INDEX = 0x057C;
-constexpr uint32_t SUBPIC_PALETTE_DATA = 0x0580;
-constexpr uint32_t SUBPIC_H_ACCUM_INIT = 0x0584;
-constexpr uint32_t SUBPIC_V_ACCUM_INIT = 0x0588;
-
-/* ---- Overlay 1, DMA, capture ----------------------------------------------- */
-
-constexpr uint32_t OV1_Y_X_START = 0x0600;
-constexpr uint32_t OV1_Y_X_END = 0x0604;
-
-constexpr uint32_t DMA_GUI_TABLE_ADDR = 0x0780;
-constexpr uint32_t DMA_GUI_SRC_ADDR = 0x0784;
-constexpr uint32_t DMA_GUI_DST_ADDR = 0x0788;
-constexpr uint32_t DMA_GUI_COMMAND = 0x078C;
-constexpr uint32_t DMA_GUI_STATUS = 0x0790;
-constexpr uint32_t DMA_GUI_ACT_DSCRPTR = 0x0794;
-constexpr uint32_t DMA_VID_SRC_ADDR = 0x07A4;
-constexpr uint32_t DMA_VID_DST_ADDR = 0x07A8;
-constexpr uint32_t DMA_VID_COMMAND = 0x07AC;
-constexpr uint32_t DMA_VID_STATUS = 0x07B0;
-constexpr uint32_t DMA_VID_ACT_DSCRPTR = 0x07B4;
+/* ---- Capture ---------------------------------------------------------------- */
 
 constexpr uint32_t VID_BUFFER_CONTROL = 0x0900;
 constexpr uint32_t FCP_CNTL = 0x0910;
@@ -266,15 +298,10 @@ constexpr uint32_t CAP0_TRIG_CNTL = 0x0950;
 
 constexpr uint32_t DISP_TEST_DEBUG_CNTL = 0x0D10;
 
-/* Colour conversion: one output channel per pair of registers.
- * Coefficients are 15-bit two's complement with 11 fraction bits,
- * offsets 13-bit two's complement with 1 fraction bit. */
-constexpr uint32_t OV0_LIN_TRANS_A = 0x0D20;
-constexpr uint32_t OV0_LIN_TRANS_B = 0x0D24;
-constexpr uint32_t OV0_LIN_TRANS_C = 0x0D28;
-constexpr uint32_t OV0_LIN_TRANS_D = 0x0D2C;
-constexpr uint32_t OV0_LIN_TRANS_E = 0x0D30;
-constexpr uint32_t OV0_LIN_TRANS_F = 0x0D34;
+/* OV0_LIN_TRANS_A to OV0_LIN_TRANS_F, the colour conversion: one output
+ * channel per pair of registers.  Coefficients are 15-bit two's complement
+ * with 11 fraction bits, offsets 13-bit two's complement with 1 fraction
+ * bit. */
 /* A, C, E: luma coefficient and the coefficient of Cb */
 constexpr reg_field OV0_LIN_TRANS_CB = {1, 15};
 constexpr reg_field OV0_LIN_TRANS_LUMA = {17, 15};
@@ -282,13 +309,8 @@ constexpr reg_field OV0_LIN_TRANS_LUMA = {17, 15};
 constexpr reg_field OV0_LIN_TRANS_OFFSET = {0, 13};
 constexpr reg_field OV0_LIN_TRANS_CR = {17, 15};
 
-/* Gamma segments: slope in bits 16-31, offset in bits 0-15. */
-constexpr uint32_t OV0_GAMMA_0_F = 0x0D40;
-constexpr uint32_t OV0_GAMMA_10_1F = 0x0D44;
-constexpr uint32_t OV0_GAMMA_20_3F = 0x0D48;
-constexpr uint32_t OV0_GAMMA_40_7F = 0x0D4C;
-constexpr uint32_t OV0_GAMMA_380_3BF = 0x0D50;
-constexpr uint32_t OV0_GAMMA_3C0_3FF = 0x0D54;
+/* Gamma segments (the first six are dumped, above): slope in bits 16-31,
+ * offset in bits 0-15. */
 constexpr uint32_t OV0_GAMMA_80_BF = 0x0E00;
 constexpr uint32_t OV0_GAMMA_C0_FF = 0x0E04;
 constexpr uint32_t OV0_GAMMA_100_13F = 0x0E08;
@@ -339,12 +361,6 @@ constexpr reg_field DEFAULT_PITCH_OFFSET_TILE = {30, 2};
 constexpr uint32_t DEFAULT_SC_BOTTOM_RIGHT = 0x16E8;
 constexpr reg_field DEFAULT_SC_RIGHT = {0, 13};
 constexpr reg_field DEFAULT_SC_BOTTOM = {16, 13};
-
-constexpr uint32_t IDCT_RUNS = 0x1F80;
-constexpr uint32_t IDCT_LEVELS = 0x1F84;
-constexpr uint32_t IDCT_AUTH_CONTROL = 0x1F88;
-constexpr uint32_t IDCT_AUTH = 0x1F8C;
-constexpr uint32_t IDCT_CONTROL = 0x1FBC;
 
 constexpr uint32_t RB2D_DSTCACHE_MODE = 0x3428;
 

@@ -6,59 +6,37 @@
  */
 #include "overlay_drivers/radeon/radeon_scaler.h"
 
-#include <errno.h>
-
-#include "hwaccess/mmio.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "hwaccess/reg_field.h"
-#include "overlay_drivers/radeon/radeon_display.h"
+#include "overlay_drivers/radeon/radeon_inputs.h"
 #include "overlay_drivers/radeon/radeon_engine.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
+#include "overlay_drivers/radeon/radeon_state.h"
 
 namespace radeon_vid {
 
-void radeon_vid_stop_video(void)
+void radeon_vid_stop_video(radeon_device *dev)
 {
-    volatile uint8_t *mmio = radeon.radeon_mmio_base;
 
-    _radeon_engine_idle();
-    mmio_write32(mmio, OV0_SCALE_CNTL, OV0_SCALE_CNTL_STOP);
-    mmio_write32(mmio, OV0_EXCLUSIVE_HORZ, 0);
-    mmio_write32(mmio, OV0_AUTO_FLIP_CNTL, 0);
-    mmio_write32(mmio, OV0_FILTER_CNTL, field_mask(OV0_FILTER_CNTL_MODES));
-    mmio_write32(mmio, OV0_KEY_CNTL, OV0_KEY_CNTL_STOPPED);
-    mmio_write32(mmio, OV0_TEST, 0);
+    _radeon_engine_idle(dev);
+    write_reg(dev, OV0_SCALE_CNTL, OV0_SCALE_CNTL_STOP);
+    write_reg(dev, OV0_EXCLUSIVE_HORZ, 0);
+    write_reg(dev, OV0_AUTO_FLIP_CNTL, 0);
+    write_reg(dev, OV0_FILTER_CNTL, field_mask(OV0_FILTER_CNTL_MODES));
+    write_reg(dev, OV0_KEY_CNTL, OV0_KEY_CNTL_STOPPED);
+    write_reg(dev, OV0_TEST, 0);
 }
 
-int radeon_vid_init_video(sorva_playback_s *config)
+void radeon_vid_init_video(radeon_device *dev, sorva_playback_s *config, const radeon_layout_s *layout)
 {
-    const radeon_layout_s layout = radeon_plan_layout(config->fourcc, &config->src);
-    return radeon_vid_setup(config, &layout);
-}
-
-int radeon_vid_setup(sorva_playback_s *config, const radeon_layout_s *layout)
-{
-    if (!radeon_scaler_sizes_valid(config) || radeon.besr.vid_nbufs < 1 ||
-        radeon.besr.vid_nbufs > RADEON_MAX_BUFFERS)
-        return EINVAL;
-
-    radeon_vid_stop_video();
+    radeon_vid_stop_video(dev);
 
     radeon_setup_inputs_s in;
-    in.screen.double_scan = radeon_is_dbl_scan();
-    in.screen.dest_bpp = radeon_vid_get_dbpp();
-    in.screen.interlace = radeon_is_interlace();
-    /* Integrated chips need the overlay clock switched on first. */
-    if (radeon.traits.integrated) {
-        uint32_t vclk = radeon_pll_read(VCLK_ECP_CNTL);
-        radeon_pll_write(VCLK_ECP_CNTL, field_set(VCLK_ECP_CNTL_IGP_ECP_ON, vclk, 1));
-    }
-    in.screen.vclk_ecp_cntl = radeon_pll_read(VCLK_ECP_CNTL);
-    in.screen.display_base_addr = mmio_read32(radeon.radeon_mmio_base, DISPLAY_BASE_ADDR);
-    in.traits = radeon.traits;
+    in.screen = radeon_read_screen(dev);
+    in.traits = dev->traits;
     in.layout = *layout;
-    in.overlay_off = radeon.radeon_overlay_off;
-
-    return radeon_scaler_plan(&in, config, &radeon.besr, &radeon.H_scale_ratio);
+    in.overlay_off = dev->radeon_overlay_off;
+    radeon_scaler_plan(&in, config, &dev->besr, &dev->H_scale_ratio);
 }
 
 } // namespace radeon_vid

@@ -16,23 +16,20 @@
 
 namespace radeon_vid {
 
-/*
- * Stops the overlay, reads the desktop mode, the overlay clock divider and
- * DISPLAY_BASE_ADDR, and computes radeon.besr and the answer fields of
- * config (dest.pitch, offsets, offset) for the request laid out as layout
- * says; sets radeon.H_scale_ratio.  Needs radeon.besr.vid_nbufs (1 to 64)
- * and radeon.radeon_overlay_off set by the playback configuration.
- * Returns 0, or EINVAL without touching the card or the state when a
- * source or window size is 0 or vid_nbufs is out of range.
- */
-int radeon_vid_setup(sorva_playback_s *config, const radeon_layout_s *layout);
+struct radeon_device;
 
-/* The same for a request whose layout is not planned yet. */
-int radeon_vid_init_video(sorva_playback_s *config);
+/*
+ * The scaler setup of a configuration that has checked the request and
+ * placed its frames (dev->besr.vid_nbufs, dev->radeon_overlay_off):
+ * stops the overlay, reads the screen, and plans dev->besr and the answer
+ * fields of config (dest.pitch, offsets, offset) for the request laid out
+ * as layout says; sets dev->H_scale_ratio.
+ */
+void radeon_vid_init_video(radeon_device *dev, sorva_playback_s *config, const radeon_layout_s *layout);
 
 /* Turns the overlay off: waits for the engine, then writes the scaler
  * control, filter and key registers without the register-load lock. */
-void radeon_vid_stop_video(void);
+void radeon_vid_stop_video(radeon_device *dev);
 
 } // namespace radeon_vid
 

@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "overlay_drivers/radeon/radeon_formats.h"
-#include "overlay_drivers/radeon/radeon_state.h"
+#include "overlay_drivers/radeon/radeon_shadow.h"
 
 namespace radeon_vid {
 

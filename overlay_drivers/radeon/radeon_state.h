@@ -1,12 +1,14 @@
 /*
- * Module-wide state of the Radeon overlay driver: one card, one open
- * driver at a time, nothing on the heap.  Private to this folder.
+ * The device record of the Radeon overlay driver: one card, everything the
+ * driver knows of it, nothing on the heap.  Private to this folder.
  *
- * The overlay shadow record besr holds every overlay register value the
- * scaler setup computes; the playback start loads it into the card under
- * the register-load lock.  The probe clears it; nothing else resets it, so
- * each field keeps its value from one configuration to the next until it
- * is written again.
+ * The driver's entry points (radeon_drv.cpp) hold the one record of the
+ * process and pass it down; every function below them works on the record
+ * it is given, so a test builds its own (radeon_device_at_start).
+ *
+ * The shadow record besr (radeon_shadow.h) is cleared by the probe that
+ * takes a card; nothing else resets it, so each field keeps its value from
+ * one configuration to the next until it is written again.
  */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_STATE_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_STATE_H
@@ -19,67 +21,15 @@
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_init.h"
+#include "overlay_drivers/radeon/radeon_shadow.h"
 
 namespace radeon_vid {
 
-/* Frame buffers the shadow record has addresses for. */
-#define RADEON_MAX_BUFFERS 64
 
-typedef struct bes_registers_s {
-    uint32_t yuv_base;               /* stays 0: planes are addressed by the arrays below */
-    uint32_t fourcc;                 /* pixel format of the configuration */
-    uint32_t surf_id;                /* scaler surface format code, 3 to 12 */
-    int32_t load_prg_start;          /* 1 for the RGB formats */
-    int32_t horz_pick_nearest;
-    int32_t vert_pick_nearest;
-    int32_t swap_uv;                 /* 1 for the RGB-ordered formats */
-    uint32_t dest_bpp;               /* desktop depth at the last setup */
-    uint32_t reg_load_cntl;          /* stays 0: the lock is written as it is taken */
-    uint32_t h_inc;                  /* OV0_H_INC */
-    uint32_t step_by;                /* OV0_STEP_BY */
-    uint32_t y_x_start;              /* OV0_Y_X_START */
-    uint32_t y_x_end;                /* OV0_Y_X_END */
-    uint32_t v_inc;                  /* OV0_V_INC */
-    uint32_t p1_blank_lines_at_top;  /* OV0_P1_BLANK_LINES_AT_TOP */
-    uint32_t p23_blank_lines_at_top; /* OV0_P23_BLANK_LINES_AT_TOP */
-    uint32_t vid_buf_pitch0_value;   /* OV0_VID_BUF_PITCH0_VALUE */
-    uint32_t vid_buf_pitch1_value;   /* OV0_VID_BUF_PITCH1_VALUE */
-    uint32_t p1_x_start_end;         /* OV0_P1_X_START_END */
-    uint32_t p2_x_start_end;         /* OV0_P2_X_START_END */
-    uint32_t p3_x_start_end;         /* OV0_P3_X_START_END, equal to p2 */
-    uint32_t base_addr;              /* OV0_BASE_ADDR, from DISPLAY_BASE_ADDR */
-    uint32_t vid_buf_base_adrs_y[RADEON_MAX_BUFFERS];
-    uint32_t vid_buf_base_adrs_u[RADEON_MAX_BUFFERS];
-    uint32_t vid_buf_base_adrs_v[RADEON_MAX_BUFFERS];
-    uint32_t vid_nbufs;              /* frame buffers in use, 1 to 64 */
-    uint32_t p1_v_accum_init;        /* OV0_P1_V_ACCUM_INIT */
-    uint32_t p1_h_accum_init;        /* OV0_P1_H_ACCUM_INIT */
-    uint32_t p23_v_accum_init;       /* OV0_P23_V_ACCUM_INIT */
-    uint32_t p23_h_accum_init;       /* OV0_P23_H_ACCUM_INIT */
-    uint32_t scale_cntl;             /* stays 0: composed at each playback start */
-    uint32_t exclusive_horz;         /* stays 0: the stop writes its constant */
-    uint32_t auto_flip_cntl;         /* stays 0: start and stop write constants */
-    uint32_t filter_cntl;            /* OV0_FILTER_CNTL */
-    uint32_t four_tap_coeff[5];      /* OV0_FOUR_TAP_COEF_0 to _4 */
-    uint32_t key_cntl;               /* stays 0: the key control is ckey_cntl */
-    uint32_t test;                   /* stays 0: OV0_TEST is changed in place */
-    int32_t double_buff;             /* 0 for exactly one frame buffer */
-    int32_t brightness;              /* stays 0: the levels live in radeon.equal */
-    int32_t saturation;              /* stays 0: the levels live in radeon.equal */
-    int32_t ckey_on;                 /* colour key active */
-    uint32_t graphics_key_clr;       /* OV0_GRAPHICS_KEY_CLR */
-    uint32_t graphics_key_msk;       /* OV0_GRAPHICS_KEY_MSK */
-    uint32_t ckey_cntl;              /* OV0_KEY_CNTL */
-    uint32_t merge_cntl;             /* DISP_MERGE_CNTL */
-    int32_t deinterlace_on;
-    uint32_t deinterlace_pattern;    /* OV0_DEINTERLACE_PATTERN */
-    uint32_t chip_flags;             /* chip class code and attribute bits */
-} bes_registers_s;
-
-/* The driver's module state, the whole of it: a refused call that changes
- * nothing leaves every byte of this record as it was.  Zero at program
- * start except def_cap and equal. */
-typedef struct radeon_state_s {
+/* The driver's state of one card, the whole of it: a refused call that
+ * changes nothing leaves every byte of this record as it was.  Zero at
+ * program start except def_cap and equal. */
+typedef struct radeon_device {
     /* The capability record the driver reports; the probe sets device_id. */
     sorva_capability_s def_cap;
     /* The equalizer as the client set it (levels clamped), for the whole
@@ -93,6 +43,8 @@ typedef struct radeon_state_s {
      * (Spelled without the leading underscores, which C++ reserves.) */
     int32_t verbose;
     int32_t probed;               /* 1 once a probe has taken a card */
+    int32_t in_use;               /* 1 from a successful init to its destroy:
+                                   * a probe then changes nothing */
     pciinfo_s pci_info;           /* the chosen card's PCI record */
     radeon_chip_traits_s traits;  /* what besr.chip_flags means, set with it */
     volatile uint8_t *radeon_mmio_base; /* mapped register window */
@@ -114,9 +66,11 @@ typedef struct radeon_state_s {
     int32_t flush_stuck;          /* a 2D cache flush did not finish */
     int32_t vsync_missing;        /* no vertical sync came */
     int32_t lock_refused;         /* the register-load lock was not granted */
-} radeon_state_s;
+} radeon_device;
 
-extern radeon_state_s radeon;
+/* The record as the process starts: the capability template, the default
+ * equalizer, everything else zero. */
+radeon_device radeon_device_at_start(void);
 
 } // namespace radeon_vid
 

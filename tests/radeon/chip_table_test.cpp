@@ -143,3 +143,54 @@ TEST(RadeonFormats, WidthLimitsAreRecordedPerFormatClass)
         EXPECT_EQ(row.max_srcw, planar ? 1567u : rgb32 ? 775u : 1551u) << std::hex << row.fourcc;
     }
 }
+
+// What the scaler and the frame layout read of each format: the Radeon's
+// row joined with the library's description of the format.
+TEST(RadeonFormats, EachFormatAsTheScalerReadsIt)
+{
+    struct Row {
+        uint32_t fourcc;
+        uint32_t surf_id;
+        int32_t swap_uv, load_prg_start;
+        uint32_t bytes_per_pixel, bytes_per_uv_pixel, horz_uv_subsample, vert_uv_subsample;
+        uint32_t line_bytes_per_pixel, chroma_lines_divisor;
+        radeon_plane_layout layout;
+        radeon_pitch_rule pitch_rule;
+        int32_t u_plane_first;
+    };
+    const Row rows[] = {
+        {SORVA_FOURCC_Y800, 10, 0, 0, 1, 1, 2, 2, 1, 0, RADEON_LUMA_ONLY, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_YVU9, 9, 0, 0, 1, 1, 4, 4, 1, 8, RADEON_PLANAR_410, RADEON_PITCH_410, 0},
+        {SORVA_FOURCC_IF09, 9, 0, 0, 1, 1, 4, 4, 1, 8, RADEON_PLANAR_410, RADEON_PITCH_410, 0},
+        {SORVA_FOURCC_YV12, 10, 0, 0, 1, 1, 2, 2, 1, 2, RADEON_PLANAR_420, RADEON_PITCH_420, 0},
+        {SORVA_FOURCC_I420, 10, 0, 0, 1, 1, 2, 2, 1, 2, RADEON_PLANAR_420, RADEON_PITCH_420, 1},
+        {SORVA_FOURCC_IYUV, 10, 0, 0, 1, 1, 2, 2, 1, 2, RADEON_PLANAR_420, RADEON_PITCH_420, 1},
+        {SORVA_FOURCC_UYVY, 12, 0, 0, 2, 2, 2, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_YUY2, 11, 0, 0, 2, 2, 2, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_YVYU, 11, 1, 0, 2, 2, 2, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_RGB15, 3, 1, 1, 2, 0, 1, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_BGR15, 3, 0, 1, 2, 0, 1, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_RGB16, 4, 1, 1, 2, 0, 1, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_BGR16, 4, 0, 1, 2, 0, 1, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_RGB32, 6, 1, 1, 4, 0, 1, 1, 4, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        {SORVA_FOURCC_BGR32, 6, 0, 1, 4, 0, 1, 1, 4, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+        // An unlisted code is read as YUY2.
+        {SORVA_FOURCC('N', 'V', '1', '2'), 11, 0, 0, 2, 2, 2, 1, 2, 0, RADEON_PACKED, RADEON_PITCH_ONE_PLANE, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.fourcc);
+        const radeon_format_s f = radeon_format_for(r.fourcc);
+        EXPECT_EQ(f.surf_id, r.surf_id);
+        EXPECT_EQ(f.swap_uv, r.swap_uv);
+        EXPECT_EQ(f.load_prg_start, r.load_prg_start);
+        EXPECT_EQ(f.bytes_per_pixel, r.bytes_per_pixel);
+        EXPECT_EQ(f.bytes_per_uv_pixel, r.bytes_per_uv_pixel);
+        EXPECT_EQ(f.horz_uv_subsample, r.horz_uv_subsample);
+        EXPECT_EQ(f.vert_uv_subsample, r.vert_uv_subsample);
+        EXPECT_EQ(f.line_bytes_per_pixel, r.line_bytes_per_pixel);
+        EXPECT_EQ(f.chroma_lines_divisor, r.chroma_lines_divisor);
+        EXPECT_EQ(f.layout, r.layout);
+        EXPECT_EQ(f.pitch_rule, r.pitch_rule);
+        EXPECT_EQ(f.u_plane_first, r.u_plane_first);
+    }
+}

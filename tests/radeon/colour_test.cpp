@@ -15,8 +15,10 @@
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "sim/cards/radeon/radeon_card.h"
 #include "tests/drivers/driver_fixture.h"
+#include "tests/radeon/radeon_test_support.h"
 
 using namespace radeon_vid;
+using radeontest::Device;
 using drivertest::w32;
 using Lines = std::vector<std::string>;
 
@@ -199,12 +201,13 @@ TEST(RadeonColour, DefaultSetOfEachChipClass)
     }
 }
 
-// The module's equalizer starts as the program starts, in each test process.
+// A device record at program start holds the default equalizer.
 TEST(RadeonColour, EqualizerAtProgramStart)
 {
+    radeon_device dev = radeon_device_at_start();
     sorva_video_eq_s got;
     std::memset(&got, 0xA5, sizeof got);
-    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(radeon_get_eq(&dev, &got), 0);
     sorva_video_eq_s want{};
     want.cap = (sorva_veq_cap)31;
     EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
@@ -258,8 +261,9 @@ TEST(RadeonColourTrace, DefaultColourStateOfBothChipGroups)
     };
     for (const Case &c : cases) {
         drivertest::DriverFixture fx(radeon_drv, c.preset);
-        fx.open();
-        bes_registers_s &besr = radeon.besr;
+        Device dev(fx);
+        dev.open();
+        bes_registers_s &besr = dev.besr;
         besr.deinterlace_on = 0;
         besr.deinterlace_pattern = 0x00055555;
         besr.double_buff = 0;
@@ -269,7 +273,7 @@ TEST(RadeonColourTrace, DefaultColourStateOfBothChipGroups)
         besr.ckey_cntl = 0x121;
         besr.merge_cntl = 0xFFFF0001;
 
-        radeon_vid_make_default();
+        radeon_vid_make_default(&dev);
         EXPECT_EQ(fx.trace(), c.writes + Lines{w32(0x0474, 0x900AAAAA)}) << c.preset;
         EXPECT_EQ(besr.deinterlace_on, 1) << c.preset;
         EXPECT_EQ(besr.deinterlace_pattern, 0x900AAAAAu) << c.preset;
@@ -289,7 +293,8 @@ TEST(RadeonColourTrace, DefaultColourStateOfBothChipGroups)
 TEST(RadeonColourTrace, SetEqWritesTheTransform)
 {
     drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     struct Case {
         uint32_t flags;
         Words words;
@@ -297,7 +302,7 @@ TEST(RadeonColourTrace, SetEqWritesTheTransform)
     const Case cases[] = {{VEQ_FLG_ITU_R_BT_601, bt601_neutral}, {VEQ_FLG_ITU_R_BT_709, bt709_neutral}};
     for (const Case &c : cases) {
         sorva_video_eq_s eq = levels(0, 0, 0, 0, 0, 0, 0, c.flags);
-        EXPECT_EQ(radeon_set_eq(&eq), 0);
+        EXPECT_EQ(radeon_set_eq(&dev, &eq), 0);
         EXPECT_EQ(fx.trace(), transform_writes(c.words)) << c.flags;
         fx.clear_trace();
     }
@@ -308,13 +313,14 @@ TEST(RadeonColourTrace, SetEqWritesTheTransform)
 TEST(RadeonColourTrace, SetEqKeepsWhatCapDoesNotName)
 {
     drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
 
     sorva_video_eq_s eq = levels(5000, 300, 400, 500, 600, 700, 800, VEQ_FLG_ITU_R_BT_601);
     eq.cap = (sorva_veq_cap)(VEQ_CAP_HUE | VEQ_CAP_BRIGHTNESS);
-    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    EXPECT_EQ(radeon_set_eq(&dev, &eq), 0);
     sorva_video_eq_s got{};
-    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(radeon_get_eq(&dev, &got), 0);
     EXPECT_EQ(got.cap, (sorva_veq_cap)31);
     EXPECT_EQ(got.brightness, 1000); // 5000 stored as its clamped value
     EXPECT_EQ(got.hue, 500);
@@ -326,15 +332,15 @@ TEST(RadeonColourTrace, SetEqKeepsWhatCapDoesNotName)
     // once brightness is back at 0).
     eq.cap = VEQ_CAP_BRIGHTNESS;
     eq.brightness = 0;
-    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    EXPECT_EQ(radeon_set_eq(&dev, &eq), 0);
     fx.clear_trace();
     eq = levels(900, 900, 900, -900, 900, 900, 900, VEQ_FLG_ITU_R_BT_601);
     eq.cap = VEQ_CAP_NONE;
-    EXPECT_EQ(radeon_set_eq(&eq), 0);
+    EXPECT_EQ(radeon_set_eq(&dev, &eq), 0);
     EXPECT_EQ(fx.trace(), transform_writes(hue_500));
     eq.flags = VEQ_FLG_ITU_R_BT_709;
-    EXPECT_EQ(radeon_set_eq(&eq), 0);
-    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(radeon_set_eq(&dev, &eq), 0);
+    EXPECT_EQ(radeon_get_eq(&dev, &got), 0);
     EXPECT_EQ(got.flags, VEQ_FLG_ITU_R_BT_709);
     EXPECT_EQ(got.brightness, 0);
     EXPECT_EQ(got.hue, 500);
@@ -344,8 +350,8 @@ TEST(RadeonColourTrace, SetEqKeepsWhatCapDoesNotName)
     eq = levels(0, 0, 0, 0, -7000, 20, 30, VEQ_FLG_ITU_R_BT_601);
     const uint32_t cap = 0xFFFFFF00 | VEQ_CAP_RGB_INTENSITY;
     std::memcpy(&eq.cap, &cap, sizeof cap);
-    EXPECT_EQ(radeon_set_eq(&eq), 0);
-    EXPECT_EQ(radeon_get_eq(&got), 0);
+    EXPECT_EQ(radeon_set_eq(&dev, &eq), 0);
+    EXPECT_EQ(radeon_get_eq(&dev, &got), 0);
     EXPECT_EQ(got.red_intensity, -1000);
     EXPECT_EQ(got.green_intensity, 20);
     EXPECT_EQ(got.blue_intensity, 30);

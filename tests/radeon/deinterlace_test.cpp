@@ -16,8 +16,10 @@
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "sim/cards/radeon/radeon_card.h"
 #include "tests/drivers/driver_fixture.h"
+#include "tests/radeon/radeon_test_support.h"
 
 using namespace radeon_vid;
+using radeontest::Device;
 using drivertest::r32;
 using drivertest::w32;
 using Lines = std::vector<std::string>;
@@ -85,11 +87,12 @@ TEST(RadeonDeinterlace, QueryReportsTheStateInForce)
         {1, 0x00055555, CFG_UNIQUE_INTERLACING, 0x00055555},
         {0, 0x00055555, CFG_NON_INTERLACED, 0xDEADBEEF},
     };
+    radeon_device dev = radeon_device_at_start();
     for (const Case &c : cases) {
-        radeon.besr.deinterlace_on = c.on;
-        radeon.besr.deinterlace_pattern = c.pattern;
+        dev.besr.deinterlace_on = c.on;
+        dev.besr.deinterlace_pattern = c.pattern;
         sorva_deinterlace_s info{CFG_INTERLACED, 0xDEADBEEF};
-        EXPECT_EQ(radeon_playback_get_deint(&info), 0);
+        EXPECT_EQ(radeon_playback_get_deint(&dev, &info), 0);
         EXPECT_EQ(info.flags, c.flags) << c.on << " " << c.pattern;
         EXPECT_EQ(info.deinterlace_pattern, c.reported_pattern) << c.on << " " << c.pattern;
     }
@@ -98,11 +101,12 @@ TEST(RadeonDeinterlace, QueryReportsTheStateInForce)
 TEST(RadeonDeinterlaceTrace, SetUnderTheLoadLock)
 {
     drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     auto &card = fx.card<sorva::sim::RadeonCard>();
 
     sorva_deinterlace_s info{CFG_ODD_EVEN_INTERLACING, 0};
-    EXPECT_EQ(radeon_playback_set_deint(&info), 0);
+    EXPECT_EQ(radeon_playback_set_deint(&dev, &info), 0);
     const Lines on = lock_request + Lines{r32(0x0410, 9),    r32(0x0E40, 0x40),       r32(0x0420, 0),
                                           w32(0x0420, 0x1000), w32(0x0474, 0x00055555), w32(0x0410, 0)};
     EXPECT_EQ(fx.trace(), on);
@@ -110,7 +114,7 @@ TEST(RadeonDeinterlaceTrace, SetUnderTheLoadLock)
     EXPECT_EQ(card.latched(0x0474), 0x00055555u);
 
     sorva_deinterlace_s got{CFG_NON_INTERLACED, 0};
-    EXPECT_EQ(radeon_playback_get_deint(&got), 0);
+    EXPECT_EQ(radeon_playback_get_deint(&dev, &got), 0);
     EXPECT_EQ(got.flags, CFG_UNIQUE_INTERLACING);
     EXPECT_EQ(got.deinterlace_pattern, 0x00055555u);
 }
@@ -119,41 +123,35 @@ TEST(RadeonDeinterlaceTrace, SetUnderTheLoadLock)
 // pattern; on again sets it and loads the pattern.
 TEST(RadeonDeinterlaceTrace, SwitchedWhilePlaying)
 {
-    sorva_playback_s request{};
-    request.fourcc = SORVA_FOURCC_YUY2;
-    request.src.w = 640;
-    request.src.h = 352;
-    request.dest.x = 64;
-    request.dest.y = 132;
-    request.dest.w = 256;
-    request.dest.h = 128;
-    request.num_frames = 1;
-    auto fx = drivertest::started(radeon_drv, "sim:radeon", request);
-    auto &card = fx->card<sorva::sim::RadeonCard>();
+    sorva_playback_s request = drivertest::playback_request(SORVA_FOURCC_YUY2, 640, 352, 64, 132, 256, 128, 1);
+    drivertest::DriverFixture fx(radeon_drv, "sim:radeon");
+    Device dev(fx);
+    dev.start(request);
+    auto &card = fx.card<sorva::sim::RadeonCard>();
     const uint32_t playing = card.register32(0x0420);
     ASSERT_NE(playing & 0x1000, 0u) << "deinterlacing is on by default";
     const uint32_t progressive = playing & ~0x1000u;
 
     sorva_deinterlace_s info{CFG_UNKNOWN_INTERLACING, 0x12345678};
-    EXPECT_EQ(radeon_playback_set_deint(&info), 0);
+    EXPECT_EQ(radeon_playback_set_deint(&dev, &info), 0);
     const Lines off = lock_request + Lines{r32(0x0410, 9), r32(0x0E40, 0x40), r32(0x0420, playing),
                                            w32(0x0420, progressive), w32(0x0410, 0)};
-    EXPECT_EQ(fx->trace(), off);
+    EXPECT_EQ(fx.trace(), off);
     EXPECT_EQ(card.latched(0x0420), progressive);
-    EXPECT_EQ(radeon.besr.deinterlace_pattern, 0x900AAAAAu);
+    EXPECT_EQ(dev.besr.deinterlace_pattern, 0x900AAAAAu);
     sorva_deinterlace_s got{CFG_INTERLACED, 0xDEADBEEF};
-    EXPECT_EQ(radeon_playback_get_deint(&got), 0);
+    EXPECT_EQ(radeon_playback_get_deint(&dev, &got), 0);
     EXPECT_EQ(got.flags, CFG_NON_INTERLACED);
     EXPECT_EQ(got.deinterlace_pattern, 0xDEADBEEFu);
 
-    fx->clear_trace();
+    fx.clear_trace();
     info = {CFG_EVEN_ODD_INTERLACING, 0x12345678};
-    EXPECT_EQ(radeon_playback_set_deint(&info), 0);
+    EXPECT_EQ(radeon_playback_set_deint(&dev, &info), 0);
     const Lines on = lock_request + Lines{r32(0x0410, 9),       r32(0x0E40, 0x40),       r32(0x0420, progressive),
                                           w32(0x0420, playing), w32(0x0474, 0x900AAAAA), w32(0x0410, 0)};
-    EXPECT_EQ(fx->trace(), on);
+    EXPECT_EQ(fx.trace(), on);
     EXPECT_EQ(card.latched(0x0420), playing);
-    EXPECT_TRUE(fx->marks().empty());
+    EXPECT_TRUE(fx.marks().empty());
 }
 
 // The lock poll gives up after 2,000,000 reads; the scaler is programmed
@@ -161,9 +159,10 @@ TEST(RadeonDeinterlaceTrace, SwitchedWhilePlaying)
 TEST(RadeonDeinterlaceTrace, LockNeverGrantedIsBounded)
 {
     drivertest::DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_deinterlace_s info{CFG_UNIQUE_INTERLACING, 0x0F0F0F0F};
-    EXPECT_EQ(radeon_playback_set_deint(&info), 0);
+    EXPECT_EQ(radeon_playback_set_deint(&dev, &info), 0);
 
     // The request is withdrawn after the poll, which the card notes: the
     // writes load at once, without a mark.

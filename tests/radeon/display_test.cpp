@@ -20,7 +20,7 @@ using namespace radeon_vid;
 using drivertest::captured_stdout;
 using drivertest::DriverFixture;
 using drivertest::r32;
-using radeontest::reach_registers;
+using radeontest::Device;
 using Lines = std::vector<std::string>;
 namespace sim = sorva::sim;
 
@@ -47,8 +47,9 @@ TEST(RadeonDisplayMode, PixelFormatCodeGivesTheDesktopDepth)
         SCOPED_TRACE(code);
         // The other bits of CRTC_GEN_CNTL do not disturb the field.
         DriverFixture fx(radeon_drv, radeon_with({{0x0050, 0xFFFFF0FF | code << 8}}));
-        reach_registers(fx);
-        EXPECT_EQ(radeon_vid_get_dbpp(), depth_of_code[code]);
+        Device dev(fx);
+    dev.reach_registers();
+        EXPECT_EQ(radeon_vid_get_dbpp(&dev), depth_of_code[code]);
         EXPECT_EQ(fx.trace(), Lines{r32(0x0050, 0xFFFFF0FF | code << 8)});
     }
 }
@@ -70,9 +71,10 @@ TEST(RadeonDisplayMode, DoubleScanAndInterlaceAreBitsZeroAndOne)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gen_cntl);
         DriverFixture fx(radeon_drv, radeon_with({{0x0050, c.gen_cntl}}));
-        reach_registers(fx);
-        EXPECT_EQ(radeon_is_dbl_scan(), c.dbl_scan);
-        EXPECT_EQ(radeon_is_interlace(), c.interlace);
+        Device dev(fx);
+    dev.reach_registers();
+        EXPECT_EQ(radeon_is_dbl_scan(&dev), c.dbl_scan);
+        EXPECT_EQ(radeon_is_interlace(&dev), c.interlace);
     }
 }
 
@@ -94,10 +96,11 @@ TEST(RadeonDisplayMode, SizeComesFromTheCrtcThatDrivesTheDesktop)
                                                   {0x0208, 0x03FF0429},
                                                   {0x0300, 0x004F0063},
                                                   {0x0308, 0x01DF020C}}));
-        reach_registers(fx);
-        radeon.rinfo = radeon_info_s{c.has_crtc2, MON_CRT, c.dvi};
-        EXPECT_EQ(radeon_get_xres(), c.second ? 640u : 1280u);
-        EXPECT_EQ(radeon_get_yres(), c.second ? 480u : 1024u);
+        Device dev(fx);
+    dev.reach_registers();
+        dev.rinfo = radeon_info_s{c.has_crtc2, MON_CRT, c.dvi};
+        EXPECT_EQ(radeon_get_xres(&dev), c.second ? 640u : 1280u);
+        EXPECT_EQ(radeon_get_yres(&dev), c.second ? 480u : 1024u);
         EXPECT_EQ(fx.trace(), c.second ? (Lines{r32(0x0300, 0x004F0063), r32(0x0308, 0x01DF020C)})
                                        : (Lines{r32(0x0200, 0x009F00C3), r32(0x0208, 0x03FF0429)}));
     }
@@ -128,9 +131,10 @@ TEST(RadeonMonitors, TwoCrtcChipTakesTheFirstMatchingBitOfEachPort)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scratch);
         DriverFixture fx(radeon_drv, radeon_with({{0x0020, c.scratch}, {0x0288, 0xABC}}, 0x5961));
-        reach_registers(fx);
+        Device dev(fx);
+    dev.reach_registers();
         radeon_info_s info{1, 99, 98};
-        std::string out = captured_stdout([&] { radeon_get_moninfo(&info); });
+        std::string out = captured_stdout([&] { radeon_get_moninfo(&dev, &info); });
 
         char line[64];
         std::snprintf(line, sizeof line, "%x, abc, has crtc2: 1\n", c.scratch);
@@ -153,9 +157,10 @@ TEST(RadeonMonitors, OneCrtcChipAsksThePanelControlAboutTheFirstPort)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fp_gen_cntl);
         DriverFixture fx(radeon_drv, radeon_with({{0x0020, 0x3E3E}, {0x0284, c.fp_gen_cntl}}));
-        reach_registers(fx);
+        Device dev(fx);
+    dev.reach_registers();
         radeon_info_s info{0, 99, 98};
-        std::string out = captured_stdout([&] { radeon_get_moninfo(&info); });
+        std::string out = captured_stdout([&] { radeon_get_moninfo(&dev, &info); });
         EXPECT_EQ(out, "3e3e, 0, has crtc2: 0\n");
         EXPECT_EQ(info.crtDispType, c.crt);
         EXPECT_EQ(info.dviDispType, MON_NONE);

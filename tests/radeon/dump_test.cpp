@@ -20,7 +20,7 @@ using namespace radeon_vid;
 using drivertest::captured_stdout;
 using drivertest::DriverFixture;
 using drivertest::r32;
-using radeontest::reach_registers;
+using radeontest::Device;
 using Lines = std::vector<std::string>;
 namespace sim = sorva::sim;
 
@@ -80,13 +80,14 @@ TEST(RadeonDump, PrintsVariablesModeAndEveryRegisterInTableOrder)
     for (const auto &[name, offset] : dumped)
         pc.cards[0].registers[offset] = seeded(offset);
     DriverFixture fx(radeon_drv, pc);
-    reach_registers(fx);
-    radeon.radeon_mem_base = reinterpret_cast<uint8_t *>(0x12345000);
-    radeon.radeon_overlay_off = 0x01F90000;
-    radeon.radeon_ram_size = 0x02000000;
-    radeon.H_scale_ratio = 257.0 / 640.0;
+    Device dev(fx);
+    dev.reach_registers();
+    dev.radeon_mem_base = reinterpret_cast<uint8_t *>(0x12345000);
+    dev.radeon_overlay_off = 0x01F90000;
+    dev.radeon_ram_size = 0x02000000;
+    dev.H_scale_ratio = 257.0 / 640.0;
 
-    std::string out = captured_stdout(radeon_vid_dump_regs);
+    std::string out = captured_stdout([&] { radeon_vid_dump_regs(&dev); });
 
     char pointers[128];
     std::snprintf(pointers, sizeof pointers, "[radeon]radeon_mmio_base=%p\n[radeon]radeon_mem_base=%p\n",

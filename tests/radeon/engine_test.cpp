@@ -10,6 +10,7 @@
 #include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_drv.h"
 #include "overlay_drivers/radeon/radeon_engine.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "sim/cards/radeon/radeon_card.h"
 #include "sim/cards/radeon/radeon_presets.h"
@@ -23,7 +24,7 @@ using drivertest::r32;
 using drivertest::w32;
 using drivertest::w8;
 using radeontest::collapsed;
-using radeontest::reach_registers;
+using radeontest::Device;
 using radeontest::times;
 using Lines = std::vector<std::string>;
 
@@ -106,10 +107,11 @@ sorva::sim::RadeonCard &card(DriverFixture &fx) { return fx.card<sorva::sim::Rad
 TEST(RadeonEngine, WaitsOnAnsweringCardReadOnce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    reach_registers(fx);
-    EXPECT_EQ(_radeon_fifo_wait(1), 0);
-    EXPECT_EQ(_radeon_fifo_wait(64), 0);
-    EXPECT_EQ(_radeon_engine_idle(), 0);
+    Device dev(fx);
+    dev.reach_registers();
+    EXPECT_EQ(_radeon_fifo_wait(&dev, 1), 0);
+    EXPECT_EQ(_radeon_fifo_wait(&dev, 64), 0);
+    EXPECT_EQ(_radeon_engine_idle(&dev), 0);
     // Two FIFO waits, then the idle wait's FIFO wait and idle poll.
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(room, 4)}, flush}));
     EXPECT_EQ(card(fx).soft_resets(), 0u);
@@ -118,8 +120,9 @@ TEST(RadeonEngine, WaitsOnAnsweringCardReadOnce)
 TEST(RadeonEngine, BusyEngineIsResetAndReinitialisedOnceThenTheIdlePollGoesOn)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-busy"});
-    reach_registers(fx);
-    EXPECT_EQ(_radeon_engine_idle(), 0);
+    Device dev(fx);
+    dev.reach_registers();
+    EXPECT_EQ(_radeon_engine_idle(&dev), 0);
     // The FIFO wait finds room at its first read; the idle poll runs out.
     EXPECT_EQ(collapsed(fx.trace()),
               cat({{times(r32(0x0E40, 0x80000040), 1 + poll)}, reset, restore, {room}, flush}));
@@ -131,8 +134,9 @@ TEST(RadeonEngine, BusyEngineIsResetAndReinitialisedOnceThenTheIdlePollGoesOn)
 TEST(RadeonEngine, BusyForAFewReadsNeedsNoReset)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-busy=5"});
-    reach_registers(fx);
-    EXPECT_EQ(_radeon_engine_idle(), 0);
+    Device dev(fx);
+    dev.reach_registers();
+    EXPECT_EQ(_radeon_engine_idle(&dev), 0);
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(r32(0x0E40, 0x80000040), 5), room}, flush}));
     EXPECT_EQ(card(fx).soft_resets(), 0u);
 }
@@ -140,8 +144,9 @@ TEST(RadeonEngine, BusyForAFewReadsNeedsNoReset)
 TEST(RadeonEngine, StarvedFifoIsRecoveredByTheReset)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "fifo-starved"});
-    reach_registers(fx);
-    EXPECT_EQ(_radeon_fifo_wait(8), 0);
+    Device dev(fx);
+    dev.reach_registers();
+    EXPECT_EQ(_radeon_fifo_wait(&dev, 8), 0);
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(r32(0x0E40, 0x00000000), poll)}, reset, restore, {room}}));
     EXPECT_EQ(fx.marks(), Lines{});
 }
@@ -149,27 +154,28 @@ TEST(RadeonEngine, StarvedFifoIsRecoveredByTheReset)
 TEST(RadeonEngine, HungEngineGetsOneRecoveryWhoseOwnWaitGivesUpWithoutAnother)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-hung"});
-    reach_registers(fx);
+    Device dev(fx);
+    dev.reach_registers();
     const std::string hung = r32(0x0E40, 0x80000000);
 
     // The wait, one reset, the re-initialisation stopping at its first
     // FIFO wait (no nested recovery, no writes into a full FIFO), the
     // wait's second poll.
-    EXPECT_EQ(_radeon_fifo_wait(8), ETIMEDOUT);
+    EXPECT_EQ(_radeon_fifo_wait(&dev, 8), ETIMEDOUT);
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(hung, poll)}, reset, {times(hung, 2 * poll)}}));
     EXPECT_EQ(card(fx).soft_resets(), 1u);
 
     // Later waits, for room or for idle, read once and give up: the reset
     // did not help before.  Only the first said so.
     fx.clear_trace();
-    std::string printed = drivertest::captured_stdout([] {
-        EXPECT_EQ(_radeon_fifo_wait(1), ETIMEDOUT);
-        EXPECT_EQ(_radeon_engine_idle(), ETIMEDOUT);
+    std::string printed = drivertest::captured_stdout([&] {
+        EXPECT_EQ(_radeon_fifo_wait(&dev, 1), ETIMEDOUT);
+        EXPECT_EQ(_radeon_engine_idle(&dev), ETIMEDOUT);
     });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(fx.trace(), (Lines{hung, hung}));
     EXPECT_EQ(card(fx).soft_resets(), 1u);
-    EXPECT_EQ(radeon_engine_result(), ETIMEDOUT);
+    EXPECT_EQ(radeon_engine_result(&dev), ETIMEDOUT);
     EXPECT_EQ(fx.marks(), Lines{});
 }
 
@@ -178,30 +184,33 @@ TEST(RadeonEngine, HungEngineGetsOneRecoveryWhoseOwnWaitGivesUpWithoutAnother)
 TEST(RadeonEngine, HungEngineIsLoggedOnceAtTheFirstWait)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-hung"});
-    reach_registers(fx);
-    EXPECT_EQ(radeon_engine_result(), 0);
-    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(_radeon_engine_idle(), ETIMEDOUT); }),
+    Device dev(fx);
+    dev.reach_registers();
+    EXPECT_EQ(radeon_engine_result(&dev), 0);
+    EXPECT_EQ(drivertest::captured_stdout([&] { EXPECT_EQ(_radeon_engine_idle(&dev), ETIMEDOUT); }),
               "[radeon] the engine gave no FIFO room for 2000000 status reads nor after a reset: it is "
               "taken as hung, and later waits read once\n");
-    EXPECT_EQ(radeon_engine_result(), ETIMEDOUT);
+    EXPECT_EQ(radeon_engine_result(&dev), ETIMEDOUT);
 }
 
 TEST(RadeonEngine, AnAnsweredPollEndsTheGivingUp)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    reach_registers(fx);
-    radeon.engine_unresponsive = 1;
-    EXPECT_EQ(_radeon_fifo_wait(4), 0);
-    EXPECT_EQ(radeon.engine_unresponsive, 0);
-    EXPECT_EQ(radeon_engine_result(), 0);
+    Device dev(fx);
+    dev.reach_registers();
+    dev.engine_unresponsive = 1;
+    EXPECT_EQ(_radeon_fifo_wait(&dev, 4), 0);
+    EXPECT_EQ(dev.engine_unresponsive, 0);
+    EXPECT_EQ(radeon_engine_result(&dev), 0);
 }
 
 TEST(RadeonEngine, HungEngineAtTheIdleWaitGivesUpInItsFifoWait)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-hung"});
-    reach_registers(fx);
+    Device dev(fx);
+    dev.reach_registers();
     const std::string hung = r32(0x0E40, 0x80000000);
-    EXPECT_EQ(_radeon_engine_idle(), ETIMEDOUT);
+    EXPECT_EQ(_radeon_engine_idle(&dev), ETIMEDOUT);
     // No idle poll and no cache flush after the FIFO wait gave up.
     EXPECT_EQ(collapsed(fx.trace()), cat({{times(hung, poll)}, reset, {times(hung, 2 * poll)}}));
 }
@@ -209,8 +218,9 @@ TEST(RadeonEngine, HungEngineAtTheIdleWaitGivesUpInItsFifoWait)
 TEST(RadeonEngine, StuckCacheFlushIsLeftAfterItsPollAndThenReadOnce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "cache-flush-stuck"});
-    reach_registers(fx);
-    std::string printed = drivertest::captured_stdout([] { EXPECT_EQ(_radeon_engine_idle(), 0); });
+    Device dev(fx);
+    dev.reach_registers();
+    std::string printed = drivertest::captured_stdout([&] { EXPECT_EQ(_radeon_engine_idle(&dev), 0); });
     EXPECT_EQ(printed, "[radeon] the 2D cache flush did not finish within 2000000 reads: later flushes "
                        "are not waited for\n");
     EXPECT_EQ(collapsed(fx.trace()),
@@ -221,11 +231,11 @@ TEST(RadeonEngine, StuckCacheFlushIsLeftAfterItsPollAndThenReadOnce)
     // The next flush is asked for and read once, silently; the engine
     // itself answered, so nothing fails.
     fx.clear_trace();
-    printed = drivertest::captured_stdout([] { EXPECT_EQ(_radeon_engine_idle(), 0); });
+    printed = drivertest::captured_stdout([&] { EXPECT_EQ(_radeon_engine_idle(&dev), 0); });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(collapsed(fx.trace()), (Lines{times(room, 2), r32(0x342C, 0x80000000),
                                             w32(0x342C, 0x8000000F), r32(0x342C, 0x80000000)}));
-    EXPECT_EQ(radeon_engine_result(), 0);
+    EXPECT_EQ(radeon_engine_result(&dev), 0);
 }
 
 TEST(RadeonEngine, ReinitialisationSetsTheDesktopPitchKeepingTheTopBits)
@@ -249,8 +259,9 @@ TEST(RadeonEngine, ReinitialisationSetsTheDesktopPitchKeepingTheTopBits)
         pc.cards = {sorva::sim::radeon_card_description(0x5144, 32, c.mode)};
         pc.cards[0].registers[0x16E0] = 0xC0123456;
         DriverFixture fx(radeon_drv, pc);
-        reach_registers(fx);
-        EXPECT_EQ(radeon_engine_restore(), 0);
+        Device dev(fx);
+    dev.reach_registers();
+        EXPECT_EQ(radeon_engine_restore(&dev), 0);
         EXPECT_EQ(card(fx).register32(0x16E0), c.pitch_offset);
     }
 }
@@ -258,10 +269,11 @@ TEST(RadeonEngine, ReinitialisationSetsTheDesktopPitchKeepingTheTopBits)
 TEST(RadeonEngine, PllRegistersGoThroughTheIndexByte)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    reach_registers(fx);
-    radeon_pll_write(0x12, 0x00ABCDEF);
-    EXPECT_EQ(radeon_pll_read(0x12), 0x00ABCDEFu);
-    EXPECT_EQ(radeon_pll_read(0x08), card(fx).pll(0x08));
+    Device dev(fx);
+    dev.reach_registers();
+    radeon_pll_write(&dev, 0x12, 0x00ABCDEF);
+    EXPECT_EQ(radeon_pll_read(&dev, 0x12), 0x00ABCDEFu);
+    EXPECT_EQ(radeon_pll_read(&dev, 0x08), card(fx).pll(0x08));
     EXPECT_EQ(fx.trace(), (Lines{w8(0x0008, 0x92), w32(0x000C, 0x00ABCDEF), w8(0x0008, 0x12),
                                  r32(0x000C, 0x00ABCDEF), w8(0x0008, 0x08),
                                  r32(0x000C, card(fx).pll(0x08))}));
@@ -271,8 +283,9 @@ TEST(RadeonEngine, PllRegistersGoThroughTheIndexByte)
 TEST(RadeonVsync, ClearsTheFlagAndPollsUntilTheCardSetsIt)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    reach_registers(fx);
-    EXPECT_EQ(radeon_wait_vsync(), 0);
+    Device dev(fx);
+    dev.reach_registers();
+    EXPECT_EQ(radeon_wait_vsync(&dev), 0);
     EXPECT_EQ(fx.trace(), (Lines{w32(0x0044, 0x00000004), r32(0x0044, 0x00000000),
                                  r32(0x0044, 0x00000000), r32(0x0044, 0x00000004)}));
 }
@@ -280,12 +293,13 @@ TEST(RadeonVsync, ClearsTheFlagAndPollsUntilTheCardSetsIt)
 TEST(RadeonVsync, GivesUpAfterItsPollWithoutASyncThenReadsOnce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "vsync-missing"});
-    reach_registers(fx);
-    std::string printed = drivertest::captured_stdout([] { EXPECT_EQ(radeon_wait_vsync(), ETIMEDOUT); });
+    Device dev(fx);
+    dev.reach_registers();
+    std::string printed = drivertest::captured_stdout([&] { EXPECT_EQ(radeon_wait_vsync(&dev), ETIMEDOUT); });
     EXPECT_EQ(printed, "[radeon] no vertical sync came within 2000000 reads: later waits for one read once\n");
     EXPECT_EQ(collapsed(fx.trace()), (Lines{w32(0x0044, 0x00000004), times(r32(0x0044, 0), poll)}));
     fx.clear_trace();
-    printed = drivertest::captured_stdout([] { EXPECT_EQ(radeon_wait_vsync(), ETIMEDOUT); });
+    printed = drivertest::captured_stdout([&] { EXPECT_EQ(radeon_wait_vsync(&dev), ETIMEDOUT); });
     EXPECT_EQ(printed, "");
     EXPECT_EQ(fx.trace(), (Lines{w32(0x0044, 0x00000004), r32(0x0044, 0)}));
 }
@@ -293,20 +307,22 @@ TEST(RadeonVsync, GivesUpAfterItsPollWithoutASyncThenReadsOnce)
 TEST(RadeonRegisterLoadLock, GrantedLockIsSeenAtTheFirstRead)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    reach_registers(fx);
-    mmio_write32(radeon.radeon_mmio_base, 0x0410, 1);
+    Device dev(fx);
+    dev.reach_registers();
+    write_reg(&dev, 0x0410, 1);
     fx.clear_trace();
-    EXPECT_EQ(radeon_wait_reg_load_lock(), 0);
+    EXPECT_EQ(radeon_wait_reg_load_lock(&dev), 0);
     EXPECT_EQ(fx.trace(), Lines{r32(0x0410, 0x00000009)});
 }
 
 TEST(RadeonRegisterLoadLock, RefusedLockEndsThePollAfterItsReads)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
-    reach_registers(fx);
-    mmio_write32(radeon.radeon_mmio_base, 0x0410, 1);
+    Device dev(fx);
+    dev.reach_registers();
+    write_reg(&dev, 0x0410, 1);
     fx.clear_trace();
-    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_wait_reg_load_lock(), ETIMEDOUT); }),
+    EXPECT_EQ(drivertest::captured_stdout([&] { EXPECT_EQ(radeon_wait_reg_load_lock(&dev), ETIMEDOUT); }),
               "[radeon] the card did not grant the register-load lock within 2000000 reads: the overlay "
               "registers load without it\n");
     EXPECT_EQ(collapsed(fx.trace()), Lines{times(r32(0x0410, 0x00000001), poll)});
@@ -317,17 +333,18 @@ TEST(RadeonRegisterLoadLock, RefusedLockEndsThePollAfterItsReads)
 TEST(RadeonRegisterLoadLock, RefusedLockIsWithdrawnAndThenReadOnce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "lock-never-granted"});
-    reach_registers(fx);
+    Device dev(fx);
+    dev.reach_registers();
     const Lines idle = cat({{times(room, 2)}, flush});
-    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_take_reg_load_lock(), ETIMEDOUT); }).empty(),
+    EXPECT_EQ(drivertest::captured_stdout([&] { EXPECT_EQ(radeon_take_reg_load_lock(&dev), ETIMEDOUT); }).empty(),
               false);
     const std::string withdrawn = "~ load lock request withdrawn before it was granted: overlay registers load as written";
     EXPECT_EQ(collapsed(fx.trace()),
               cat({{w32(0x0410, 1)}, idle, {times(r32(0x0410, 0x00000001), poll), w32(0x0410, 0), withdrawn}}));
     EXPECT_FALSE(card(fx).lock_requested());
     fx.clear_trace();
-    EXPECT_EQ(drivertest::captured_stdout([] { EXPECT_EQ(radeon_take_reg_load_lock(), ETIMEDOUT); }), "");
+    EXPECT_EQ(drivertest::captured_stdout([&] { EXPECT_EQ(radeon_take_reg_load_lock(&dev), ETIMEDOUT); }), "");
     EXPECT_EQ(collapsed(fx.trace()),
               cat({{w32(0x0410, 1)}, idle, {r32(0x0410, 0x00000001), w32(0x0410, 0), withdrawn}}));
-    EXPECT_EQ(radeon_engine_result(), 0);
+    EXPECT_EQ(radeon_engine_result(&dev), 0);
 }

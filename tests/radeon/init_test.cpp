@@ -14,6 +14,7 @@
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_drv.h"
 #include "overlay_drivers/radeon/radeon_init.h"
+#include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "sim/cards/radeon/radeon_card.h"
@@ -22,6 +23,7 @@
 #include "tests/radeon/radeon_test_support.h"
 
 using namespace radeon_vid;
+using radeontest::Device;
 using drivertest::captured_stdout;
 using drivertest::DriverFixture;
 using drivertest::r32;
@@ -95,15 +97,13 @@ struct Opened {
     std::string out;
 };
 
-Opened probe_and_init(DriverFixture &fx, int verbose = 0)
+Opened probe_and_init(Device &dev, int verbose = 0)
 {
     Opened o;
     o.out = captured_stdout([&] {
-        o.probe = radeon_probe(verbose, 0);
-        o.init = radeon_init();
+        o.probe = radeon_probe(&dev, verbose, 0);
+        o.init = radeon_init(&dev);
     });
-    if (o.init == 0)
-        fx.opened();
     return o;
 }
 
@@ -121,7 +121,8 @@ TEST(RadeonInit, MapsSizesInstallsDefaultsReportsMonitorsAndSavesTheKeys)
     for (const auto &[offset, value] : saved_before_init)
         pc.cards[0].registers[offset] = value;
     DriverFixture fx(radeon_drv, pc);
-    Opened o = probe_and_init(fx, 1);
+    Device dev(fx);
+    Opened o = probe_and_init(dev, 1);
     ASSERT_EQ(o.probe, 0);
     ASSERT_EQ(o.init, 0);
 
@@ -137,9 +138,9 @@ TEST(RadeonInit, MapsSizesInstallsDefaultsReportsMonitorsAndSavesTheKeys)
                      "[radeon] Set write-combining type of video memory\n"
                      "2, 0, has crtc2: 0\n"
                      "[radeon] CRT port has CRT monitor connected\n");
-    EXPECT_EQ(radeon.radeon_mmio_base, reinterpret_cast<volatile uint8_t *>(fx.aperture()));
-    EXPECT_EQ(radeon.radeon_mem_base, reinterpret_cast<uint8_t *>(video_memory_linear(fx)));
-    EXPECT_EQ(radeon.radeon_ram_size, 0x02000000u);
+    EXPECT_EQ(dev.radeon_mmio_base, reinterpret_cast<volatile uint8_t *>(fx.aperture()));
+    EXPECT_EQ(dev.radeon_mem_base, reinterpret_cast<uint8_t *>(video_memory_linear(fx)));
+    EXPECT_EQ(dev.radeon_ram_size, 0x02000000u);
 
     // Memory size; the R100's transform and six-row gamma with the
     // deinterlace pattern; the monitors of a one-CRTC chip; the keys saved.
@@ -154,9 +155,9 @@ TEST(RadeonInit, MapsSizesInstallsDefaultsReportsMonitorsAndSavesTheKeys)
     for (const auto &[offset, value] : saved_before_init)
         want.push_back(r32(offset, value));
     EXPECT_EQ(fx.trace(), want);
-    EXPECT_EQ(radeon.rinfo.hasCRTC2, 0);
-    EXPECT_EQ(radeon.rinfo.crtDispType, MON_CRT);
-    EXPECT_EQ(radeon.rinfo.dviDispType, MON_NONE);
+    EXPECT_EQ(dev.rinfo.hasCRTC2, 0);
+    EXPECT_EQ(dev.rinfo.crtDispType, MON_CRT);
+    EXPECT_EQ(dev.rinfo.dviDispType, MON_NONE);
     EXPECT_EQ(fx.marks(), Lines{});
 }
 
@@ -166,18 +167,19 @@ TEST(RadeonInit, DestroyPutsTheSavedRegistersBackAndReleasesBothMappings)
     for (const auto &[offset, value] : saved_before_init)
         pc.cards[0].registers[offset] = value;
     DriverFixture fx(radeon_drv, pc);
-    ASSERT_EQ(probe_and_init(fx).init, 0);
+    Device dev(fx);
+    ASSERT_EQ(probe_and_init(dev).init, 0);
     // What the driver changes while it is open.
     sorva_grkey_s key{};
     key.ckey.op = CKEY_TRUE;
     key.ckey.red = 0xFF;
-    captured_stdout([&] { radeon_set_gkey(&key); });
+    captured_stdout([&] { radeon_set_gkey(&dev, &key); });
     for (const auto &[offset, value] : saved_before_init)
-        mmio_write32(radeon.radeon_mmio_base, offset, ~value);
+        write_reg(&dev, offset, ~value);
     EXPECT_GT(fx.machine().live_shared_blocks(), 0u);
     fx.clear_trace();
 
-    fx.close();
+    radeon_destroy(&dev);
     Lines want = {r32(0x0E40, 0x00000040)};
     for (const auto &[offset, value] : saved_before_init) {
         want.push_back(w32(offset, value));
@@ -185,19 +187,20 @@ TEST(RadeonInit, DestroyPutsTheSavedRegistersBackAndReleasesBothMappings)
     }
     EXPECT_EQ(fx.trace(), want);
     EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
-    EXPECT_EQ(radeon.probed, 1);
+    EXPECT_EQ(dev.probed, 1);
 
     // A second destroy finds nothing mapped and touches nothing.
     fx.clear_trace();
-    radeon_destroy();
+    radeon_destroy(&dev);
     EXPECT_EQ(fx.trace(), Lines{});
 }
 
 TEST(RadeonInit, RefusedBeforeAProbe)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
+    Device dev(fx);
     int result = -1;
-    std::string out = captured_stdout([&] { result = radeon_init(); });
+    std::string out = captured_stdout([&] { result = radeon_init(&dev); });
     EXPECT_EQ(result, EINTR);
     EXPECT_EQ(out, "[radeon] Driver was not probed but is being initializing\n");
     EXPECT_EQ(fx.machine().map_request_count(), 0u);
@@ -218,7 +221,8 @@ TEST(RadeonInit, RefusedRegisterWindowLeavesNothingMapped)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
         DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", c.fault});
-        Opened o = probe_and_init(fx);
+        Device dev(fx);
+        Opened o = probe_and_init(dev);
         EXPECT_EQ(o.init, ENOMEM);
         EXPECT_EQ(o.out, "[radeon] Found chip: R100 [Radeon 7200 / All-In-Wonder Radeon]\n" + c.mapping +
                              "no phys mem: fd000000\n");
@@ -231,8 +235,9 @@ TEST(RadeonInit, SmallRegisterWindowIsEnoughForTheCore)
 {
     // Every register the initialisation and teardown touch lies below 16 KiB.
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "register-window-16k"});
-    ASSERT_EQ(probe_and_init(fx).init, 0);
-    fx.close();
+    Device dev(fx);
+    ASSERT_EQ(probe_and_init(dev).init, 0);
+    radeon_destroy(&dev);
     EXPECT_EQ(fx.marks(), Lines{});
     EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
 }
@@ -253,7 +258,8 @@ TEST(RadeonInit, RefusedVideoMemoryReleasesTheRegisterWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.overrides[1]);
         DriverFixture fx(radeon_drv, "sim:radeon", c.overrides);
-        Opened o = probe_and_init(fx);
+        Device dev(fx);
+        Opened o = probe_and_init(dev);
         EXPECT_EQ(o.init, ENOMEM);
         char raw_line[40];
         std::snprintf(raw_line, sizeof raw_line, "radeon ram size: %x\n", c.config_memsize);
@@ -265,7 +271,7 @@ TEST(RadeonInit, RefusedVideoMemoryReleasesTheRegisterWindow)
                          "cant map phys mem: 80000000, size: 0\n");
         EXPECT_EQ(fx.trace(), Lines{r32(0x00F8, c.config_memsize)});
         EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
-        EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
+        EXPECT_EQ(dev.radeon_mmio_base, nullptr);
     }
 }
 
@@ -274,7 +280,8 @@ TEST(RadeonInit, RefusedVideoMemoryReleasesTheRegisterWindow)
 TEST(RadeonInit, VideoMemoryTheMappingDoesNotCoverIsRefused)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "memory-bar=16"});
-    Opened o = probe_and_init(fx);
+    Device dev(fx);
+    Opened o = probe_and_init(dev);
     EXPECT_EQ(o.init, ENOMEM);
     EXPECT_EQ(o.out, "[radeon] Found chip: R100 [Radeon 7200 / All-In-Wonder Radeon]\n"
                      "mapping phys: fd000000, size: 65535\n"
@@ -286,8 +293,8 @@ TEST(RadeonInit, VideoMemoryTheMappingDoesNotCoverIsRefused)
                      "[radeon] video memory mapping covers 16777216 of 33554432 bytes\n");
     EXPECT_EQ(fx.trace(), Lines{r32(0x00F8, 0x02000000)});
     EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
-    EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
-    EXPECT_EQ(radeon.radeon_mem_base, nullptr);
+    EXPECT_EQ(dev.radeon_mmio_base, nullptr);
+    EXPECT_EQ(dev.radeon_mem_base, nullptr);
 }
 
 TEST(RadeonInit, MemorySizeAndMonitorsOfEachVirtualCard)
@@ -337,9 +344,10 @@ TEST(RadeonInit, MemorySizeAndMonitorsOfEachVirtualCard)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.preset) + (c.overrides.empty() ? "" : " " + c.overrides[1]));
         DriverFixture fx(radeon_drv, c.preset, c.overrides);
-        Opened o = probe_and_init(fx);
+        Device dev(fx);
+        Opened o = probe_and_init(dev);
         ASSERT_EQ(o.init, 0);
-        EXPECT_EQ(radeon.radeon_ram_size, c.ram_size);
+        EXPECT_EQ(dev.radeon_ram_size, c.ram_size);
 
         const size_t sizing = o.out.find("radeon ram size:");
         const size_t mapping = o.out.find("mapping phys: ", sizing);
@@ -357,14 +365,15 @@ TEST(RadeonInit, MemorySizeAndMonitorsOfEachVirtualCard)
         for (const std::string &line : fx.trace())
             memsize_reads += line.rfind("R32 0000F8 ", 0) == 0;
         EXPECT_EQ(memsize_reads, c.memsize_reads);
-        fx.close();
+        radeon_destroy(&dev);
     }
 }
 
 TEST(RadeonInit, HungEngineFailsTheInitialisationWithoutHoldingItUp)
 {
     DriverFixture fx(radeon_drv, "sim:radeon", {"--fault", "engine-hung"});
-    Opened o = probe_and_init(fx);
+    Device dev(fx);
+    Opened o = probe_and_init(dev);
     // The key save's FIFO wait gives up after one recovery and says so
     // once; the registers are read all the same, but an engine that takes
     // no register write fails the init, which gives both mappings back.
@@ -380,6 +389,6 @@ TEST(RadeonInit, HungEngineFailsTheInitialisationWithoutHoldingItUp)
                            r32(0x0D60, 0)}));
     EXPECT_EQ(fx.card<sim::RadeonCard>().soft_resets(), 1u);
     EXPECT_EQ(fx.machine().live_shared_blocks(), 0u);
-    EXPECT_EQ(radeon.radeon_mmio_base, nullptr);
-    EXPECT_EQ(radeon.radeon_mem_base, nullptr);
+    EXPECT_EQ(dev.radeon_mmio_base, nullptr);
+    EXPECT_EQ(dev.radeon_mem_base, nullptr);
 }

@@ -13,8 +13,10 @@
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "tests/drivers/driver_fixture.h"
+#include "tests/radeon/radeon_test_support.h"
 
 using namespace radeon_vid;
+using radeontest::Device;
 using drivertest::r32;
 using drivertest::w32;
 using Lines = std::vector<std::string>;
@@ -100,12 +102,13 @@ TEST(RadeonKeys, PlanOfEachKeyOperation)
     }
 }
 
-// The module's key state starts zeroed in each test process.
+// A device record at program start holds no key.
 TEST(RadeonKeys, KeyBeforeAnySetIsAllZero)
 {
+    radeon_device dev = radeon_device_at_start();
     sorva_grkey_s got;
     std::memset(&got, 0xA5, sizeof got);
-    EXPECT_EQ(radeon_get_gkey(&got), 0);
+    EXPECT_EQ(radeon_get_gkey(&dev, &got), 0);
     const sorva_grkey_s zero{};
     EXPECT_EQ(std::memcmp(&got, &zero, sizeof got), 0);
 }
@@ -152,10 +155,11 @@ TEST(RadeonKeysTrace, SetGrKeyOnEachDesktop)
     };
     for (const Case &c : cases) {
         drivertest::DriverFixture fx(radeon_drv, c.preset, {"--mode", c.mode});
-        fx.open();
+        Device dev(fx);
+        dev.open();
         sorva_grkey_s grkey{};
         grkey.ckey = c.ckey;
-        EXPECT_EQ(radeon_set_gkey(&grkey), c.result) << c.what;
+        EXPECT_EQ(radeon_set_gkey(&dev, &grkey), c.result) << c.what;
         EXPECT_EQ(fx.trace(), c.trace) << c.what;
     }
 }
@@ -165,7 +169,8 @@ TEST(RadeonKeysTrace, SetGrKeyOnEachDesktop)
 TEST(RadeonKeysTrace, KeyIsKeptForThePlaybackStart)
 {
     drivertest::DriverFixture fx(radeon_drv, "sim:radeon", {"--mode", "1280x1024x16"});
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_grkey_s grkey{};
     grkey.ckey = key(CKEY_TRUE, 0xFF, 0x80, 0x10);
     grkey.ckey.reserved = 0x5A;
@@ -173,9 +178,9 @@ TEST(RadeonKeysTrace, KeyIsKeptForThePlaybackStart)
     for (uint8_t i = 0; i < 8; i++)
         grkey.vkey.key[i] = (uint8_t)(0x11 * (i + 1));
     grkey.key_op = KEYS_XOR;
-    EXPECT_EQ(radeon_set_gkey(&grkey), 0);
+    EXPECT_EQ(radeon_set_gkey(&dev, &grkey), 0);
 
-    const bes_registers_s &besr = radeon.besr;
+    const bes_registers_s &besr = dev.besr;
     EXPECT_EQ(besr.ckey_on, 1);
     EXPECT_EQ(besr.graphics_key_clr, 0xFC02u);
     EXPECT_EQ(besr.graphics_key_msk, 0xFC02u);
@@ -183,14 +188,14 @@ TEST(RadeonKeysTrace, KeyIsKeptForThePlaybackStart)
     EXPECT_EQ(besr.merge_cntl, 0xFFFF0000u);
 
     sorva_grkey_s got{};
-    EXPECT_EQ(radeon_get_gkey(&got), 0);
+    EXPECT_EQ(radeon_get_gkey(&dev, &got), 0);
     EXPECT_EQ(std::memcmp(&got, &grkey, sizeof got), 0);
 
     // An alpha key refused on this desktop is still stored and switches
     // the key off.
     grkey.ckey.op = CKEY_ALPHA;
-    EXPECT_EQ(radeon_set_gkey(&grkey), 1);
-    EXPECT_EQ(radeon_get_gkey(&got), 0);
+    EXPECT_EQ(radeon_set_gkey(&dev, &grkey), 1);
+    EXPECT_EQ(radeon_get_gkey(&dev, &got), 0);
     EXPECT_EQ(got.ckey.op, CKEY_ALPHA);
     EXPECT_EQ(besr.ckey_on, 0);
     EXPECT_EQ(besr.ckey_cntl, 0x111u);

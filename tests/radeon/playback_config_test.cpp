@@ -14,9 +14,10 @@
 #include "sim/cards/radeon/radeon_presets.h"
 #include "sim/presets/standard_pc.h"
 #include "tests/drivers/driver_fixture.h"
+#include "tests/radeon/radeon_test_support.h"
 
 using namespace drivertest;
-using radeon_vid::radeon;
+using radeontest::Device;
 
 namespace {
 
@@ -28,10 +29,10 @@ sorva_playback_s request(uint32_t fourcc, uint32_t w, uint32_t h, uint32_t frame
     return playback_request(fourcc, w, h, 64, 32, 512, 384, frames);
 }
 
-int configure(DriverFixture &fx, sorva_playback_s &p)
+int configure(Device &dev, sorva_playback_s &p)
 {
     int result = -1;
-    captured_stdout([&] { result = fx.driver().config_playback(&p); });
+    captured_stdout([&] { result = radeon_config_playback(&dev, &p); });
     return result;
 }
 
@@ -73,20 +74,21 @@ TEST(RadeonConfigPlayback, PlacesTheFramesAtTheTopOfVideoMemory)
     for (const Layout &l : layouts) {
         SCOPED_TRACE(l.what);
         DriverFixture fx(radeon_drv, "sim:radeon", l.machine);
-        fx.open();
+        Device dev(fx);
+        dev.open();
         if (l.ram_size != 0)
-            radeon.radeon_ram_size = l.ram_size;
+            dev.radeon_ram_size = l.ram_size;
         sorva_playback_s p = request(l.fourcc, l.w, l.h, l.frames);
-        ASSERT_EQ(configure(fx, p), 0);
+        ASSERT_EQ(configure(dev, p), 0);
         EXPECT_EQ(p.frame_size, l.frame_size);
         EXPECT_EQ(p.num_frames, l.placed);
-        EXPECT_EQ(radeon.besr.vid_nbufs, l.placed);
-        EXPECT_EQ(radeon.radeon_overlay_off, l.overlay_off);
-        EXPECT_EQ(radeon.besr.double_buff, l.frames == 1 ? 0 : 1);
-        EXPECT_EQ(p.dga_addr, radeon.radeon_mem_base + l.overlay_off);
+        EXPECT_EQ(dev.besr.vid_nbufs, l.placed);
+        EXPECT_EQ(dev.radeon_overlay_off, l.overlay_off);
+        EXPECT_EQ(dev.besr.double_buff, l.frames == 1 ? 0 : 1);
+        EXPECT_EQ(p.dga_addr, dev.radeon_mem_base + l.overlay_off);
         // The frames lie back to back and the last one ends in video memory.
         EXPECT_EQ(p.offsets[l.placed - 1], (l.placed - 1) * l.frame_size);
-        EXPECT_LE(uint64_t(l.overlay_off) + uint64_t(l.placed) * l.frame_size, radeon.radeon_ram_size);
+        EXPECT_LE(uint64_t(l.overlay_off) + uint64_t(l.placed) * l.frame_size, dev.radeon_ram_size);
         EXPECT_EQ(fx.marks(), Lines{});
     }
 }
@@ -106,9 +108,10 @@ TEST(RadeonConfigPlayback, RefusesWhatNoFrameBufferHoldsWithEinval)
     for (const Refused &r : refused) {
         SCOPED_TRACE(r.what);
         DriverFixture fx(radeon_drv, "sim:radeon", {"--vram", r.vram});
-        fx.open();
+        Device dev(fx);
+        dev.open();
         sorva_playback_s p = request(r.fourcc, r.w, r.h, r.frames);
-        EXPECT_EQ(configure(fx, p), EINVAL);
+        EXPECT_EQ(configure(dev, p), EINVAL);
         EXPECT_EQ(p.frame_size, r.frame_size);
         EXPECT_EQ(p.num_frames, r.frames);
         EXPECT_EQ(p.dga_addr, nullptr);
@@ -146,10 +149,11 @@ TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
         {"source offset at its width", SORVA_FOURCC_YUY2, 64, 12, 1, 0, 0, EINVAL, 64, 0},
     };
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s working = request(SORVA_FOURCC_YV12, 720, 576, 2);
-    ASSERT_EQ(configure(fx, working), 0);
-    const radeon_vid::radeon_state_s state = radeon;
+    ASSERT_EQ(configure(dev, working), 0);
+    const radeon_vid::radeon_device state = dev;
     fx.clear_trace();
 
     for (const Refused &c : cases) {
@@ -162,9 +166,9 @@ TEST(RadeonConfigPlayback, RefusedFormatsAndSizesTouchNothing)
             p.dest.h = c.dest_h;
         }
         const sorva_playback_s before = p;
-        EXPECT_EQ(configure(fx, p), c.result);
+        EXPECT_EQ(configure(dev, p), c.result);
         EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
-        EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+        EXPECT_EQ(std::memcmp(static_cast<const radeon_vid::radeon_device *>(&dev), &state, sizeof state), 0);
         EXPECT_EQ(fx.trace(), Lines{});
     }
 }
@@ -199,15 +203,16 @@ TEST(RadeonConfigPlayback, RefusesADesktopItCannotKeyInto)
         pc.cards[0].registers[0x0200] = c.h_total_disp;
         pc.cards[0].registers[0x0208] = c.v_total_disp;
         DriverFixture fx(radeon_drv, pc);
-        fx.open();
-        const radeon_vid::radeon_state_s state = radeon;
+        Device dev(fx);
+        dev.open();
+        const radeon_vid::radeon_device state = dev;
         fx.clear_trace();
         sorva_playback_s p = request(SORVA_FOURCC_YUY2, 640, 352, 1);
         int result = -1;
-        EXPECT_EQ(captured_stdout([&] { result = fx.driver().config_playback(&p); }), c.line);
+        EXPECT_EQ(captured_stdout([&] { result = radeon_config_playback(&dev, &p); }), c.line);
         EXPECT_EQ(result, ENODEV);
         EXPECT_EQ(p.dga_addr, nullptr);
-        EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+        EXPECT_EQ(std::memcmp(static_cast<const radeon_vid::radeon_device *>(&dev), &state, sizeof state), 0);
         EXPECT_EQ(writes(fx), Lines{});
     }
 }
@@ -217,20 +222,21 @@ TEST(RadeonConfigPlayback, RefusesADesktopItCannotKeyInto)
 TEST(RadeonConfigPlayback, ARefusedRequestKeepsTheConfigurationInForce)
 {
     DriverFixture fx(radeon_drv, "sim:radeon");
-    fx.open();
+    Device dev(fx);
+    dev.open();
     sorva_playback_s working = request(SORVA_FOURCC_YV12, 720, 576, 2);
-    ASSERT_EQ(configure(fx, working), 0);
-    captured_stdout([&] { ASSERT_EQ(fx.driver().playback_on(), 0); });
-    const radeon_vid::radeon_state_s state = radeon;
+    ASSERT_EQ(configure(dev, working), 0);
+    captured_stdout([&] { ASSERT_EQ(radeon_playback_on(&dev), 0); });
+    const radeon_vid::radeon_device state = dev;
     fx.clear_trace();
 
     sorva_playback_s too_large = request(SORVA_FOURCC_YUY2, 4096, 4096, 1);
-    EXPECT_EQ(configure(fx, too_large), EINVAL);
-    EXPECT_EQ(std::memcmp(&radeon, &state, sizeof state), 0);
+    EXPECT_EQ(configure(dev, too_large), EINVAL);
+    EXPECT_EQ(std::memcmp(static_cast<const radeon_vid::radeon_device *>(&dev), &state, sizeof state), 0);
     EXPECT_EQ(writes(fx), Lines{});
 
     fx.clear_trace();
-    EXPECT_EQ(fx.driver().frame_sel(1), 0);
+    EXPECT_EQ(radeon_frame_select(&dev, 1), 0);
     const Lines trace = fx.register_trace();
     ASSERT_GE(trace.size(), 4u);
     EXPECT_EQ(Lines(trace.end() - 4, trace.end()),

@@ -50,10 +50,10 @@ struct Probed {
     std::string out;
 };
 
-Probed probe(int verbose, int force)
+Probed probe(radeon_device &dev, int verbose, int force)
 {
     Probed p{};
-    p.out = captured_stdout([&] { p.result = radeon_probe(verbose, force); });
+    p.out = captured_stdout([&] { p.result = radeon_probe(&dev, verbose, force); });
     return p;
 }
 
@@ -68,10 +68,10 @@ private:
     sim::Machine machine_;
 };
 
-uint16_t caps_device_id()
+uint16_t caps_device_id(const radeon_device &dev)
 {
     sorva_capability_s cap{};
-    EXPECT_EQ(radeon_get_caps(&cap), 0);
+    EXPECT_EQ(radeon_get_caps(&dev, &cap), 0);
     return cap.device_id;
 }
 
@@ -79,9 +79,10 @@ uint16_t caps_device_id()
 
 TEST(RadeonProbe, CapabilitiesBeforeAnyProbe)
 {
+    radeon_device dev = radeon_device_at_start();
     sorva_capability_s cap;
     std::memset(&cap, 0xA5, sizeof cap);
-    EXPECT_EQ(radeon_get_caps(&cap), 0);
+    EXPECT_EQ(radeon_get_caps(&dev, &cap), 0);
 
     sorva_capability_s want{};
     std::strcpy(want.name, "BES driver for Radeon cards");
@@ -96,7 +97,7 @@ TEST(RadeonProbe, CapabilitiesBeforeAnyProbe)
     want.vendor_id = 0x1002;
     want.device_id = 0;
     EXPECT_EQ(std::memcmp(&cap, &want, sizeof cap), 0);
-    EXPECT_EQ(radeon.probed, 0);
+    EXPECT_EQ(dev.probed, 0);
 }
 
 struct Choice {
@@ -113,27 +114,28 @@ class RadeonProbeChoice : public testing::TestWithParam<Choice> {};
 
 TEST_P(RadeonProbeChoice, TakesTheFirstFittingAtiCard)
 {
+    radeon_device dev = radeon_device_at_start();
     const Choice &c = GetParam();
     OnMachine m(pc_with(c.displays));
     // The probe clears the whole shadow record before it sets the flags.
-    radeon.besr.h_inc = 0x12345678;
-    radeon.besr.chip_flags = 0xDEADBEEF;
+    dev.besr.h_inc = 0x12345678;
+    dev.besr.chip_flags = 0xDEADBEEF;
 
-    Probed p = probe(1, c.force);
+    Probed p = probe(dev, 1, c.force);
     EXPECT_EQ(p.result, c.result);
     EXPECT_EQ(p.out, c.out);
-    EXPECT_EQ(caps_device_id(), c.device_id);
+    EXPECT_EQ(caps_device_id(dev), c.device_id);
     if (c.result == 0) {
-        EXPECT_EQ(radeon.probed, 1);
-        EXPECT_EQ(radeon.pci_info.vendor, ati);
-        EXPECT_EQ(radeon.pci_info.device, c.device_id);
-        EXPECT_EQ(radeon.besr.chip_flags, c.chip_flags);
+        EXPECT_EQ(dev.probed, 1);
+        EXPECT_EQ(dev.pci_info.vendor, ati);
+        EXPECT_EQ(dev.pci_info.device, c.device_id);
+        EXPECT_EQ(dev.besr.chip_flags, c.chip_flags);
         const radeon_chip_traits_s traits = radeon_chip_traits(c.chip_flags);
-        EXPECT_EQ(std::memcmp(&radeon.traits, &traits, sizeof traits), 0);
-        EXPECT_EQ(radeon.besr.h_inc, 0u);
+        EXPECT_EQ(std::memcmp(&dev.traits, &traits, sizeof traits), 0);
+        EXPECT_EQ(dev.besr.h_inc, 0u);
     } else {
-        EXPECT_EQ(radeon.probed, 0);
-        EXPECT_EQ(radeon.besr.h_inc, 0x12345678u);
+        EXPECT_EQ(dev.probed, 0);
+        EXPECT_EQ(dev.besr.h_inc, 0x12345678u);
     }
 }
 
@@ -176,43 +178,71 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RadeonProbe, QuietWhenNothingIsFoundWithoutVerbose)
 {
+    radeon_device dev = radeon_device_at_start();
     OnMachine m(pc_with({{ati, 0x7100}}));
-    Probed p = probe(0, 0);
+    Probed p = probe(dev, 0, 0);
     EXPECT_EQ(p.result, ENXIO);
     EXPECT_EQ(p.out, "");
 }
 
 TEST(RadeonProbe, AFoundChipIsAnnouncedWhateverTheVerbosity)
 {
+    radeon_device dev = radeon_device_at_start();
     OnMachine m(pc_with({{ati, 0x5159}}));
-    Probed p = probe(0, 0);
+    Probed p = probe(dev, 0, 0);
     EXPECT_EQ(p.result, 0);
     EXPECT_EQ(p.out, "[radeon] Found chip: RV100 [Radeon 7000 / Radeon VE]\n");
-    EXPECT_EQ(radeon.verbose, 0);
-    EXPECT_EQ(radeon.pci_info.base0, 0xD0000000u);
-    EXPECT_EQ(radeon.pci_info.base2, 0xFE000000u);
+    EXPECT_EQ(dev.verbose, 0);
+    EXPECT_EQ(dev.pci_info.base0, 0xD0000000u);
+    EXPECT_EQ(dev.pci_info.base2, 0xFE000000u);
 }
 
 TEST(RadeonProbe, AScanErrorIsPassedUpWithItsText)
 {
+    radeon_device dev = radeon_device_at_start();
     OnMachine m(pc_with({{ati, 0x5144}}, EACCES));
-    Probed p = probe(1, 0);
+    Probed p = probe(dev, 1, 0);
     EXPECT_EQ(p.result, EACCES);
     EXPECT_EQ(p.out, std::string("[radeon] Error occurred during pci scan: ") + std::strerror(EACCES) + "\n");
-    EXPECT_EQ(radeon.probed, 0);
-    EXPECT_EQ(radeon.verbose, 1);
+    EXPECT_EQ(dev.probed, 0);
+    EXPECT_EQ(dev.verbose, 1);
 }
 
 TEST(RadeonProbe, AProbeThatFindsNothingKeepsTheEarlierCard)
 {
+    radeon_device dev = radeon_device_at_start();
     {
         OnMachine m(pc_with({{ati, 0x4C59}}));
-        ASSERT_EQ(probe(0, 0).result, 0);
+        ASSERT_EQ(probe(dev, 0, 0).result, 0);
     }
     OnMachine empty(pc_with({}));
-    EXPECT_EQ(probe(0, 0).result, ENXIO);
-    EXPECT_EQ(radeon.probed, 1);
-    EXPECT_EQ(radeon.pci_info.device, 0x4C59);
-    EXPECT_EQ(radeon.besr.chip_flags, 0x01000002u);
-    EXPECT_EQ(caps_device_id(), 0x4C59);
+    EXPECT_EQ(probe(dev, 0, 0).result, ENXIO);
+    EXPECT_EQ(dev.probed, 1);
+    EXPECT_EQ(dev.pci_info.device, 0x4C59);
+    EXPECT_EQ(dev.besr.chip_flags, 0x01000002u);
+    EXPECT_EQ(caps_device_id(dev), 0x4C59);
+}
+
+// A probe of a device in use (initialised, not yet destroyed) answers
+// whether a card is there and changes nothing of the record, not even its
+// verbosity: a refused second open must not take the open handle's state.
+TEST(RadeonProbe, ADeviceInUseKeepsItsRecord)
+{
+    radeon_device dev = radeon_device_at_start();
+    {
+        OnMachine m(pc_with({{ati, 0x4C59}}));
+        ASSERT_EQ(probe(dev, 0, 0).result, 0);
+    }
+    dev.in_use = 1;
+    dev.besr.vid_nbufs = 2;
+    dev.besr.h_inc = 0x12345678;
+    const radeon_device before = dev;
+
+    OnMachine other(pc_with({{ati, 0x5159}}));
+    const Probed p = probe(dev, 1, 1);
+    EXPECT_EQ(p.result, 0);
+    EXPECT_EQ(p.out, "[radeon] Found chip: RV100 [Radeon 7000 / Radeon VE]\n"
+                     "[radeon] Driver was forced. Was found known chip\n");
+    EXPECT_EQ(std::memcmp(&dev, &before, sizeof dev), 0);
+    EXPECT_EQ(caps_device_id(dev), 0x4C59);
 }

@@ -49,7 +49,6 @@ sorva_playback_s request(uint32_t fourcc, uint32_t sw, uint32_t sh, int32_t dx, 
 }
 
 struct Planned {
-    int result = -1;
     bes_registers_s besr{};
     sorva_playback_s config{};
     double ratio = -1;
@@ -73,7 +72,7 @@ Planned plan(const sorva_playback_s &config, int32_t overlay_off, uint32_t nbufs
     in.layout = radeon_plan_layout(p.config.fourcc, &p.config.src);
     in.overlay_off = overlay_off;
     p.out = captured_stdout([&] {
-        p.result = radeon_scaler_plan(&in, &p.config, &p.besr, &p.ratio);
+        radeon_scaler_plan(&in, &p.config, &p.besr, &p.ratio);
     });
     return p;
 }
@@ -96,7 +95,6 @@ TEST(RadeonScaler, PackedPictureOnThePreDecimatingPath)
 {
     Planned p = plan(test_program_request(), 0x1F90000, 1);
     const bes_registers_s &b = p.besr;
-    ASSERT_EQ(p.result, 0);
     EXPECT_EQ(p.out, "");
     EXPECT_DOUBLE_EQ(p.ratio, 0.4015625);
     EXPECT_EQ(p.config.dest.pitch.y, 16u);
@@ -162,14 +160,13 @@ TEST(RadeonScaler, FormatClasses)
         {SORVA_FOURCC_IYUV, 10, 0, 0, 128, 64, 0x08001000},
         {SORVA_FOURCC_Y800, 10, 0, 0, 112, 112, 0x08001000},
         {SORVA_FOURCC_UYVY, 12, 0, 0, 208, 208, 0x08001000},
-        {SORVA_FOURCC_YVYU, 12, 0, 0, 208, 208, 0x08001000},
+        {SORVA_FOURCC_YVYU, 11, 1, 0, 208, 208, 0x08001000}, // YUY2 read with U and V swapped
         {SORVA_FOURCC_YUY2, 11, 0, 0, 208, 208, 0x08001000},
         {0x12345678, 11, 0, 0, 208, 208, 0x08001000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.fourcc);
         Planned p = plan(request(c.fourcc, 100, 100, 0, 0, 100, 100), 0x100000, 1);
-        ASSERT_EQ(p.result, 0);
         EXPECT_EQ(p.besr.fourcc, c.fourcc);
         EXPECT_EQ(p.besr.surf_id, c.surf_id);
         EXPECT_EQ(p.besr.swap_uv, c.swap_uv);
@@ -214,7 +211,6 @@ TEST(RadeonScaler, PlanarTwoFramesOnTheDirectPath)
         SCOPED_TRACE(testing::Message() << std::hex << c.fourcc);
         Planned p = plan(dvd_request(c.fourcc), 0x1000000, 2);
         const bes_registers_s &b = p.besr;
-        ASSERT_EQ(p.result, 0);
         EXPECT_EQ(p.out, "");
         EXPECT_DOUBLE_EQ(p.ratio, 1025.0 / 720);
         EXPECT_EQ(p.config.dest.pitch.y, c.pitch_align);
@@ -252,8 +248,15 @@ TEST(RadeonScaler, PlanarTwoFramesOnTheDirectPath)
 
 TEST(RadeonScaler, SourceOffsetWithinTheFrame)
 {
-    // Planar planes start at the first shown line and 16-byte word; packed
-    // pictures only at the word, from the frame's first line.
+    // The scaler reads every plane from its own first shown line and the
+    // 16-byte word of its first shown pixel: the chroma planes of 4:2:0 at
+    // line 11 / 2 = 5 of theirs, the packed picture at line 5.  The answer's
+    // plane offsets are where the planes start, where the client paints the
+    // whole picture: Y at 0, V after its 576 lines, U after V's 288.  The luma line ends one past the
+    // source's last pixel, as without an offset: YV12 at 9 + 720 - 41,
+    // YUY2 at 5 + 640 - 21.  YUY2's chroma on the four-tap path starts half
+    // a chroma pixel on for the odd column, a quarter of its pre-decimated
+    // pixel: 3.0625 for 2.8125.
     struct Case {
         const char *what;
         sorva_playback_s config;
@@ -270,11 +273,11 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
     yuy2.src.x = 21;
     yuy2.src.y = 5;
     const Case cases[] = {
-        {"YV12 from (41, 11)", yv12, 0x01001FC0, 0x01081DF1, 0x01067FF1, 0x0109DFC0,
-         0x1FC0, 0x81DF0, 0x67FF0, 0x000902D9, 0x00040157, 0x300D8000, 0x30028000,
+        {"YV12 from (41, 11)", yv12, 0x01001FC0, 0x01081D41, 0x01067F41, 0x0109DFC0,
+         0, 0x81600, 0x67800, 0x000902B0, 0x00040157, 0x300D8000, 0x30028000,
          0x00200001, 0x02340FFF, 0x011A07FF},
-        {"YUY2 from (21, 5)", yuy2, 0x01F90020, 0x01F90020, 0x01F90020, 0x01FFE020,
-         0x20, 0x20, 0x20, 0x00050285, 0x00020136, 0x400C0000, 0x200D0000,
+        {"YUY2 from (21, 5)", yuy2, 0x01F91920, 0x01F91920, 0x01F91920, 0x01FFF920,
+         0, 0, 0, 0x00050270, 0x00020136, 0x400C0000, 0x30010000,
          0x00000002, 0x015A0FFF, 0x015A07FF},
     };
     for (const Case &c : cases) {
@@ -282,7 +285,6 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
         int32_t off = c.config.fourcc == SORVA_FOURCC_YV12 ? 0x1000000 : 0x1F90000;
         Planned p = plan(c.config, off, 2);
         const bes_registers_s &b = p.besr;
-        ASSERT_EQ(p.result, 0);
         EXPECT_EQ(b.vid_buf_base_adrs_y[0], c.y0);
         EXPECT_EQ(b.vid_buf_base_adrs_u[0], c.u0);
         EXPECT_EQ(b.vid_buf_base_adrs_v[0], c.v0);
@@ -297,6 +299,36 @@ TEST(RadeonScaler, SourceOffsetWithinTheFrame)
         EXPECT_EQ(b.p23_v_accum_init, c.p23_v_accum_init);
         EXPECT_EQ(b.p1_blank_lines_at_top, c.p1_blank);
         EXPECT_EQ(b.p23_blank_lines_at_top, c.p23_blank);
+    }
+}
+
+// A vertical axis shown at its own height steps exactly one line a line
+// (4.12: 0x1000); any other height keeps the ratio of dest + 1 lines.  An
+// interlaced desktop shows each field's lines: twice the step.
+TEST(RadeonScaler, AnAxisAtItsOwnHeightIsExactlyOneToOne)
+{
+    struct Case {
+        const char *what;
+        uint32_t src_h, dest_h;
+        int32_t interlace, double_scan;
+        uint32_t v_inc;
+    };
+    const Case cases[] = {
+        {"480 lines in 480", 480, 480, 0, 0, 0x00100000},
+        // 480 / (479 + 1) and 480 / (481 + 1) = 0.99585 (0xFEF)
+        {"480 lines in 479", 480, 479, 0, 0, 0x00100000},
+        {"480 lines in 481", 480, 481, 0, 0, 0x000FEF00},
+        {"480 lines in 480, interlaced", 480, 480, 2, 0, 0x00200000},
+        {"480 lines in 240 scanned twice", 480, 240, 0, 1, 0x00100000},
+    };
+    for (const Case &c : cases) {
+        scaler_screen_s screen = plain_screen();
+        screen.interlace = c.interlace;
+        screen.double_scan = c.double_scan;
+        Planned p = plan(request(SORVA_FOURCC_YUY2, 640, c.src_h, 0, 0, 640, c.dest_h, 0x96000), 0x1000000, 1,
+                         screen);
+        EXPECT_EQ(p.besr.v_inc, c.v_inc) << c.what;
+        EXPECT_EQ(p.besr.h_inc & 0x3FFF, 0x1000u) << c.what;  // 640 pixels in 640: 1.0 already
     }
 }
 
@@ -348,7 +380,6 @@ TEST(RadeonScaler, LineBufferLimits)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.fourcc << std::dec << " " << c.width);
         Planned p = plan(request(c.fourcc, c.width, 100, 0, 0, 256, 100), 0x100000, 1);
-        EXPECT_EQ(p.result, 0);
         EXPECT_EQ(p.besr.filter_cntl, c.filter_cntl);
         EXPECT_EQ(p.out, c.out);
     }
@@ -434,38 +465,40 @@ TEST(RadeonScaler, BuffersBeyondTheCountStay)
 TEST(RadeonScaler, SixtyFourFramesBackToBack)
 {
     Planned p = plan(request(SORVA_FOURCC_YUY2, 64, 64, 0, 0, 64, 64, 0x2000), 0x10000, 64);
-    ASSERT_EQ(p.result, 0);
     EXPECT_EQ(p.config.offsets[63], 63u * 0x2000);
     EXPECT_EQ(p.besr.vid_buf_base_adrs_y[63], 0x10000u + 63u * 0x2000);
 }
 
-TEST(RadeonScaler, RefusesZeroSizesAndBadBufferCounts)
+// The one check of a request's sizes, made by the configuration before it
+// changes or reads anything: every size the plan divides by is nonzero, the
+// source and window fit their fields, the first shown pixel and line lie
+// inside the source.
+TEST(RadeonScaler, SizeCheckOfARequest)
 {
     struct Case {
         const char *what;
-        uint32_t sw, sh, dw, dh, nbufs;
+        uint32_t sw, sh, dw, dh, sx, sy;
+        int valid;
     };
     const Case cases[] = {
-        {"source width 0", 0, 352, 256, 128, 1},
-        {"source height 0", 640, 0, 256, 128, 1},
-        {"window width 0", 1, 352, 0, 128, 1},
-        {"window height 0", 640, 352, 256, 0, 1},
-        {"no frame buffers", 640, 352, 256, 128, 0},
-        {"65 frame buffers", 640, 352, 256, 128, 65},
+        {"the test program's request", 640, 352, 256, 128, 0, 0, 1},
+        {"the largest sizes", 2048, 2048, 0xFFFF, 0xFFFF, 2047, 2047, 1},
+        {"source width 0", 0, 352, 256, 128, 0, 0, 0},
+        {"source height 0", 640, 0, 256, 128, 0, 0, 0},
+        {"window width 0", 1, 352, 0, 128, 0, 0, 0},
+        {"window height 0", 640, 352, 256, 0, 0, 0, 0},
+        {"source 2049 wide", 2049, 16, 256, 128, 0, 0, 0},
+        {"source 2049 tall", 16, 2049, 256, 128, 0, 0, 0},
+        {"window 65536 wide", 64, 64, 0x10000, 128, 0, 0, 0},
+        {"window 65536 tall", 64, 64, 256, 0x10000, 0, 0, 0},
+        {"first pixel at the width", 64, 64, 256, 128, 64, 0, 0},
+        {"first line at the height", 64, 64, 256, 128, 0, 64, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        sorva_playback_s r = request(SORVA_FOURCC_YUY2, c.sw, c.sh, 0, 0, c.dw, c.dh, 0x6E000);
-        std::memset(&r.offsets, 0x5A, sizeof r.offsets);
-        bes_registers_s before;
-        std::memset(&before, 0x5A, sizeof before);
-        Planned p = plan(r, 0x1F90000, c.nbufs, plain_screen(), 0, &before);
-        before.chip_flags = 0;
-        before.vid_nbufs = c.nbufs;
-        EXPECT_EQ(p.result, EINVAL);
-        EXPECT_EQ(std::memcmp(&p.besr, &before, sizeof before), 0);
-        EXPECT_EQ(std::memcmp(&p.config, &r, sizeof r), 0);
-        EXPECT_EQ(p.ratio, -1);
+        sorva_playback_s r = request(SORVA_FOURCC_YUY2, c.sw, c.sh, 0, 0, c.dw, c.dh);
+        r.src.x = c.sx;
+        r.src.y = c.sy;
+        EXPECT_EQ(radeon_scaler_sizes_valid(&r), c.valid) << c.what;
     }
 }
 
@@ -503,22 +536,23 @@ namespace {
 // A register file in place of the card for the setup's own accesses: the
 // engine is idle with the whole FIFO free, PLL registers sit behind the
 // index/data pair, and every access is recorded as a trace line.
+// The device record it holds has this file as its register window.
 class RegisterFile {
 public:
     RegisterFile()
     {
-        radeon.radeon_mmio_base = window_;
+        dev.radeon_mmio_base = window_;
         sorva_set_mmio_trap(reinterpret_cast<uintptr_t>(window_), sizeof window_, &RegisterFile::access,
                             this);
     }
     ~RegisterFile()
     {
         sorva_set_mmio_trap(0, 0, nullptr, nullptr);
-        radeon.radeon_mmio_base = nullptr;
     }
     RegisterFile(const RegisterFile &) = delete;
     RegisterFile &operator=(const RegisterFile &) = delete;
 
+    radeon_device dev = radeon_device_at_start();
     std::map<uint32_t, uint32_t> regs{{0x0E40, 0x00000040}};
     std::map<uint8_t, uint32_t> pll;
     std::vector<std::string> trace;
@@ -584,14 +618,15 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         card.regs[0x0050] = 0x00000603; // 32 bpp, interlaced, double scan
         card.regs[0x023C] = 0x00100000;
         card.pll[0x08] = 0x00000100;    // overlay clock divided by 2
-        radeon.besr = bes_registers_s{};
-        radeon.besr.chip_flags = c.chip_flags;
-        radeon.traits = radeon_chip_traits(c.chip_flags);
-        radeon.besr.vid_nbufs = 1;
-        radeon.radeon_overlay_off = 0x1F90000;
+        card.dev.besr = bes_registers_s{};
+        card.dev.besr.chip_flags = c.chip_flags;
+        card.dev.traits = radeon_chip_traits(c.chip_flags);
+        card.dev.besr.vid_nbufs = 1;
+        card.dev.radeon_overlay_off = 0x1F90000;
         sorva_playback_s r = test_program_request();
 
-        ASSERT_EQ(radeon_vid_init_video(&r), 0);
+        const radeon_layout_s layout = radeon_plan_layout(r.fourcc, &r.src);
+        radeon_vid_init_video(&card.dev, &r, &layout);
 
         std::vector<std::string> expected = idle_and_stop();
         expected.push_back(r32(0x0050, 0x603)); // double scan
@@ -601,36 +636,18 @@ TEST(RadeonScalerSetup, StopsTheOverlayThenReadsTheScreenInOrder)
         expected.push_back(r32(0x023C, 0x00100000));
         EXPECT_EQ(card.trace, expected);
 
-        EXPECT_DOUBLE_EQ(radeon.H_scale_ratio, 129.0 / 640);
-        EXPECT_EQ(radeon.besr.dest_bpp, 32u);
-        EXPECT_EQ(radeon.besr.base_addr, 0x00100000u);
-        EXPECT_EQ(radeon.besr.y_x_end, 0x01840140u); // 128 lines scanned twice
-        EXPECT_EQ(radeon.besr.vid_buf_base_adrs_y[0], 0x01F90000u);
+        EXPECT_DOUBLE_EQ(card.dev.H_scale_ratio, 129.0 / 640);
+        EXPECT_EQ(card.dev.besr.dest_bpp, 32u);
+        EXPECT_EQ(card.dev.besr.base_addr, 0x00100000u);
+        EXPECT_EQ(card.dev.besr.y_x_end, 0x01840140u); // 128 lines scanned twice
+        EXPECT_EQ(card.dev.besr.vid_buf_base_adrs_y[0], 0x01F90000u);
     }
-}
-
-TEST(RadeonScalerSetup, RefusedRequestTouchesNothing)
-{
-    RegisterFile card;
-    radeon.besr = bes_registers_s{};
-    radeon.besr.vid_nbufs = 1;
-    radeon.H_scale_ratio = 0.5;
-    sorva_playback_s r = test_program_request();
-    r.dest.w = 0;
-    sorva_playback_s asked = r;
-
-    EXPECT_EQ(radeon_vid_init_video(&r), EINVAL);
-    EXPECT_EQ(card.trace, std::vector<std::string>{});
-    EXPECT_EQ(radeon.H_scale_ratio, 0.5);
-    EXPECT_EQ(radeon.besr.h_inc, 0u);
-    EXPECT_EQ(r.dest.pitch.y, asked.dest.pitch.y);
-    EXPECT_EQ(r.offsets[0], asked.offsets[0]);
 }
 
 TEST(RadeonScalerSetup, StopVideoSequence)
 {
     RegisterFile card;
-    radeon_vid_stop_video();
+    radeon_vid_stop_video(&card.dev);
     EXPECT_EQ(card.trace, idle_and_stop());
 }
 

@@ -108,6 +108,38 @@ void initialise(SwsContext *context)
         throw ReferenceError("libswscale cannot scale these sizes or formats");
 }
 
+RgbImage scale_yuv(const SourceFrame &frame, const YuvFormat &yuv, const ScaleRequest &request);
+
+// At an unchanged height libswscale's way from subsampled YUV straight to
+// RGB does not centre the chroma lines it interpolates (nor honour
+// src_v_chr_pos): its 4:4:4 output does.  So such a picture is scaled to
+// 4:4:4 first and converted to RGB at that size, with no chroma to scale.
+RgbImage scale_yuv_through_444(const SourceFrame &frame, const YuvFormat &yuv, const ScaleRequest &request)
+{
+    Context context = make_context(frame.width, frame.height, yuv.format, request.width, request.height,
+                                   AV_PIX_FMT_YUV444P, sws_filter(request.filter));
+    if (yuv.h_shift > 0)
+        set_option(context.get(), "src_h_chr_pos", chroma_position(request.horizontal_siting, yuv.h_shift));
+    set_option(context.get(), "src_v_chr_pos", chroma_position(request.vertical_siting, yuv.v_shift));
+    initialise(context.get());
+    const size_t plane = size_t(request.width) * request.height;
+    std::vector<uint8_t> full(3 * plane);
+    const uint8_t *const src[4] = {frame.plane[0], frame.plane[1], frame.plane[2], nullptr};
+    const int src_stride[4] = {int(frame.stride[0]), int(frame.stride[1]), int(frame.stride[2]), 0};
+    uint8_t *const dst[4] = {full.data(), full.data() + plane, full.data() + 2 * plane, nullptr};
+    const int dst_stride[4] = {int(request.width), int(request.width), int(request.width), 0};
+    sws_scale(context.get(), src, src_stride, 0, int(frame.height), dst, dst_stride);
+
+    SourceFrame upsampled = frame;
+    upsampled.width = request.width;
+    upsampled.height = request.height;
+    for (unsigned p = 0; p < 3; ++p) {
+        upsampled.plane[p] = dst[p];
+        upsampled.stride[p] = request.width;
+    }
+    return scale_yuv(upsampled, YuvFormat{AV_PIX_FMT_YUV444P, 0, 0}, request);
+}
+
 RgbImage scale_yuv(const SourceFrame &frame, const YuvFormat &yuv, const ScaleRequest &request)
 {
     if (frame.fourcc == SORVA_FOURCC_Y800) {
@@ -121,6 +153,8 @@ RgbImage scale_yuv(const SourceFrame &frame, const YuvFormat &yuv, const ScaleRe
         with_chroma.stride[1] = with_chroma.stride[2] = chroma_w;
         return scale_yuv(with_chroma, YuvFormat{AV_PIX_FMT_YUV420P, 1, 1}, request);
     }
+    if (yuv.v_shift > 0 && request.height == frame.height)
+        return scale_yuv_through_444(frame, yuv, request);
     Context context = make_context(frame.width, frame.height, yuv.format, request.width, request.height,
                                    AV_PIX_FMT_RGB24, sws_filter(request.filter));
     if (yuv.h_shift > 0)

@@ -83,14 +83,24 @@ const Geometry down_0_7 = {"down0_7", 64, 48, 0, 0, 16, 16, 44, 33};
 // Odd window sizes at uneven ratios (the source stays even: libswscale
 // stretches the chroma of an odd width to its own rounded-up width).
 const Geometry odd = {"odd", 44, 36, 0, 0, 16, 16, 71, 53};
-// Planar formats move by both offsets; the packed and RGB ones by the left
-// one only, since the driver reads them from the frame's first line.  At 2x
+// A source offset: planar formats by both offsets, the packed and RGB ones
+// by the left one alone (the rows below move them by both).  At 2x
 // (95 lines: the Radeon's vertical ratio counts one more) the offsets are
 // whole window pixels.
 const Geometry offset_planar = {"offset", 64, 48, 12, 4, 16, 16, 128, 95};
 const Geometry offset_packed = {"offset", 64, 48, 12, 0, 16, 16, 128, 95};
 // NVIDIA at 2x, offsets on whole window pixels.
 const Geometry offset_nvidia = {"offset", 64, 48, 12, 4, 16, 16, 128, 96};
+// Source offsets on the Radeon, every format: one pixel and line, two, an
+// odd column with an even line, and two short of the far corner.
+const Geometry offset_1_1 = {"offset1_1", 64, 48, 1, 1, 16, 16, 128, 95};
+const Geometry offset_2_2 = {"offset2_2", 64, 48, 2, 2, 16, 16, 128, 95};
+const Geometry offset_odd_even = {"offset13_6", 64, 48, 13, 6, 16, 16, 128, 95};
+const Geometry offset_far = {"offset62_46", 64, 48, 62, 46, 16, 16, 128, 95};
+// And on the four-tap path, shrunk to 0.5 (31x23: the ratios count 32x24),
+// where the offsets are whole window pixels too.
+const Geometry down_0_5_offset_2_2 = {"down0_5_offset2_2", 64, 48, 2, 2, 16, 16, 31, 23};
+const Geometry down_0_5_offset_4_6 = {"down0_5_offset4_6", 64, 48, 4, 6, 16, 16, 31, 23};
 const Geometry clip_right = {"clip_right", 64, 48, 0, 0, int(screen_w) - 64, 16, 128, 96};
 const Geometry clip_bottom = {"clip_bottom", 64, 48, 0, 0, 16, int(screen_h) - 48, 128, 96};
 const Geometry clip_left = {"clip_left", 64, 48, 0, 0, -64, 16, 128, 96};
@@ -203,14 +213,15 @@ struct Size {
 };
 
 // What the source is scaled to.  The Radeon driver scales it onto a window
-// one line taller than asked, and on the four-tap path one pixel wider
-// too (its ratios count dest + 1 pixels); the window shows the part of
-// that picture from its top left corner.
+// one line taller than asked (unless source and window are as tall), and
+// on the four-tap path one pixel wider too (its ratios count dest + 1
+// pixels); the window shows the part of that picture from its top left
+// corner.
 Size scaled_size(Family family, bool four_tap, const Geometry &g)
 {
     if (family == Family::nvidia)
         return {g.dest_w, g.dest_h};
-    return {g.dest_w + (four_tap ? 1 : 0), g.dest_h + 1};
+    return {g.dest_w + (four_tap ? 1 : 0), g.dest_h + (g.src_h == g.dest_h ? 0 : 1)};
 }
 
 struct Measure {
@@ -303,6 +314,18 @@ const RadeonFloors radeon_floors[] = {
     {clip_bottom, {43.5, 32.0, 43.5, 43.5, 63.5, 63.5}},
 };
 
+// Source offsets on every format, the packed and RGB ones included (the
+// driver moves every plane by both offsets).  The far corner shows two
+// source pixels and lines: RGB exactly, and 4:2:0 its last chroma pixel.
+const RadeonFloors radeon_offset_floors[] = {
+    {offset_1_1, {33.0, 33.0, 33.0, 32.5, 32.0, 32.0}},
+    {offset_2_2, {42.0, 43.0, 41.0, 41.5, 46.5, 46.5}},
+    {offset_odd_even, {37.0, 37.5, 37.5, 37.0, 38.0, 38.0}},
+    {offset_far, {41.5, 42.5, 29.0, 37.5, 60.0, 60.0}},
+    {down_0_5_offset_2_2, {30.0, 19.5, 17.0, 17.0, 28.0, 24.5}},
+    {down_0_5_offset_4_6, {30.0, 20.0, 17.0, 17.0, 28.0, 24.0}},
+};
+
 struct NvidiaFloors {
     const Geometry &geometry;
     double nv10, nv04;
@@ -328,6 +351,9 @@ std::vector<Case> cases()
             all.push_back({"sim:radeon", Family::radeon, f.name, offset && !f.planar ? offset_packed : g.geometry,
                            g.floor[f.group]});
         }
+    for (const Format &f : formats)
+        for (const RadeonFloors &g : radeon_offset_floors)
+            all.push_back({"sim:radeon", Family::radeon, f.name, g.geometry, g.floor[f.group]});
     for (const char *format : {"YUY2", "UYVY"})
         for (const NvidiaFloors &g : nvidia_floors) {
             all.push_back({"sim:nvidia", Family::nvidia, format, g.geometry, g.nv10});
