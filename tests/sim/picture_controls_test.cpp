@@ -121,10 +121,8 @@ Shown show(const Case &c)
     svlPlaybackOff(ctx);
     svlClose(ctx);
 
-    // The Radeon scales 1:1 onto one line more than the window (its
-    // vertical ratio counts dest + 1 lines).
     shown.scaled_w = frame_w;
-    shown.scaled_h = std::string(c.family) == "radeon" ? frame_h + 1 : frame_h;
+    shown.scaled_h = frame_h;
     shown.window = ref::crop(screen, window_x, window_y, frame_w, frame_h);
     return shown;
 }
