@@ -66,12 +66,26 @@ extern "C" {
  * Every line the loader, the registry, the drivers and the host layer write
  * goes to one handler with its level and its source ("sorvalib", "host",
  * "radeon", "nvidia"); the text is the whole line as printed, with its line
- * end.  The default handler, svlLogToStdout(), writes it to standard output
- * unchanged.  A NULL handler silences the library.
+ * end.  A NULL handler silences the library.
  *
- * Lines above the level set are dropped before they are formatted; the
- * default, #SVL_LOG_VERBOSE, lets every line through (svlOpen()'s verbose
- * argument still decides whether the verbose ones are written at all).
+ * @par Quiet unless asked
+ * By default the library writes nothing to standard output: the default
+ * handler, svlLogToStderr(), writes to standard error, and the default level,
+ * #SVL_LOG_WARNING, lets only errors and warnings through.  The drivers'
+ * findings (the chip found, the mappings, the memory size) are
+ * #SVL_LOG_INFO lines; a client sees them through its handler at the level
+ * it sets, or its user asks for them with the environment variable
+ * @c SORVA_LOG, which names the level until the client sets one:
+ * @code SORVA_LOG=info ./player @endcode
+ * takes @c quiet, @c error, @c warning, @c info or @c verbose (any case), or
+ * the level's number (-1 to 3); any other value is warned about once and
+ * leaves #SVL_LOG_WARNING.  A program that prints the lines as the
+ * library's test program does installs svlLogToStdout() and sets
+ * #SVL_LOG_VERBOSE.
+ *
+ * Lines above the level are dropped before they are formatted.
+ * #SVL_LOG_VERBOSE lines are written only for svlOpen() with its verbose
+ * argument set, and then pass only at that level.
  *
  * Threads: these calls may be made from any thread at any time.  The
  * handler is called with an internal lock held, one line at a time, from the
@@ -82,9 +96,9 @@ extern "C" {
  */
 #define SVL_LOG_QUIET (-1)  /**< No line passes. */
 #define SVL_LOG_ERROR 0     /**< Failures. */
-#define SVL_LOG_WARNING 1   /**< Something the card or the driver did not do as asked. */
-#define SVL_LOG_INFO 2      /**< What the client asked to see (the driver list of "help"). */
-#define SVL_LOG_VERBOSE 3   /**< Progress lines of a verbose open, the drivers' findings. */
+#define SVL_LOG_WARNING 1   /**< Something the card or the driver did not do as asked; the default level. */
+#define SVL_LOG_INFO 2      /**< The drivers' findings, and the driver list of "help". */
+#define SVL_LOG_VERBOSE 3   /**< Progress lines of a verbose open. */
 
 /**
  * Receives one line.
@@ -96,7 +110,8 @@ extern "C" {
 typedef void (*svlLogHandler)(void *opaque, int level, const char *source, const char *text);
 
 /**
- * Installs the handler that receives every line from now on.
+ * Installs the handler that receives every line from now on.  The level
+ * stays as it is.
  * @param handler the new handler; NULL silences the library
  * @param opaque  handed back to every call of handler
  */
@@ -105,13 +120,23 @@ SORVA_API void svlSetLogHandler(svlLogHandler handler, void *opaque);
  * The handler installed now and its opaque pointer, so that a component
  * that installs its own for a while (a media framework's element) can put
  * the application's back afterwards.
- * @param handler receives the handler (NULL: silenced); may be NULL
+ * @param handler receives the handler (NULL: silenced; svlLogToStderr() until
+ *                a client installs one); may be NULL
  * @param opaque  receives its opaque pointer; may be NULL
  */
 SORVA_API void svlGetLogHandler(svlLogHandler *handler, void **opaque);
 /**
- * The default handler: writes text to standard output unchanged and flushes
- * nothing.  A client's handler may call it to keep the default output.
+ * The default handler: writes text to standard error unchanged.
+ * @param opaque ignored
+ * @param level  ignored
+ * @param source ignored
+ * @param text   the line
+ */
+SORVA_API void svlLogToStderr(void *opaque, int level, const char *source, const char *text);
+/**
+ * Writes text to standard output unchanged and flushes nothing: the output
+ * of the library's test program.  A client's handler may call it, or a
+ * client may install it.
  * @param opaque ignored
  * @param level  ignored
  * @param source ignored
@@ -119,12 +144,14 @@ SORVA_API void svlGetLogHandler(svlLogHandler *handler, void **opaque);
  */
 SORVA_API void svlLogToStdout(void *opaque, int level, const char *source, const char *text);
 /**
- * Sets the highest level that still passes.
+ * Sets the highest level that still passes; it takes the place of what
+ * @c SORVA_LOG asked for.
  * @param level #SVL_LOG_QUIET to #SVL_LOG_VERBOSE
  * @return 0, or @c EINVAL (nothing changes) for a level outside that range
  */
 SORVA_API int svlSetLogLevel(int level);
-/** @return the level svlSetLogLevel() set last, #SVL_LOG_VERBOSE by default */
+/** @return the level svlSetLogLevel() set last; before that the level of
+ * @c SORVA_LOG, #SVL_LOG_WARNING without it */
 SORVA_API int svlGetLogLevel(void);
 /** @} */
 
