@@ -179,8 +179,9 @@ SORVA_API uint32_t svlGetLibraryVersion(void);
  *
  * @param path    accepted and not used: the drivers are built in (pass ".")
  * @param name    "nvidia" or "radeon" (exact, case-sensitive) to choose one;
- *                NULL to probe them in order; "help" prints the list of
- *                drivers (regardless of @p verbose) and opens nothing
+ *                NULL to probe them in order; "help" logs the list of
+ *                drivers at #SVL_LOG_INFO (regardless of @p verbose) and
+ *                opens nothing (svlGetDriverInfo() gives the list itself)
  * @param cap     #sorva_dev_type bits the device must have; 0 asks for an
  *                output device, which every driver is
  * @param verbose nonzero: the loader, the registry and the driver log their
@@ -197,6 +198,24 @@ SORVA_API uint32_t svlGetLibraryVersion(void);
  * - @c ENOMEM: the handle cannot be allocated.
  */
 SORVA_API SVXContext *svlOpen(const char *path, const char *name, unsigned cap, int verbose);
+/** One built-in driver, as svlGetDriverInfo() describes it. */
+typedef struct sorva_driver_info_s {
+    const char *name;      /**< The name svlOpen() takes ("nvidia", "radeon"); lives as long as the library. */
+    char description[64];  /**< Its display name, #sorva_capability_s::name ("BES driver for Radeon cards"). */
+} sorva_driver_info_s;
+
+/**
+ * Describes the built-in driver at index (0, 1, ...), in the order svlOpen()
+ * probes them, without opening anything: the list that the name "help" logs,
+ * for a client to show or offer.  A client counts them by asking from 0 until
+ * the call gives @c ENOENT.  Make it from the thread that opens the library.
+ * @param index the driver's place in the probing order
+ * @param info  filled in completely
+ * @return 0; @c ENOENT (info untouched) past the last driver; @c EINVAL for
+ *         a NULL info
+ */
+SORVA_API int svlGetDriverInfo(unsigned index, sorva_driver_info_s *info);
+
 /**
  * Releases the card (the driver restores the key registers it changed and
  * unmaps its memory) and frees the handle.  The addresses the handle gave out
@@ -221,6 +240,11 @@ SORVA_API void svlClose(SVXContext *ctx);
 SORVA_API int svlGetCapability(SVXContext *ctx, sorva_capability_s *cap);
 /**
  * Asks whether the overlay takes a pixel format.
+ *
+ * The codes to ask about are those of fourcc.h, which formats.h lists with
+ * what each format is (sorva_format_get() from index 0 until NULL): the
+ * driver answers for every one of them, and the formats it takes are those
+ * svlConfigPlayback() lays out.
  *
  * A packed RGB code given in the other byte order ("RGB" or "BGR" in the
  * high bytes) is first rewritten in place to the form of fourcc.h, so the

@@ -155,7 +155,7 @@ std::vector<LogLine> troubled_session_lines()
     };
 }
 
-TEST_F(LibraryLog, TheDefaultPrintsNothingOfAQuietOrAVerboseSession)
+TEST_F(LibraryLog, TheDefaultPrintsNothingOfAQuietOrAVerboseSessionOrHelp)
 {
     CaptureStdout();
     CaptureStderr();
@@ -163,6 +163,7 @@ TEST_F(LibraryLog, TheDefaultPrintsNothingOfAQuietOrAVerboseSession)
     SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
     EXPECT_NE(ctx, nullptr);
     svlClose(ctx);
+    EXPECT_EQ(svlOpen(".", "help", 0, 1), nullptr); // the list is an info line: svlGetDriverInfo gives it
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(GetCapturedStderr(), "");
 }
