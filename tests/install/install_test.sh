@@ -32,14 +32,36 @@ LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
 "$CC" -std=c99 -Wall -Wextra -Wpedantic -Werror $flags $link_flags "$source_dir/c99_sim_client.c" \
    $(pkg-config --cflags --libs sorva-sim) -o "$scratch/pkgconfig_sim_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_sim_client"
-# Only the public API leaves the shared libraries.  Clang's UndefinedBehavior
-# Sanitizer adds the type information of function types (_ZTIF, _ZTSF) that
-# its call checks compare across libraries.
-exported() { nm -D --defined-only "$libdir/$1" | awk '$2 ~ /^[TDBRVW]$/ {print $3}' | grep -Ev '^_ZT[IS]F' || true; }
-unexpected=$( (exported libsorva.so | grep -Ev '^(svl[A-Z]|sorva_)'; \
-               exported libsorva-sim.so | grep -Ev '^sorva_sim_') || true)
-if [ -n "$unexpected" ]; then
-  echo "a shared library exports more than its API:"; echo "$unexpected"; exit 1
+# Each shared library exports exactly the functions its installed headers
+# declare, and libsorva beside them only the virtual machine's register
+# window trap, under its private version; the GStreamer plugin only its
+# entry.  Clang's UndefinedBehaviorSanitizer adds the type information of
+# function types (_ZTIF, _ZTSF) that its call checks compare across
+# libraries.
+exported() { nm -D --defined-only --with-symbol-versions "$1" | awk '$2 ~ /^[TDBRVWi]$/ {print $3}' |
+             grep -Ev '^_ZT[IS]F' | sort || true; }
+include=$scratch/prefix/include/sorva
+declared() { cat "$@" | tr '\n' ' ' | grep -oE 'SORVA_API[^;(]*\(' |
+             sed -E 's/.*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*\($/\1/' | sort -u; }
+api_headers=$(ls "$include"/*.h | grep -v -e '/export\.h$' -e '/sim\.h$')
+expect_exports() {
+  local what=$1 expected=$2 actual=$3
+  if [ "$expected" != "$actual" ]; then
+    echo "$what exports other than its headers declare:"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+    exit 1
+  fi
+}
+expect_exports libsorva.so "$( (declared $api_headers | sed 's/$/@@SORVA_1.0/'; \
+                               echo 'sorva_set_mmio_trap@@SORVA_PRIVATE') | sort)" \
+  "$(exported "$libdir/libsorva.so" | grep -v '^SORVA_[A-Z0-9_.]*@@SORVA_[A-Z0-9_.]*$')"
+expect_exports libsorva-sim.so "$(declared "$include/sim.h")" "$(exported "$libdir/libsorva-sim.so")"
+for header in $api_headers "$include/sim.h"; do
+  if grep -q sorva_set_mmio_trap "$header"; then echo "$header names the register window trap"; exit 1; fi
+done
+plugin=$(find "$scratch/prefix" -name 'libgstsorva.so')
+if [ -n "$plugin" ]; then
+  expect_exports libgstsorva.so gst_plugin_sorva_get_desc "$(exported "$plugin")"
 fi
 echo "installed libraries serve C99 clients and export only their API"
 
