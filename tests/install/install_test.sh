@@ -3,6 +3,7 @@
 # it twice: through find_package(sorva) and through pkg-config, and a client
 # of the simulation library both ways too; checks that the shared libraries
 # export nothing but their API.  Then builds and runs the examples both ways,
+# shared and static, checks the package's components,
 # moves the installed tree and runs the installed programs from there, with
 # their manual page and shell completion.
 set -euo pipefail
@@ -65,26 +66,71 @@ if [ -n "$plugin" ]; then
 fi
 echo "installed libraries serve C99 clients and export only their API"
 
-# The examples, through find_package and through pkg-config.
+# The examples, through find_package and through pkg-config, each linked
+# with the shared and with the static libraries.  A program without a
+# sanitizer runtime links statically from top to bottom (cc -static); a
+# sanitized one links the static archives against the shared C library.
 examples=$source_dir/../../examples
-cmake -S "$examples" -B "$scratch/examples" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
-  -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags" > /dev/null
-cmake --build "$scratch/examples" > /dev/null
+static_ldflags=""
+[ -n "$flags" ] || static_ldflags="-static"
+build_examples_cmake() {  # <folder> <ON|OFF> <extra linker flags>
+  cmake -S "$examples" -B "$scratch/$1" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" -DSORVA_EXAMPLES_STATIC="$2" \
+    -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags $3" > /dev/null
+  cmake --build "$scratch/$1" > /dev/null
+}
+build_examples_cmake examples OFF ""
+build_examples_cmake static-examples ON "$static_ldflags"
 mkdir -p "$scratch/make-examples"
 make -s -C "$scratch/make-examples" -f "$examples/Makefile" VPATH="$examples" \
   CFLAGS="-std=c99 -Wall -Wextra -Wpedantic -Werror $flags" LDFLAGS="$link_flags" > /dev/null
-for build in examples make-examples; do
+builds="examples make-examples static-examples"
+if [ -z "$flags" ]; then
+  mkdir -p "$scratch/make-static-examples"
+  make -s -C "$scratch/make-static-examples" -f "$examples/Makefile" VPATH="$examples" PKG_CONFIG="pkg-config --static" \
+    CFLAGS="-std=c99 -Wall -Wextra -Wpedantic -Werror" LDFLAGS="-static" > /dev/null
+  builds="$builds make-static-examples"
+fi
+for build in $builds; do
+  case $build in
+    *static*)
+      # Nothing of the shared libraries is needed, or even reachable.
+      for program in list_capabilities yv12_player; do
+        if readelf -d "$scratch/$build/$program" | grep -q 'NEEDED.*libsorva'; then
+          echo "$build/$program needs a shared sorva library"; exit 1
+        fi
+      done
+      run_path="" ;;
+    *) run_path=$libdir ;;
+  esac
   # This machine has no card the drivers serve: the lister says so, cleanly.
-  listed=$(LD_LIBRARY_PATH="$libdir" "$scratch/$build/list_capabilities")
-  [ "$listed" = "no usable overlay: No such device" ] || { echo "list_capabilities: $listed"; exit 1; }
+  listed=$(LD_LIBRARY_PATH="$run_path" "$scratch/$build/list_capabilities")
+  [ "$listed" = "no usable overlay: No such device" ] || { echo "$build/list_capabilities: $listed"; exit 1; }
   mkdir -p "$scratch/$build/shots"
-  played=$(LD_LIBRARY_PATH="$libdir" "$scratch/$build/yv12_player" "$examples/six_colours.y4m" "$scratch/$build/shots")
-  [ "$played" = "6 frames shown" ] || { echo "yv12_player: $played"; exit 1; }
+  played=$(LD_LIBRARY_PATH="$run_path" "$scratch/$build/yv12_player" "$examples/six_colours.y4m" "$scratch/$build/shots")
+  [ "$played" = "6 frames shown" ] || { echo "$build/yv12_player: $played"; exit 1; }
   # Each flip shows another frame of the clip.
   distinct=$(cd "$scratch/$build/shots" && md5sum flip-00[0-5].png | awk '{print $1}' | sort -u | wc -l)
-  [ "$distinct" -eq 6 ] || { echo "yv12_player: $distinct distinct pictures of 6 flips"; exit 1; }
+  [ "$distinct" -eq 6 ] || { echo "$build/yv12_player: $distinct distinct pictures of 6 flips"; exit 1; }
 done
-echo "the examples build both ways and run"
+echo "the examples build both ways, shared and static, and run"
+
+# Components: sim and static are there, anything else is refused.
+for components in "sim" "sim static" "bogus"; do
+  mkdir -p "$scratch/components"
+  printf 'cmake_minimum_required(VERSION 3.25)\nproject(c LANGUAGES C)\nfind_package(sorva REQUIRED COMPONENTS %s)\n' \
+    "$components" > "$scratch/components/CMakeLists.txt"
+  status=0
+  cmake -S "$scratch/components" -B "$scratch/components/build" -DCMAKE_PREFIX_PATH="$scratch/prefix" \
+    > /dev/null 2>&1 || status=$?
+  rm -rf "$scratch/components"
+  case "$components:$status" in
+    bogus:0) echo "find_package(sorva COMPONENTS bogus) succeeded"; exit 1 ;;
+    bogus:*) ;;
+    *:0) ;;
+    *) echo "find_package(sorva COMPONENTS $components) failed"; exit 1 ;;
+  esac
+done
+echo "the CMake package has the components sim and static"
 
 # The installed programs run from wherever the tree is moved to, with no
 # library path set.
