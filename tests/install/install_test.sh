@@ -64,6 +64,12 @@ plugin=$(find "$scratch/prefix" -name 'libgstsorva.so')
 if [ -n "$plugin" ]; then
   expect_exports libgstsorva.so gst_plugin_sorva_get_desc "$(exported "$plugin")"
 fi
+# Video memory is write-combining on the hardware: the calls that show a
+# frame fence the client's stores before they program the card.
+for call in svlPlaybackOn svlPlaybackFrameSelect; do
+  objdump -d --disassemble="$call" "$libdir/libsorva.so" | grep -qw sfence ||
+    { echo "$call shows a frame without a store fence"; exit 1; }
+done
 echo "installed libraries serve C99 clients and export only their API"
 
 # The examples, through find_package and through pkg-config, each linked
