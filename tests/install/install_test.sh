@@ -110,7 +110,7 @@ for build in $builds; do
   esac
   # This machine has no card the drivers serve: the lister says so, cleanly.
   listed=$(LD_LIBRARY_PATH="$run_path" "$scratch/$build/list_capabilities")
-  [ "$listed" = "no usable overlay: No such device" ] || { echo "$build/list_capabilities: $listed"; exit 1; }
+  [ "$listed" = "no usable overlay: No such device (drivers: nvidia, radeon)" ] || { echo "$build/list_capabilities: $listed"; exit 1; }
   mkdir -p "$scratch/$build/shots"
   played=$(LD_LIBRARY_PATH="$run_path" "$scratch/$build/yv12_player" "$examples/six_colours.y4m" "$scratch/$build/shots")
   [ "$played" = "6 frames shown" ] || { echo "$build/yv12_player: $played"; exit 1; }
