@@ -61,7 +61,7 @@ extern "C" {
 #endif
 
 /**
- * @defgroup log What the library prints
+ * @defgroup sorva_log What the library prints
  *
  * Every line the loader, the registry, the drivers and the host layer write
  * goes to one handler with its level and its source ("sorvalib", "host",
@@ -156,7 +156,7 @@ SORVA_API int svlGetLogLevel(void);
 /** @} */
 
 /**
- * @defgroup loader Opening and closing
+ * @defgroup sorva_loader Opening and closing
  * @{
  */
 
@@ -227,7 +227,7 @@ SORVA_API void svlClose(SVXContext *ctx);
 /** @} */
 
 /**
- * @defgroup queries What the device and a format can do
+ * @defgroup sorva_queries What the device and a format can do
  * @{
  */
 
@@ -261,7 +261,7 @@ SORVA_API int svlQueryFourcc(SVXContext *ctx, sorva_fourcc_s *f);
 /** @} */
 
 /**
- * @defgroup playback Frame buffers and playback
+ * @defgroup sorva_playback Frame buffers and playback
  *
  * @par The frame layout
  * After svlConfigPlayback() the buffers lie in the card's video memory,
@@ -356,7 +356,7 @@ SORVA_API unsigned svlGetFramePlanes(const sorva_playback_s *p, sorva_plane_s pl
 /** @} */
 
 /**
- * @defgroup controls Colour controls, keys and deinterlacing
+ * @defgroup sorva_controls Colour controls, keys and deinterlacing
  *
  * Each call returns 0, @c EINVAL for a NULL argument, @c ETIMEDOUT when the
  * Radeon's engine takes none of the writes of a key or deinterlace setting,
@@ -370,7 +370,7 @@ SORVA_API unsigned svlGetFramePlanes(const sorva_playback_s *p, sorva_plane_s pl
  * Reports the picture controls.
  * @param ctx handle
  * @param e   cap (out): the controls the driver supports; the values (out)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e);
 /**
@@ -378,21 +378,21 @@ SORVA_API int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e);
  * -1000 to +1000 (0 neutral); the Radeon driver clamps values to the scale.
  * @param ctx handle
  * @param e   cap and the values to apply (in)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackSetEq(SVXContext *ctx, sorva_video_eq_s *e);
 /**
  * Copies a frame by bus mastering; no built-in driver offers it.
  * @param ctx handle
  * @param f   the copy asked for
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlPlaybackCopyFrame(SVXContext *ctx, sorva_dma_s *f);
 /**
  * Reports the keys that decide where the overlay shows through the desktop.
  * @param ctx handle
  * @param k   filled in
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlGetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
 /**
@@ -401,42 +401,42 @@ SORVA_API int svlGetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
  * on the desktop's alpha channel (Radeon).
  * @param ctx handle
  * @param k   the keys (in)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlSetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
 /**
  * Reports the deinterlace setting.
  * @param ctx handle
  * @param d   filled in
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackGetDeint(SVXContext *ctx, sorva_deinterlace_s *d);
 /**
  * Applies a deinterlace setting.
  * @param ctx handle
  * @param d   flags and, with #CFG_UNIQUE_INTERLACING, the field pattern (in)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackSetDeint(SVXContext *ctx, sorva_deinterlace_s *d);
 /**
  * Counts the driver's OEM effects; no built-in driver has any.
  * @param ctx    handle
  * @param number receives the count
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlQueryNumOemEffects(SVXContext *ctx, unsigned *number);
 /**
  * Reports OEM effect f->num.
  * @param ctx handle
  * @param f   num (in), the rest (out)
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlGetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f);
 /**
  * Applies OEM effect f->num.
  * @param ctx handle
  * @param f   num and value (in)
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlSetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f);
 /** @} */

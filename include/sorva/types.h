@@ -29,7 +29,7 @@
 extern "C" {
 #endif
 
-/** @defgroup versions Versions
+/** @defgroup sorva_versions Versions
  * @{ */
 /** Version of the driver interface: the records and the operations table.
  * svlGetVersion() answers it. */
@@ -162,7 +162,7 @@ typedef SORVA_ENUM(sorva_interleave) {
 /**
  * One playback configuration (svlConfigPlayback()): the client fills the
  * request, the driver the layout.  The layout rules (where plane p of frame
- * i lies, the line pitches) are told in @ref playback.
+ * i lies, the line pitches) are told in @ref sorva_playback.
  */
 typedef struct sorva_playback_s {
     uint32_t fourcc;           /**< (in) Pixel format of the frames; RGB codes are normalised in place. */

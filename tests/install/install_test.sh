@@ -149,8 +149,19 @@ ran=$("$bin/sorvatst" 2>&1) || status=$?
 "$bin/sorvactl" --version | grep -q "^sorvactl " || { echo "installed sorvactl --version failed"; exit 1; }
 share=$scratch/moved/share
 head -n 5 "$share/man/man1/sorvactl.1" | grep -q '^\.TH SORVACTL 1' || { echo "no sorvactl(1) installed"; exit 1; }
+# The reference, where the build had Doxygen: HTML under the doc folder,
+# section 3sorva under the man folder.
+if command -v doxygen > /dev/null; then
+  for page in index.html writing_a_client.html; do
+    [ -s "$share/doc/sorva/html/$page" ] || { echo "no $page in the installed reference"; exit 1; }
+  done
+  [ "$(MANPATH="$share/man" man -w 3sorva sorva.h)" = "$share/man/man3/sorva.h.3sorva" ] ||
+    { echo "man 3sorva sorva.h finds no installed page"; exit 1; }
+  head -n 5 "$share/man/man3/sorva.h.3sorva" | grep -q '^\.TH "sorva/sorva.h" 3sorva' ||
+    { echo "sorva.h(3sorva) is no manual page"; exit 1; }
+fi
 completed=$(bash -c '. "$1"; COMP_WORDS=(sorvactl pl); COMP_CWORD=1; _sorvactl; echo "${COMPREPLY[*]}"
                      COMP_WORDS=(sorvactl play --fourcc YV1); COMP_CWORD=3; _sorvactl; echo "${COMPREPLY[*]}"' _ \
             "$share/bash-completion/completions/sorvactl")
 [ "$completed" = "$(printf 'play\nYV12')" ] || { echo "installed completion offers: $completed"; exit 1; }
-echo "installed programs run from a moved tree, with their manual page and completion"
+echo "installed programs run from a moved tree, with their manual pages, reference and completion"
