@@ -78,16 +78,19 @@ int level_from_environment(void)
     return default_level;
 }
 
+std::once_flag environment_read;
+
 int current_level(void)
 {
     int level = max_level.load(std::memory_order_relaxed);
     if (level != level_not_chosen)
         return level;
-    int chosen = level_from_environment();
-    /* A level the client set meanwhile stays. */
-    if (max_level.compare_exchange_strong(level, chosen, std::memory_order_relaxed))
-        return chosen;
-    return level;
+    std::call_once(environment_read, [] {
+        int unchosen = level_not_chosen;
+        /* A level the client set meanwhile stays. */
+        max_level.compare_exchange_strong(unchosen, level_from_environment(), std::memory_order_relaxed);
+    });
+    return max_level.load(std::memory_order_relaxed);
 }
 
 } // namespace
