@@ -8,7 +8,9 @@
 #ifndef HWACCESS_STORE_FENCE_H
 #define HWACCESS_STORE_FENCE_H
 
-static inline void video_memory_store_fence(void)
+/* Always inlined: the fence is an instruction of the call that shows the
+ * frame, in every build. */
+static inline __attribute__((always_inline)) void video_memory_store_fence(void)
 {
 #if defined(__i386__) || defined(__x86_64__)
     __builtin_ia32_sfence();
