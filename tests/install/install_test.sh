@@ -67,8 +67,8 @@ fi
 # Video memory is write-combining on the hardware: the calls that show a
 # frame fence the client's stores before they program the card.
 for call in svlPlaybackOn svlPlaybackFrameSelect; do
-  objdump -d --disassemble="$call" "$libdir/libsorva.so" | grep -qw sfence ||
-    { echo "$call shows a frame without a store fence"; exit 1; }
+  code=$(objdump -d --disassemble="$call" "$libdir/libsorva.so")
+  grep -qw sfence <<< "$code" || { echo "$call shows a frame without a store fence"; exit 1; }
 done
 echo "installed libraries serve C99 clients and export only their API"
 
@@ -101,7 +101,7 @@ for build in $builds; do
     *static*)
       # Nothing of the shared libraries is needed, or even reachable.
       for program in list_capabilities yv12_player; do
-        if readelf -d "$scratch/$build/$program" | grep -q 'NEEDED.*libsorva'; then
+        if grep -q 'NEEDED.*libsorva' <<< "$(readelf -d "$scratch/$build/$program")"; then
           echo "$build/$program needs a shared sorva library"; exit 1
         fi
       done
