@@ -24,7 +24,33 @@ cmake -S "$source_dir" -B "$scratch/client" -G Ninja -DCMAKE_PREFIX_PATH="$scrat
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags" > /dev/null
 cmake --build "$scratch/client" > /dev/null
 LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_client"
-LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_sim_client"
+# A client that sets nothing sees nothing of the library on either stream;
+# SORVA_LOG=info brings the driver's findings, on standard error.
+run_streams() {  # <SORVA_LOG value or -> <program>
+  if [ "$1" = - ]; then
+    LD_LIBRARY_PATH="$libdir" "$2" > "$scratch/out" 2> "$scratch/err"
+  else
+    SORVA_LOG=$1 LD_LIBRARY_PATH="$libdir" "$2" > "$scratch/out" 2> "$scratch/err"
+  fi
+}
+expect_streams() {  # <what> <expected stdout> <expected stderr>
+  if [ "$(cat "$scratch/out")" != "$2" ] || [ "$(cat "$scratch/err")" != "$3" ]; then
+    echo "$1: standard output:"; cat "$scratch/out"; echo "standard error:"; cat "$scratch/err"; exit 1
+  fi
+}
+unset SORVA_LOG
+run_streams - "$scratch/client/c99_sim_client"
+expect_streams "a quiet client" "" ""
+run_streams info "$scratch/client/c99_sim_client"
+expect_streams "a client under SORVA_LOG=info" "" "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]
+mapping phys: fd000000, size: 12615680
+[nvidia_vid] arch 10 register base 0x5a0000000000
+mapping phys: 80000000, size: 33554432
+[nvidia_vid] detected memory size 32 MB
+[nvidia_vid] MTRR set up
+[nvidia_vid] video mode: 1024x768@32
+called nv_config_playback
+[nvidia_vid] setting up a 128x128-0x0 video window (src 64x64), format 0x32595559"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 "$CC" -std=c99 -Wall -Wextra -Wpedantic -Werror $flags $link_flags "$source_dir/c99_client.c" \
