@@ -1,10 +1,51 @@
 # Library code: C-style C++, no exceptions or RTTI, only the public API visible.
 # Each piece is an object library; the shared and the static library are
 # linked from all of them.
+#
+# A piece sees the public headers and, of the tree, only the folders its
+# layer may use, through a view of links in the build tree: sources include
+# "hwaccess/log.h" as ever, and an include that crosses a layer the wrong
+# way is not found.
+#   hwaccess/...             hwaccess/
+#   pixel_formats/           pixel_formats/
+#   overlay_drivers/<family> hwaccess/ and its own folder
+#   sorva/                   sorva/, hwaccess/ and each driver's operations
+#                            table header, overlay_drivers/<f>/<f>_drv.h
+function(sorva_include_view target)
+  set(view ${PROJECT_BINARY_DIR}/include_views/${target})
+  file(REMOVE_RECURSE ${view})
+  foreach(path ${ARGN})
+    get_filename_component(parent ${view}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${view}/${path} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${view})
+endfunction()
+
+function(sorva_layer_paths folder out)
+  string(REGEX MATCH "^[^/]+" layer "${folder}")
+  if(layer STREQUAL "hwaccess")
+    set(paths hwaccess)
+  elseif(layer STREQUAL "pixel_formats")
+    set(paths pixel_formats)
+  elseif(layer STREQUAL "overlay_drivers")
+    set(paths hwaccess ${folder})
+  elseif(layer STREQUAL "sorva")
+    set(paths sorva hwaccess)
+    file(GLOB tables RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/overlay_drivers/*/*_drv.h)
+    list(APPEND paths ${tables})
+  else()
+    message(FATAL_ERROR "sorva_library_piece in ${folder}: no layer of the library")
+  endif()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()
+
 function(sorva_library_piece target)
   add_library(${target} OBJECT ${ARGN})
   target_link_libraries(${target} PRIVATE sorva_warnings sorva_headers)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  sorva_layer_paths("${folder}" paths)
+  sorva_include_view(${target} ${paths})
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

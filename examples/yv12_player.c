@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     if (machine == NULL || sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, &error) != SORVA_SIM_OK)
         return fail("virtual machine", error.text);
 
-    svlSetLogHandler(NULL, NULL); /* the library prints nothing */
+    /* The library writes only its errors and warnings, on standard error;
+     * SORVA_LOG=info in the environment shows what the driver found. */
     ctx = svlOpen(".", NULL, 0, 0);
     if (ctx == NULL)
         return fail("svlOpen", strerror(errno));

@@ -1,8 +1,9 @@
 /*
  * The library's one output path.  Every line the loader, the registry, the
  * drivers and the host layer print goes through sorva_log, which hands it,
- * formatted, to the handler the client installed (svlSetLogHandler); the
- * default handler writes it to standard output unchanged.
+ * formatted, to the handler the client installed (svlSetLogHandler) when its
+ * level passes (svlSetLogLevel, or SORVA_LOG until the client sets one); the
+ * default handler writes it to standard error unchanged.
  */
 #ifndef SORVA_HWACCESS_LOG_H
 #define SORVA_HWACCESS_LOG_H

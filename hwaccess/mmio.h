@@ -10,7 +10,18 @@
 
 #include <stdint.h>
 
-#include <sorva/host.h>
+#include <sorva/export.h>
+
+/*
+ * Register window trap: an access by the register accessors that falls
+ * inside [base, base + span) is handed to fn instead of memory.  Only a
+ * virtual machine sets one; span 0 (the default) traps nothing.  No client
+ * may set it: the shared library exports the setter under the private
+ * version SORVA_PRIVATE, for the virtual machine's shared library alone.
+ */
+typedef uint32_t (*sorva_mmio_trap_fn)(void *ctx, uintptr_t address, unsigned width, int is_write,
+                                       uint32_t value);
+extern "C" SORVA_API void sorva_set_mmio_trap(uintptr_t base, uintptr_t span, sorva_mmio_trap_fn fn, void *ctx);
 
 struct mmio_trap_s {
     uintptr_t base;

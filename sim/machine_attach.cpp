@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hwaccess/host/os2/os2_road.h"
+#include "hwaccess/mmio.h"
 #include "sim/machine.h"
 #include "sim/sim_error.h"
 

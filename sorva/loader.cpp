@@ -10,6 +10,7 @@
 
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
+#include "hwaccess/store_fence.h"
 #include "sorva/registry.h"
 #include "hwaccess/log.h"
 
@@ -175,6 +176,7 @@ extern "C" int svlConfigPlayback(SVXContext *ctx, sorva_playback_s *p)
 extern "C" int svlPlaybackOn(SVXContext *ctx)
 {
     REQUIRE(ctx);
+    video_memory_store_fence(); /* the first frame reaches the card before it is shown */
     return ctx->drv->playback_on();
 }
 
@@ -191,6 +193,7 @@ extern "C" int svlPlaybackOff(SVXContext *ctx)
 extern "C" int svlPlaybackFrameSelect(SVXContext *ctx, unsigned frame_idx)
 {
     REQUIRE(ctx);
+    video_memory_store_fence(); /* the frame reaches the card before it is shown */
     FORWARD_OPTIONAL(frame_sel, frame_idx);
 }
 

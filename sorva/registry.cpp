@@ -5,6 +5,7 @@
 
 #include "sorva/builtin_drivers.h"
 #include "hwaccess/log.h"
+#include <sorva/sorva.h>
 
 SVXDriver *first_driver = NULL;
 
@@ -94,5 +95,27 @@ int sorva_find_driver(SVXContext *ctx, const char *name, unsigned cap, int verbo
     ctx->drv = NULL;
     /* A name that no table has is told apart from cards that are absent. */
     errno = name != NULL ? ENOENT : ENODEV;
+    return 0;
+}
+
+extern "C" int svlGetDriverInfo(unsigned index, sorva_driver_info_s *info)
+{
+    if (info == NULL)
+        return EINVAL;
+    /* The built-in table, not the list: that is relinked by every open. */
+    unsigned count = 0;
+    while (builtin_drivers[count] != NULL)
+        count++;
+    if (index >= count)
+        return ENOENT;
+    const SVXDriver *drv = builtin_drivers[index];
+    sorva_capability_s caps;
+    memset(&caps, 0, sizeof caps);
+    memset(info, 0, sizeof *info);
+    info->name = drv->name;
+    if (drv->get_caps != NULL && drv->get_caps(&caps) == 0) {
+        memcpy(info->description, caps.name, sizeof info->description - 1);
+        info->description[sizeof info->description - 1] = '\0';
+    }
     return 0;
 }

@@ -79,16 +79,6 @@ SORVA_API sorva_host_use_s sorva_host_use(void);
 /** Wait for one key press on the console, through the installed services. */
 SORVA_API void sorva_console_wait_key(void);
 
-/**
- * Register window trap: an access by the library's register accessors that
- * falls inside [base, base + span) is handed to fn instead of memory.  Only
- * a virtual machine sets one; span 0 (the default) traps nothing.
- */
-typedef uint32_t (*sorva_mmio_trap_fn)(void *ctx, uintptr_t address, unsigned width, int is_write,
-                                       uint32_t value);
-/** Sets the trap (see sorva_mmio_trap_fn). */
-SORVA_API void sorva_set_mmio_trap(uintptr_t base, uintptr_t span, sorva_mmio_trap_fn fn, void *ctx);
-
 #ifdef __cplusplus
 }
 #endif

@@ -61,17 +61,31 @@ extern "C" {
 #endif
 
 /**
- * @defgroup log What the library prints
+ * @defgroup sorva_log What the library prints
  *
  * Every line the loader, the registry, the drivers and the host layer write
  * goes to one handler with its level and its source ("sorvalib", "host",
  * "radeon", "nvidia"); the text is the whole line as printed, with its line
- * end.  The default handler, svlLogToStdout(), writes it to standard output
- * unchanged.  A NULL handler silences the library.
+ * end.  A NULL handler silences the library.
  *
- * Lines above the level set are dropped before they are formatted; the
- * default, #SVL_LOG_VERBOSE, lets every line through (svlOpen()'s verbose
- * argument still decides whether the verbose ones are written at all).
+ * @par Quiet unless asked
+ * By default the library writes nothing to standard output: the default
+ * handler, svlLogToStderr(), writes to standard error, and the default level,
+ * #SVL_LOG_WARNING, lets only errors and warnings through.  The drivers'
+ * findings (the chip found, the mappings, the memory size) are
+ * #SVL_LOG_INFO lines; a client sees them through its handler at the level
+ * it sets, or its user asks for them with the environment variable
+ * @c SORVA_LOG, which names the level until the client sets one:
+ * @code SORVA_LOG=info ./player @endcode
+ * takes @c quiet, @c error, @c warning, @c info or @c verbose (any case), or
+ * the level's number (-1 to 3); any other value is warned about once and
+ * leaves #SVL_LOG_WARNING.  A program that prints the lines as the
+ * library's test program does installs svlLogToStdout() and sets
+ * #SVL_LOG_VERBOSE.
+ *
+ * Lines above the level are dropped before they are formatted.
+ * #SVL_LOG_VERBOSE lines are written only for svlOpen() with its verbose
+ * argument set, and then pass only at that level.
  *
  * Threads: these calls may be made from any thread at any time.  The
  * handler is called with an internal lock held, one line at a time, from the
@@ -82,9 +96,9 @@ extern "C" {
  */
 #define SVL_LOG_QUIET (-1)  /**< No line passes. */
 #define SVL_LOG_ERROR 0     /**< Failures. */
-#define SVL_LOG_WARNING 1   /**< Something the card or the driver did not do as asked. */
-#define SVL_LOG_INFO 2      /**< What the client asked to see (the driver list of "help"). */
-#define SVL_LOG_VERBOSE 3   /**< Progress lines of a verbose open, the drivers' findings. */
+#define SVL_LOG_WARNING 1   /**< Something the card or the driver did not do as asked; the default level. */
+#define SVL_LOG_INFO 2      /**< The drivers' findings, and the driver list of "help". */
+#define SVL_LOG_VERBOSE 3   /**< Progress lines of a verbose open. */
 
 /**
  * Receives one line.
@@ -96,7 +110,8 @@ extern "C" {
 typedef void (*svlLogHandler)(void *opaque, int level, const char *source, const char *text);
 
 /**
- * Installs the handler that receives every line from now on.
+ * Installs the handler that receives every line from now on.  The level
+ * stays as it is.
  * @param handler the new handler; NULL silences the library
  * @param opaque  handed back to every call of handler
  */
@@ -105,13 +120,23 @@ SORVA_API void svlSetLogHandler(svlLogHandler handler, void *opaque);
  * The handler installed now and its opaque pointer, so that a component
  * that installs its own for a while (a media framework's element) can put
  * the application's back afterwards.
- * @param handler receives the handler (NULL: silenced); may be NULL
+ * @param handler receives the handler (NULL: silenced; svlLogToStderr() until
+ *                a client installs one); may be NULL
  * @param opaque  receives its opaque pointer; may be NULL
  */
 SORVA_API void svlGetLogHandler(svlLogHandler *handler, void **opaque);
 /**
- * The default handler: writes text to standard output unchanged and flushes
- * nothing.  A client's handler may call it to keep the default output.
+ * The default handler: writes text to standard error unchanged.
+ * @param opaque ignored
+ * @param level  ignored
+ * @param source ignored
+ * @param text   the line
+ */
+SORVA_API void svlLogToStderr(void *opaque, int level, const char *source, const char *text);
+/**
+ * Writes text to standard output unchanged and flushes nothing: the output
+ * of the library's test program.  A client's handler may call it, or a
+ * client may install it.
  * @param opaque ignored
  * @param level  ignored
  * @param source ignored
@@ -119,17 +144,19 @@ SORVA_API void svlGetLogHandler(svlLogHandler *handler, void **opaque);
  */
 SORVA_API void svlLogToStdout(void *opaque, int level, const char *source, const char *text);
 /**
- * Sets the highest level that still passes.
+ * Sets the highest level that still passes; it takes the place of what
+ * @c SORVA_LOG asked for.
  * @param level #SVL_LOG_QUIET to #SVL_LOG_VERBOSE
  * @return 0, or @c EINVAL (nothing changes) for a level outside that range
  */
 SORVA_API int svlSetLogLevel(int level);
-/** @return the level svlSetLogLevel() set last, #SVL_LOG_VERBOSE by default */
+/** @return the level svlSetLogLevel() set last; before that the level of
+ * @c SORVA_LOG, #SVL_LOG_WARNING without it */
 SORVA_API int svlGetLogLevel(void);
 /** @} */
 
 /**
- * @defgroup loader Opening and closing
+ * @defgroup sorva_loader Opening and closing
  * @{
  */
 
@@ -152,8 +179,9 @@ SORVA_API uint32_t svlGetLibraryVersion(void);
  *
  * @param path    accepted and not used: the drivers are built in (pass ".")
  * @param name    "nvidia" or "radeon" (exact, case-sensitive) to choose one;
- *                NULL to probe them in order; "help" prints the list of
- *                drivers (regardless of @p verbose) and opens nothing
+ *                NULL to probe them in order; "help" logs the list of
+ *                drivers at #SVL_LOG_INFO (regardless of @p verbose) and
+ *                opens nothing (svlGetDriverInfo() gives the list itself)
  * @param cap     #sorva_dev_type bits the device must have; 0 asks for an
  *                output device, which every driver is
  * @param verbose nonzero: the loader, the registry and the driver log their
@@ -170,6 +198,24 @@ SORVA_API uint32_t svlGetLibraryVersion(void);
  * - @c ENOMEM: the handle cannot be allocated.
  */
 SORVA_API SVXContext *svlOpen(const char *path, const char *name, unsigned cap, int verbose);
+/** One built-in driver, as svlGetDriverInfo() describes it. */
+typedef struct sorva_driver_info_s {
+    const char *name;      /**< The name svlOpen() takes ("nvidia", "radeon"); lives as long as the library. */
+    char description[64];  /**< Its display name, #sorva_capability_s::name ("BES driver for Radeon cards"). */
+} sorva_driver_info_s;
+
+/**
+ * Describes the built-in driver at index (0, 1, ...), in the order svlOpen()
+ * probes them, without opening anything: the list that the name "help" logs,
+ * for a client to show or offer.  A client counts them by asking from 0 until
+ * the call gives @c ENOENT.  Make it from the thread that opens the library.
+ * @param index the driver's place in the probing order
+ * @param info  filled in completely
+ * @return 0; @c ENOENT (info untouched) past the last driver; @c EINVAL for
+ *         a NULL info
+ */
+SORVA_API int svlGetDriverInfo(unsigned index, sorva_driver_info_s *info);
+
 /**
  * Releases the card (the driver restores the key registers it changed and
  * unmaps its memory) and frees the handle.  The addresses the handle gave out
@@ -181,7 +227,7 @@ SORVA_API void svlClose(SVXContext *ctx);
 /** @} */
 
 /**
- * @defgroup queries What the device and a format can do
+ * @defgroup sorva_queries What the device and a format can do
  * @{
  */
 
@@ -194,6 +240,11 @@ SORVA_API void svlClose(SVXContext *ctx);
 SORVA_API int svlGetCapability(SVXContext *ctx, sorva_capability_s *cap);
 /**
  * Asks whether the overlay takes a pixel format.
+ *
+ * The codes to ask about are those of fourcc.h, which formats.h lists with
+ * what each format is (sorva_format_get() from index 0 until NULL): the
+ * driver answers for every one of them, and the formats it takes are those
+ * svlConfigPlayback() lays out.
  *
  * A packed RGB code given in the other byte order ("RGB" or "BGR" in the
  * high bytes) is first rewritten in place to the form of fourcc.h, so the
@@ -210,7 +261,7 @@ SORVA_API int svlQueryFourcc(SVXContext *ctx, sorva_fourcc_s *f);
 /** @} */
 
 /**
- * @defgroup playback Frame buffers and playback
+ * @defgroup sorva_playback Frame buffers and playback
  *
  * @par The frame layout
  * After svlConfigPlayback() the buffers lie in the card's video memory,
@@ -305,7 +356,7 @@ SORVA_API unsigned svlGetFramePlanes(const sorva_playback_s *p, sorva_plane_s pl
 /** @} */
 
 /**
- * @defgroup controls Colour controls, keys and deinterlacing
+ * @defgroup sorva_controls Colour controls, keys and deinterlacing
  *
  * Each call returns 0, @c EINVAL for a NULL argument, @c ETIMEDOUT when the
  * Radeon's engine takes none of the writes of a key or deinterlace setting,
@@ -319,7 +370,7 @@ SORVA_API unsigned svlGetFramePlanes(const sorva_playback_s *p, sorva_plane_s pl
  * Reports the picture controls.
  * @param ctx handle
  * @param e   cap (out): the controls the driver supports; the values (out)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e);
 /**
@@ -327,21 +378,21 @@ SORVA_API int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e);
  * -1000 to +1000 (0 neutral); the Radeon driver clamps values to the scale.
  * @param ctx handle
  * @param e   cap and the values to apply (in)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackSetEq(SVXContext *ctx, sorva_video_eq_s *e);
 /**
  * Copies a frame by bus mastering; no built-in driver offers it.
  * @param ctx handle
  * @param f   the copy asked for
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlPlaybackCopyFrame(SVXContext *ctx, sorva_dma_s *f);
 /**
  * Reports the keys that decide where the overlay shows through the desktop.
  * @param ctx handle
  * @param k   filled in
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlGetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
 /**
@@ -350,42 +401,42 @@ SORVA_API int svlGetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
  * on the desktop's alpha channel (Radeon).
  * @param ctx handle
  * @param k   the keys (in)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlSetGrKeys(SVXContext *ctx, sorva_grkey_s *k);
 /**
  * Reports the deinterlace setting.
  * @param ctx handle
  * @param d   filled in
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackGetDeint(SVXContext *ctx, sorva_deinterlace_s *d);
 /**
  * Applies a deinterlace setting.
  * @param ctx handle
  * @param d   flags and, with #CFG_UNIQUE_INTERLACING, the field pattern (in)
- * @return see @ref controls
+ * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackSetDeint(SVXContext *ctx, sorva_deinterlace_s *d);
 /**
  * Counts the driver's OEM effects; no built-in driver has any.
  * @param ctx    handle
  * @param number receives the count
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlQueryNumOemEffects(SVXContext *ctx, unsigned *number);
 /**
  * Reports OEM effect f->num.
  * @param ctx handle
  * @param f   num (in), the rest (out)
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlGetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f);
 /**
  * Applies OEM effect f->num.
  * @param ctx handle
  * @param f   num and value (in)
- * @return @c ENOSYS with the built-in drivers; see @ref controls
+ * @return @c ENOSYS with the built-in drivers; see @ref sorva_controls
  */
 SORVA_API int svlSetOemEffect(SVXContext *ctx, sorva_oem_fx_s *f);
 /** @} */

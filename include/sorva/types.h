@@ -8,6 +8,17 @@
  * operation reads the fields marked (in) and writes those marked (out).
  * Enumerations are stored as signed 32-bit integers; those named "bits" hold
  * flags that combine with OR.
+ *
+ * @par Kept as they are for compatibility
+ * The records, their field names and sizes, and the enumeration constants
+ * are those of the driver interface's version 100, which drivers and clients
+ * of that interface are written against: so the constants carry no sorva_
+ * prefix (#TYPE_OUTPUT, #VID_DEPTH_16BPP, #CKEY_TRUE, #CFG_INTERLACED, ...),
+ * the operations table and the handle keep their names #SVXDriver and
+ * #SVXContext, and #sorva_oem_fx_s::name is an array of 80 text pointers,
+ * not a text of 80 characters.  Every layout is checked at the end of this
+ * header.  New parts of the interface (formats.h, sim.h, host.h, the log)
+ * are prefixed.
  */
 #ifndef SORVA_TYPES_H
 #define SORVA_TYPES_H
@@ -18,7 +29,7 @@
 extern "C" {
 #endif
 
-/** @defgroup versions Versions
+/** @defgroup sorva_versions Versions
  * @{ */
 /** Version of the driver interface: the records and the operations table.
  * svlGetVersion() answers it. */
@@ -151,7 +162,7 @@ typedef SORVA_ENUM(sorva_interleave) {
 /**
  * One playback configuration (svlConfigPlayback()): the client fills the
  * request, the driver the layout.  The layout rules (where plane p of frame
- * i lies, the line pitches) are told in @ref playback.
+ * i lies, the line pitches) are told in @ref sorva_playback.
  */
 typedef struct sorva_playback_s {
     uint32_t fourcc;           /**< (in) Pixel format of the frames; RGB codes are normalised in place. */
@@ -297,7 +308,9 @@ typedef struct sorva_oem_fx_s {
     int32_t minvalue;   /**< Lowest value. */
     int32_t maxvalue;   /**< Highest value. */
     int32_t value;      /**< Current value. */
-    char *name[80];     /**< Name texts of the effect. */
+    char *name[80];     /**< Name texts of the effect: 80 pointers, as the
+                         *   interface has it (kept for compatibility; no
+                         *   built-in driver has an effect to name). */
 } sorva_oem_fx_s;
 
 /**

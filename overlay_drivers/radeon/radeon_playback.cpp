@@ -1,6 +1,7 @@
 #include "overlay_drivers/radeon/radeon_playback.h"
 
 #include <errno.h>
+#include <stddef.h>
 
 #include "overlay_drivers/radeon/radeon_mmio.h"
 #include "hwaccess/reg_field.h"

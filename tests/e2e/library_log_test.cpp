@@ -1,17 +1,25 @@
-// The library's output path: a client's handler receives every line of a
-// session with its level and source, nothing reaches standard output past
-// it, a NULL handler silences, and the level drops what lies above it.
+// The library's output path: by default only errors and warnings, on
+// standard error; a client's handler receives every line of a session with
+// its level and source, nothing reaches standard output past it, a NULL
+// handler silences, and the level drops what lies above it.
 #include <sorva/fourcc.h>
 #include <sorva/sim.h>
 #include <sorva/sorva.h>
 
 #include <gtest/gtest.h>
 
+#include "overlay_drivers/radeon/radeon_drv.h"
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
 namespace {
@@ -37,15 +45,23 @@ class LibraryLog : public testing::Test {
 protected:
     void SetUp() override
     {
+        unsetenv("SORVA_LOG"); // the defaults, whatever the shell asks for
+        attach("sim:radeon", {});
+    }
+    void attach(const char *preset, const std::vector<const char *> &overrides)
+    {
+        if (machine_ != nullptr) {
+            ASSERT_EQ(sorva_sim_destroy(machine_, nullptr), SORVA_SIM_OK);
+        }
         sorva_sim_error_s error{};
-        machine_ = sorva_sim_create("sim:radeon", 0, nullptr, &error);
+        machine_ = sorva_sim_create(preset, static_cast<int>(overrides.size()), overrides.data(), &error);
         ASSERT_NE(machine_, nullptr) << error.text;
         ASSERT_EQ(sorva_sim_attach(machine_, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK) << error.text;
     }
     void TearDown() override
     {
-        svlSetLogHandler(svlLogToStdout, nullptr);
-        svlSetLogLevel(SVL_LOG_VERBOSE);
+        svlSetLogHandler(svlLogToStderr, nullptr);
+        svlSetLogLevel(SVL_LOG_WARNING);
         EXPECT_EQ(sorva_sim_destroy(machine_, nullptr), SORVA_SIM_OK);
     }
 
@@ -69,11 +85,106 @@ protected:
         svlClose(ctx);
     }
 
+    // On a card that grants no register-load lock and shows a text mode, a
+    // verbose open, a refused configuration (an error) and a deinterlace
+    // setting (a warning): a line of every level.
+    static void troubled_session()
+    {
+        SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
+        ASSERT_NE(ctx, nullptr);
+        sorva_playback_s playback{};
+        playback.fourcc = SORVA_FOURCC_YUY2;
+        playback.src.w = 320;
+        playback.src.h = 240;
+        playback.dest.w = 320;
+        playback.dest.h = 240;
+        playback.num_frames = 1;
+        EXPECT_EQ(svlConfigPlayback(ctx, &playback), ENODEV);
+        sorva_deinterlace_s deinterlace{};
+        deinterlace.flags = CFG_INTERLACED;
+        EXPECT_EQ(svlPlaybackSetDeint(ctx, &deinterlace), 0);
+        svlClose(ctx);
+    }
+
     sorva_sim_machine *machine_ = nullptr;
 };
 
-TEST_F(LibraryLog, AHandlerReceivesEveryLineTheDefaultWouldPrint)
+const std::vector<const char *> troubled_card = {"--fault", "lock-never-granted", "--fault", "text-mode"};
+
+const char lock_warning[] = "[radeon] the card did not grant the register-load lock within 2000000 reads: "
+                            "the overlay registers load without it\n";
+
+// The loader's line that names where the Radeon driver's init lies.
+std::string init_address_line()
 {
+    int (*init)(void) = radeon_drv.init;
+    void *address;
+    std::memcpy(&address, &init, sizeof address);
+    char line[96];
+    std::snprintf(line, sizeof line, "sorvalib: Attempt to initialize driver at: %p\n", address);
+    return line;
+}
+
+// Every line of troubled_session() in order, with its level.
+std::vector<LogLine> troubled_session_lines()
+{
+    const int error = SVL_LOG_ERROR, warning = SVL_LOG_WARNING, info = SVL_LOG_INFO, verbose = SVL_LOG_VERBOSE;
+    return {
+        {verbose, "sorvalib", "sorvalib: PROBING: nvidia\n"},
+        {verbose, "nvidia", "[nvidia_vid] Can't find chip\n"},
+        {verbose, "sorvalib", "sorvalib: PROBING: radeon\n"},
+        {info, "radeon", "[radeon] Found chip: R100 [Radeon 7200 / All-In-Wonder Radeon]\n"},
+        {verbose, "sorvalib", "sorvalib: radeon probed o'k\n"},
+        {verbose, "sorvalib", "sorvalib: will use radeon driver\n"},
+        {verbose, "sorvalib", init_address_line()},
+        {verbose, "radeon", "[radeon_vid] version 100\n"},
+        {info, "host", "mapping phys: fd000000, size: 65535\n"},
+        {info, "radeon", "virt mem: 00005a0000000000\n"},
+        {info, "radeon", "radeon ram size: 2000000\n"},
+        {info, "host", "mapping phys: 80000000, size: 33554432\n"},
+        {info, "radeon", "mapped phys mem: 80000000, to 00005b0000000000 size: 33554432\n"},
+        {info, "radeon", "[radeon] Video memory = 32Mb\n"},
+        {info, "radeon", "[radeon] Set write-combining type of video memory\n"},
+        {info, "radeon", "2, 0, has crtc2: 0\n"},
+        {info, "radeon", "[radeon] CRT port has CRT monitor connected\n"},
+        {verbose, "sorvalib", "sorvalib: 'radeon'successfully loaded\n"},
+        {error, "radeon",
+         "[radeon] no graphics desktop to show the overlay on: the CRTC describes 8x1 with pixel format 0 (not a "
+         "graphics format)\n"},
+        {warning, "radeon", lock_warning},
+    };
+}
+
+TEST_F(LibraryLog, TheDefaultPrintsNothingOfAQuietOrAVerboseSessionOrHelp)
+{
+    CaptureStdout();
+    CaptureStderr();
+    session();
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
+    EXPECT_NE(ctx, nullptr);
+    svlClose(ctx);
+    EXPECT_EQ(svlOpen(".", "help", 0, 1), nullptr); // the list is an info line: svlGetDriverInfo gives it
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+TEST_F(LibraryLog, TheDefaultWritesErrorsAndWarningsToStandardErrorAlone)
+{
+    attach("sim:radeon", troubled_card);
+    CaptureStdout();
+    CaptureStderr();
+    troubled_session();
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(GetCapturedStderr(),
+              std::string("[radeon] no graphics desktop to show the overlay on: the CRTC describes 8x1 with pixel "
+                          "format 0 (not a graphics format)\n") +
+                  lock_warning);
+}
+
+TEST_F(LibraryLog, AHandlerReceivesEveryLineTheToolsPrint)
+{
+    svlSetLogHandler(svlLogToStdout, nullptr);
+    svlSetLogLevel(SVL_LOG_VERBOSE);
     CaptureStdout();
     session();
     const std::string printed = GetCapturedStdout();
@@ -81,8 +192,10 @@ TEST_F(LibraryLog, AHandlerReceivesEveryLineTheDefaultWouldPrint)
     std::vector<LogLine> lines;
     svlSetLogHandler(collect, &lines);
     CaptureStdout();
+    CaptureStderr();
     session();
     EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(GetCapturedStderr(), "");
 
     std::string joined;
     for (const LogLine &line : lines)
@@ -107,9 +220,9 @@ TEST_F(LibraryLog, TheInstalledHandlerCanBeReadBack)
 {
     std::vector<LogLine> lines;
     svlLogHandler handler = nullptr;
-    void *opaque = nullptr;
+    void *opaque = &lines;
     svlGetLogHandler(&handler, &opaque);
-    EXPECT_EQ(handler, svlLogToStdout);
+    EXPECT_EQ(handler, svlLogToStderr);
     EXPECT_EQ(opaque, nullptr);
     svlSetLogHandler(collect, &lines);
     svlGetLogHandler(&handler, &opaque);
@@ -118,28 +231,35 @@ TEST_F(LibraryLog, TheInstalledHandlerCanBeReadBack)
     svlGetLogHandler(nullptr, nullptr);
 }
 
-TEST_F(LibraryLog, ANullHandlerSilencesTheLibrary)
+TEST_F(LibraryLog, ANullHandlerSilencesTheLibraryAtEveryLevel)
 {
+    attach("sim:radeon", troubled_card);
     svlSetLogHandler(nullptr, nullptr);
+    svlSetLogLevel(SVL_LOG_VERBOSE);
     CaptureStdout();
-    session();
+    CaptureStderr();
+    troubled_session();
     EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(GetCapturedStderr(), "");
 }
 
+// The session gives lines of every level: each level lets through exactly
+// those at or below it.
 TEST_F(LibraryLog, TheLevelDropsLinesAboveIt)
 {
-    struct Row {
-        int level;
-        size_t lines;
-    };
-    for (Row row : {Row{SVL_LOG_QUIET, 0}, Row{SVL_LOG_ERROR, 0}, Row{SVL_LOG_WARNING, 0}, Row{SVL_LOG_INFO, 10},
-                    Row{SVL_LOG_VERBOSE, 10}}) {
+    attach("sim:radeon", troubled_card);
+    const std::vector<LogLine> all = troubled_session_lines();
+    for (int level : {SVL_LOG_QUIET, SVL_LOG_ERROR, SVL_LOG_WARNING, SVL_LOG_INFO, SVL_LOG_VERBOSE}) {
+        std::vector<LogLine> expected;
+        for (const LogLine &line : all)
+            if (line.level <= level)
+                expected.push_back(line);
         std::vector<LogLine> lines;
         svlSetLogHandler(collect, &lines);
-        ASSERT_EQ(svlSetLogLevel(row.level), 0);
-        EXPECT_EQ(svlGetLogLevel(), row.level);
-        session();
-        EXPECT_EQ(lines.size(), row.lines) << "level " << row.level;
+        ASSERT_EQ(svlSetLogLevel(level), 0);
+        EXPECT_EQ(svlGetLogLevel(), level);
+        troubled_session();
+        EXPECT_EQ(lines, expected) << "level " << level;
     }
 }
 
@@ -147,13 +267,14 @@ TEST_F(LibraryLog, TheLevelDropsLinesAboveIt)
 // exactly what a quiet open does.
 TEST_F(LibraryLog, AVerboseOpenDeliversItsExtraLinesAtTheVerboseLevel)
 {
+    svlSetLogLevel(SVL_LOG_VERBOSE);
     const auto open_and_close = [](int verbose) {
         std::vector<LogLine> lines;
         svlSetLogHandler(collect, &lines);
         SVXContext *ctx = svlOpen(".", "radeon", 0, verbose);
         EXPECT_NE(ctx, nullptr);
         svlClose(ctx);
-        svlSetLogHandler(svlLogToStdout, nullptr);
+        svlSetLogHandler(svlLogToStderr, nullptr);
         return lines;
     };
     const std::vector<LogLine> quiet = open_and_close(0);
@@ -168,11 +289,18 @@ TEST_F(LibraryLog, AVerboseOpenDeliversItsExtraLinesAtTheVerboseLevel)
     EXPECT_EQ(open_and_close(1), quiet);
 }
 
+TEST(LibraryLogLevel, TheDefaultLevelIsWarning)
+{
+    unsetenv("SORVA_LOG");
+    EXPECT_EQ(svlGetLogLevel(), SVL_LOG_WARNING);
+}
+
 TEST(LibraryLogLevel, ALevelOutsideTheRangeIsRefusedAndChangesNothing)
 {
+    ASSERT_EQ(svlSetLogLevel(SVL_LOG_INFO), 0);
     for (int level : {SVL_LOG_QUIET - 1, SVL_LOG_VERBOSE + 1}) {
         EXPECT_EQ(svlSetLogLevel(level), EINVAL);
-        EXPECT_EQ(svlGetLogLevel(), SVL_LOG_VERBOSE);
+        EXPECT_EQ(svlGetLogLevel(), SVL_LOG_INFO);
     }
 }
 

@@ -3,6 +3,7 @@
 # it twice: through find_package(sorva) and through pkg-config, and a client
 # of the simulation library both ways too; checks that the shared libraries
 # export nothing but their API.  Then builds and runs the examples both ways,
+# shared and static, checks the package's components,
 # moves the installed tree and runs the installed programs from there, with
 # their manual page and shell completion.
 set -euo pipefail
@@ -23,7 +24,33 @@ cmake -S "$source_dir" -B "$scratch/client" -G Ninja -DCMAKE_PREFIX_PATH="$scrat
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags" > /dev/null
 cmake --build "$scratch/client" > /dev/null
 LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_client"
-LD_LIBRARY_PATH="$libdir" "$scratch/client/c99_sim_client"
+# A client that sets nothing sees nothing of the library on either stream;
+# SORVA_LOG=info brings the driver's findings, on standard error.
+run_streams() {  # <SORVA_LOG value or -> <program>
+  if [ "$1" = - ]; then
+    LD_LIBRARY_PATH="$libdir" "$2" > "$scratch/out" 2> "$scratch/err"
+  else
+    SORVA_LOG=$1 LD_LIBRARY_PATH="$libdir" "$2" > "$scratch/out" 2> "$scratch/err"
+  fi
+}
+expect_streams() {  # <what> <expected stdout> <expected stderr>
+  if [ "$(cat "$scratch/out")" != "$2" ] || [ "$(cat "$scratch/err")" != "$3" ]; then
+    echo "$1: standard output:"; cat "$scratch/out"; echo "standard error:"; cat "$scratch/err"; exit 1
+  fi
+}
+unset SORVA_LOG
+run_streams - "$scratch/client/c99_sim_client"
+expect_streams "a quiet client" "" ""
+run_streams info "$scratch/client/c99_sim_client"
+expect_streams "a client under SORVA_LOG=info" "" "[nvidia_vid] Found chip: NV11 [GeForce2 MX/MX 400]
+mapping phys: fd000000, size: 12615680
+[nvidia_vid] arch 10 register base 0x5a0000000000
+mapping phys: 80000000, size: 33554432
+[nvidia_vid] detected memory size 32 MB
+[nvidia_vid] MTRR set up
+[nvidia_vid] video mode: 1024x768@32
+called nv_config_playback
+[nvidia_vid] setting up a 128x128-0x0 video window (src 64x64), format 0x32595559"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 "$CC" -std=c99 -Wall -Wextra -Wpedantic -Werror $flags $link_flags "$source_dir/c99_client.c" \
@@ -32,37 +59,110 @@ LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
 "$CC" -std=c99 -Wall -Wextra -Wpedantic -Werror $flags $link_flags "$source_dir/c99_sim_client.c" \
    $(pkg-config --cflags --libs sorva-sim) -o "$scratch/pkgconfig_sim_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_sim_client"
-# Only the public API leaves the shared libraries.  Clang's UndefinedBehavior
-# Sanitizer adds the type information of function types (_ZTIF, _ZTSF) that
-# its call checks compare across libraries.
-exported() { nm -D --defined-only "$libdir/$1" | awk '$2 ~ /^[TDBRVW]$/ {print $3}' | grep -Ev '^_ZT[IS]F' || true; }
-unexpected=$( (exported libsorva.so | grep -Ev '^(svl[A-Z]|sorva_)'; \
-               exported libsorva-sim.so | grep -Ev '^sorva_sim_') || true)
-if [ -n "$unexpected" ]; then
-  echo "a shared library exports more than its API:"; echo "$unexpected"; exit 1
+# Each shared library exports exactly the functions its installed headers
+# declare, and libsorva beside them only the virtual machine's register
+# window trap, under its private version; the GStreamer plugin only its
+# entry.  Clang's UndefinedBehaviorSanitizer adds the type information of
+# function types (_ZTIF, _ZTSF) that its call checks compare across
+# libraries.
+exported() { nm -D --defined-only --with-symbol-versions "$1" | awk '$2 ~ /^[TDBRVWi]$/ {print $3}' |
+             grep -Ev '^_ZT[IS]F' | sort || true; }
+include=$scratch/prefix/include/sorva
+declared() { cat "$@" | tr '\n' ' ' | grep -oE 'SORVA_API[^;(]*\(' |
+             sed -E 's/.*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*\($/\1/' | sort -u; }
+api_headers=$(ls "$include"/*.h | grep -v -e '/export\.h$' -e '/sim\.h$')
+expect_exports() {
+  local what=$1 expected=$2 actual=$3
+  if [ "$expected" != "$actual" ]; then
+    echo "$what exports other than its headers declare:"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+    exit 1
+  fi
+}
+expect_exports libsorva.so "$( (declared $api_headers | sed 's/$/@@SORVA_1.0/'; \
+                               echo 'sorva_set_mmio_trap@@SORVA_PRIVATE') | sort)" \
+  "$(exported "$libdir/libsorva.so" | grep -v '^SORVA_[A-Z0-9_.]*@@SORVA_[A-Z0-9_.]*$')"
+expect_exports libsorva-sim.so "$(declared "$include/sim.h")" "$(exported "$libdir/libsorva-sim.so")"
+for header in $api_headers "$include/sim.h"; do
+  if grep -q sorva_set_mmio_trap "$header"; then echo "$header names the register window trap"; exit 1; fi
+done
+plugin=$(find "$scratch/prefix" -name 'libgstsorva.so')
+if [ -n "$plugin" ]; then
+  expect_exports libgstsorva.so gst_plugin_sorva_get_desc "$(exported "$plugin")"
 fi
+# Video memory is write-combining on the hardware: the calls that show a
+# frame fence the client's stores before they program the card.
+for call in svlPlaybackOn svlPlaybackFrameSelect; do
+  code=$(objdump -d --disassemble="$call" "$libdir/libsorva.so")
+  grep -qw sfence <<< "$code" || { echo "$call shows a frame without a store fence"; exit 1; }
+done
 echo "installed libraries serve C99 clients and export only their API"
 
-# The examples, through find_package and through pkg-config.
+# The examples, through find_package and through pkg-config, each linked
+# with the shared and with the static libraries.  A program without a
+# sanitizer runtime links statically from top to bottom (cc -static); a
+# sanitized one links the static archives against the shared C library.
 examples=$source_dir/../../examples
-cmake -S "$examples" -B "$scratch/examples" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" \
-  -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags" > /dev/null
-cmake --build "$scratch/examples" > /dev/null
+static_ldflags=""
+[ -n "$flags" ] || static_ldflags="-static"
+build_examples_cmake() {  # <folder> <ON|OFF> <extra linker flags>
+  cmake -S "$examples" -B "$scratch/$1" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" -DSORVA_EXAMPLES_STATIC="$2" \
+    -DCMAKE_C_FLAGS="-Wall -Wextra -Wpedantic -Werror $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $link_flags $3" > /dev/null
+  cmake --build "$scratch/$1" > /dev/null
+}
+build_examples_cmake examples OFF ""
+build_examples_cmake static-examples ON "$static_ldflags"
 mkdir -p "$scratch/make-examples"
 make -s -C "$scratch/make-examples" -f "$examples/Makefile" VPATH="$examples" \
   CFLAGS="-std=c99 -Wall -Wextra -Wpedantic -Werror $flags" LDFLAGS="$link_flags" > /dev/null
-for build in examples make-examples; do
+builds="examples make-examples static-examples"
+if [ -z "$flags" ]; then
+  mkdir -p "$scratch/make-static-examples"
+  make -s -C "$scratch/make-static-examples" -f "$examples/Makefile" VPATH="$examples" PKG_CONFIG="pkg-config --static" \
+    CFLAGS="-std=c99 -Wall -Wextra -Wpedantic -Werror" LDFLAGS="-static" > /dev/null
+  builds="$builds make-static-examples"
+fi
+for build in $builds; do
+  case $build in
+    *static*)
+      # Nothing of the shared libraries is needed, or even reachable.
+      for program in list_capabilities yv12_player; do
+        if grep -q 'NEEDED.*libsorva' <<< "$(readelf -d "$scratch/$build/$program")"; then
+          echo "$build/$program needs a shared sorva library"; exit 1
+        fi
+      done
+      run_path="" ;;
+    *) run_path=$libdir ;;
+  esac
   # This machine has no card the drivers serve: the lister says so, cleanly.
-  listed=$(LD_LIBRARY_PATH="$libdir" "$scratch/$build/list_capabilities")
-  [ "$listed" = "no usable overlay: No such device" ] || { echo "list_capabilities: $listed"; exit 1; }
+  listed=$(LD_LIBRARY_PATH="$run_path" "$scratch/$build/list_capabilities")
+  [ "$listed" = "no usable overlay: No such device (drivers: nvidia, radeon)" ] || { echo "$build/list_capabilities: $listed"; exit 1; }
   mkdir -p "$scratch/$build/shots"
-  played=$(LD_LIBRARY_PATH="$libdir" "$scratch/$build/yv12_player" "$examples/six_colours.y4m" "$scratch/$build/shots")
-  [ "$played" = "6 frames shown" ] || { echo "yv12_player: $played"; exit 1; }
+  played=$(LD_LIBRARY_PATH="$run_path" "$scratch/$build/yv12_player" "$examples/six_colours.y4m" "$scratch/$build/shots")
+  [ "$played" = "6 frames shown" ] || { echo "$build/yv12_player: $played"; exit 1; }
   # Each flip shows another frame of the clip.
   distinct=$(cd "$scratch/$build/shots" && md5sum flip-00[0-5].png | awk '{print $1}' | sort -u | wc -l)
-  [ "$distinct" -eq 6 ] || { echo "yv12_player: $distinct distinct pictures of 6 flips"; exit 1; }
+  [ "$distinct" -eq 6 ] || { echo "$build/yv12_player: $distinct distinct pictures of 6 flips"; exit 1; }
 done
-echo "the examples build both ways and run"
+echo "the examples build both ways, shared and static, and run"
+
+# Components: sim and static are there, anything else is refused.
+for components in "sim" "sim static" "bogus"; do
+  mkdir -p "$scratch/components"
+  printf 'cmake_minimum_required(VERSION 3.25)\nproject(c LANGUAGES C)\nfind_package(sorva REQUIRED COMPONENTS %s)\n' \
+    "$components" > "$scratch/components/CMakeLists.txt"
+  status=0
+  cmake -S "$scratch/components" -B "$scratch/components/build" -DCMAKE_PREFIX_PATH="$scratch/prefix" \
+    > /dev/null 2>&1 || status=$?
+  rm -rf "$scratch/components"
+  case "$components:$status" in
+    bogus:0) echo "find_package(sorva COMPONENTS bogus) succeeded"; exit 1 ;;
+    bogus:*) ;;
+    *:0) ;;
+    *) echo "find_package(sorva COMPONENTS $components) failed"; exit 1 ;;
+  esac
+done
+echo "the CMake package has the components sim and static"
 
 # The installed programs run from wherever the tree is moved to, with no
 # library path set.
@@ -75,8 +175,19 @@ ran=$("$bin/sorvatst" 2>&1) || status=$?
 "$bin/sorvactl" --version | grep -q "^sorvactl " || { echo "installed sorvactl --version failed"; exit 1; }
 share=$scratch/moved/share
 head -n 5 "$share/man/man1/sorvactl.1" | grep -q '^\.TH SORVACTL 1' || { echo "no sorvactl(1) installed"; exit 1; }
+# The reference, where the build had Doxygen: HTML under the doc folder,
+# section 3sorva under the man folder.
+if command -v doxygen > /dev/null; then
+  for page in index.html writing_a_client.html; do
+    [ -s "$share/doc/sorva/html/$page" ] || { echo "no $page in the installed reference"; exit 1; }
+  done
+  [ "$(MANPATH="$share/man" man -w 3sorva sorva.h)" = "$share/man/man3/sorva.h.3sorva" ] ||
+    { echo "man 3sorva sorva.h finds no installed page"; exit 1; }
+  head -n 5 "$share/man/man3/sorva.h.3sorva" | grep -q '^\.TH "sorva/sorva.h" 3sorva' ||
+    { echo "sorva.h(3sorva) is no manual page"; exit 1; }
+fi
 completed=$(bash -c '. "$1"; COMP_WORDS=(sorvactl pl); COMP_CWORD=1; _sorvactl; echo "${COMPREPLY[*]}"
                      COMP_WORDS=(sorvactl play --fourcc YV1); COMP_CWORD=3; _sorvactl; echo "${COMPREPLY[*]}"' _ \
             "$share/bash-completion/completions/sorvactl")
 [ "$completed" = "$(printf 'play\nYV12')" ] || { echo "installed completion offers: $completed"; exit 1; }
-echo "installed programs run from a moved tree, with their manual page and completion"
+echo "installed programs run from a moved tree, with their manual pages, reference and completion"

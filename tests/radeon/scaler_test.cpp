@@ -13,6 +13,7 @@
 
 #include <sorva/fourcc.h>
 
+#include "hwaccess/mmio.h"
 #include "overlay_drivers/radeon/radeon_scaler.h"
 #include "overlay_drivers/radeon/radeon_state.h"
 #include "tests/drivers/driver_fixture.h"

@@ -4,7 +4,11 @@
 #include "sorva/builtin_drivers.h"
 #include "sorva/registry.h"
 
+#include <sorva/sorva.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -199,6 +203,43 @@ TEST(FindDriver, TypeMismatchGoesOnToTheNextDriver)
     EXPECT_EQ(GetCapturedStdout(), "sorvalib: PROBING: alpha\nsorvalib: Found alpha but has no required capability\n"
                                    "sorvalib: PROBING: beta\nsorvalib: beta probed o'k\n");
     EXPECT_EQ(ctx.drv, &Beta::table);
+}
+
+// The listing a client shows: the built-in drivers in probing order, with
+// the display names of their capability records, whatever the registry's
+// list holds and without a line logged.
+TEST(DriverInfo, ListsTheBuiltInDriversInProbingOrder)
+{
+    sorva_register_driver(&Alpha::table); // the list now holds a fake alone
+    fake::calls().clear();
+    struct Row {
+        const char *name;
+        const char *description;
+    };
+    const Row rows[] = {{"nvidia", "NVIDIA RIVA OVERLAY DRIVER"}, {"radeon", "BES driver for Radeon cards"}};
+    CaptureStdout();
+    for (unsigned index = 0; index < 2; index++) {
+        sorva_driver_info_s info;
+        memset(&info, 0x5A, sizeof info);
+        ASSERT_EQ(svlGetDriverInfo(index, &info), 0) << index;
+        EXPECT_STREQ(info.name, rows[index].name);
+        EXPECT_STREQ(info.description, rows[index].description);
+        EXPECT_EQ(info.description[sizeof info.description - 1], '\0');
+    }
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(fake::calls(), std::vector<std::string>{}); // the fake in the list was not asked
+}
+
+TEST(DriverInfo, PastTheLastDriverIsNoEntryAndANullRecordIsRefused)
+{
+    sorva_driver_info_s info;
+    memset(&info, 0x5A, sizeof info);
+    const sorva_driver_info_s untouched = info;
+    for (unsigned index : {2u, 3u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(svlGetDriverInfo(index, &info), ENOENT) << index;
+        EXPECT_EQ(memcmp(&info, &untouched, sizeof info), 0) << index;
+    }
+    EXPECT_EQ(svlGetDriverInfo(0, nullptr), EINVAL);
 }
 
 } // namespace
