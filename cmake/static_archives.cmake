@@ -22,7 +22,7 @@ set_target_properties(sorva_archive PROPERTIES OUTPUT_NAME sorva EXPORT_NAME sta
 
 # The OS/2 road over its stand-in comes with the machine, as in the shared
 # library.
-add_library(sorva_sim_archive STATIC $<TARGET_OBJECTS:sorva_sim_objects>
+add_library(sorva_sim_archive STATIC $<TARGET_OBJECTS:sorva_sim_objects> $<TARGET_OBJECTS:sorva_output_files>
   hwaccess/host/os2/os2_road.cpp hwaccess/host/os2/os2_standin.cpp)
 target_include_directories(sorva_sim_archive PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(sorva_sim_archive PRIVATE -fno-exceptions -fno-rtti)

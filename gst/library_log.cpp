@@ -14,8 +14,9 @@ thread_local LogCapture *capturing = nullptr;
 
 // The application's handler, put back when the element lets the library go
 // (one element holds the library at a time).
-svlLogHandler application_handler = svlLogToStdout;
+svlLogHandler application_handler = svlLogToStderr;
 void *application_opaque = nullptr;
+int application_level = SVL_LOG_WARNING;
 
 GstDebugLevel debug_level(int level)
 {
@@ -44,17 +45,30 @@ void handle_line(void *, int level, const char *source, const char *text)
         capturing->keep(line);
 }
 
+// The library formats only the lines its level lets through: as many as the
+// category shows, and always the errors and warnings a refusal carries.
+int level_for_category()
+{
+    const GstDebugLevel shown = gst_debug_category_get_threshold(sorva_library_debug);
+    if (shown >= GST_LEVEL_LOG)
+        return SVL_LOG_VERBOSE;
+    return shown >= GST_LEVEL_INFO ? SVL_LOG_INFO : SVL_LOG_WARNING;
+}
+
 }  // namespace
 
 void route_library_log()
 {
     svlGetLogHandler(&application_handler, &application_opaque);
+    application_level = svlGetLogLevel();
     svlSetLogHandler(handle_line, nullptr);
+    svlSetLogLevel(level_for_category());
 }
 
 void release_library_log()
 {
     svlSetLogHandler(application_handler, application_opaque);
+    svlSetLogLevel(application_level);
 }
 
 int library_verbose()

@@ -1,5 +1,7 @@
 #include "overlay_drivers/nvidia/nv_overlay.h"
 
+#include <stddef.h>
+
 #include "hwaccess/mmio.h"
 #include "overlay_drivers/nvidia/nv_formats.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
