@@ -14,7 +14,7 @@
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 
 namespace faultmatrix {
 
@@ -108,7 +108,7 @@ void child_session(const Case &c, std::FILE *output, std::FILE *report)
         sorva::sim::Machine machine(
             sorva::sim::build_preset(c.preset, sorva::sim::parse_overrides({"--fault", c.fault})));
         machine.attach(c.road);
-        ok = c.client == Client::run ? overlay_test_run() == 0 : play_session();
+        ok = c.client == Client::run ? test_program_run() == 0 : play_session();
         std::fflush(stdout);
         for (const std::string &event : machine.trace().events())
             if (event.rfind("! ", 0) == 0)

@@ -16,7 +16,7 @@
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "sim/scanout/desktop_painter.h"
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 #include "tools/sorvactl/frame_filler.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST(Screen, TheTestProgramShowsItsWindowOnEveryFamily)
         RgbImage shown;
         machine.on_key_wait([&] { shown = machine.screenshot(0); });
         testing::internal::CaptureStdout();
-        EXPECT_EQ(overlay_test_run(), 0);
+        EXPECT_EQ(test_program_run(), 0);
         testing::internal::GetCapturedStdout();
         ASSERT_GT(shown.width, 320u);
         const Rgb dark_green{0, 136, 0};

@@ -12,7 +12,7 @@
 
 #include "sim/machine.h"
 #include "sim/presets/presets.h"
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 #include "tools/sorvactl/command.h"
 
 namespace sorvactl {

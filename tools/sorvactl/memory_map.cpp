@@ -5,7 +5,7 @@
 #include <sorva/fourcc.h>
 
 #include "sim/scanout/source_formats.h"
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 
 namespace sorvactl {
 

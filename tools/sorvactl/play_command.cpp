@@ -11,7 +11,7 @@
 
 #include <sorva/sorva.h>
 
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 #include "tools/sorvactl/frame_filler.h"
 #include "tools/sorvactl/output_path.h"
 #include "tools/sorvactl/play_options.h"
@@ -221,7 +221,7 @@ bool play_session(const PlayOptions &options, std::optional<ClipFrames> &clip, P
     bool ok = succeeded("svlQueryFourcc", svlQueryFourcc(ctx, &format)) &&
               succeeded("svlConfigPlayback", svlConfigPlayback(ctx, &play));
     if (ok) {
-        overlay_test_print_layout(&play, &format);
+        test_program_print_layout(&play, &format);
         print_frames(play);
         if (play.num_frames < options.frames)
             report("warning: the driver granted " + std::to_string(play.num_frames) + " of the " +

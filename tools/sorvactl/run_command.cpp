@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 #include "tools/sorvactl/memory_map_output.h"
 #include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
@@ -49,14 +49,14 @@ int run_command(const Arguments &args)
         // A run that ends before it shows its frame still gets its memory map.
         bool written = true, shown = false;
         const auto draw_memory = [&] {
-            return !memory_map || write_memory_map(*machine, *setup.machine.preset, *memory_map, overlay_test_layout());
+            return !memory_map || write_memory_map(*machine, *setup.machine.preset, *memory_map, test_program_layout());
         };
         if (machine && (screenshot || memory_map))
             machine->on_key_wait([&] {
                 shown = true;
                 written = (!screenshot || write_screenshot(*machine, *setup.machine.preset, *screenshot)) && draw_memory();
             });
-        const int status = overlay_test_run();
+        const int status = test_program_run();
         if (machine && !shown)
             written = draw_memory();
         return written ? status : exit_failure;

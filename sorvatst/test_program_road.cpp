@@ -1,4 +1,4 @@
-#include "sorvatst/overlay_test.h"
+#include "sorvatst/test_program_road.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -13,7 +13,7 @@ static SVXContext *handle;
 static sorva_playback_s layout;
 static int layout_made;
 
-const sorva_playback_s *overlay_test_layout(void)
+const sorva_playback_s *test_program_layout(void)
 {
     return layout_made ? &layout : NULL;
 }
@@ -45,7 +45,7 @@ static void print_capabilities(const sorva_capability_s *caps)
     fflush(stdout);
 }
 
-void overlay_test_print_layout(const sorva_playback_s *play, const sorva_fourcc_s *format)
+void test_program_print_layout(const sorva_playback_s *play, const sorva_fourcc_s *format)
 {
     printf("BES memory addr=%p\n", play->dga_addr);
     printf("frame 0 offset=%d\n", (int)play->offsets[0]);
@@ -76,7 +76,7 @@ static void paint_first_frame(const sorva_playback_s *play)
         memset(base + (size_t)row * pitch, 1, line_bytes);
 }
 
-int overlay_test_run(void)
+int test_program_run(void)
 {
     sorva_capability_s caps;
     sorva_fourcc_s format;
@@ -111,7 +111,7 @@ int overlay_test_run(void)
         return fail("svlConfigPlayback error");
     layout = play;
     layout_made = 1;
-    overlay_test_print_layout(&play, &format);
+    test_program_print_layout(&play, &format);
 
     if (svlPlaybackOn(handle) != 0)
         return fail("svlPlaybackOn error");
