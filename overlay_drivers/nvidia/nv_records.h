@@ -72,7 +72,7 @@ typedef struct rivatv_info {
     uint8_t *picture_base;          /* video_base + picture_offset */
     uint32_t picture_offset;        /* start of the overlay area in video memory */
     uint32_t cur_frame;             /* frame shown by playback on */
-    uint32_t playing;               /* 1 from a start the client asked for until playback off */
+    uint32_t playing;               /* 1 from any start (playback on, frame select, key) to playback off */
     uint32_t num_frames;            /* frames fitting the overlay area, uncapped */
     int32_t bps;                    /* bytes per screen line */
 } rivatv_info;
