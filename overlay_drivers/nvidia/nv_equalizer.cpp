@@ -5,6 +5,7 @@
 
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_device.h"
+#include "overlay_drivers/nvidia/nv_overlay.h"
 
 namespace nvidia_vid {
 
@@ -28,6 +29,8 @@ void nv_eq_defaults(nv_eq_state_s *state, int32_t arch)
                           ? (sorva_veq_cap)(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION |
                                             VEQ_CAP_HUE)
                           : VEQ_CAP_BRIGHTNESS;
+    /* The engine's one conversion (see nv_device_set_eq). */
+    state->vals.flags = VEQ_FLG_ITU_R_BT_601;
 }
 
 void nv_eq_compute_words(nv_eq_state_s *state)
@@ -71,7 +74,17 @@ static int32_t clamp_to_scale(int32_t value)
 
 /* Only the controls the card applies are kept (its cap, as get_eq reports
  * it): the NV04 class has brightness alone, and a contrast it never shows
- * must not read back as set. */
+ * must not read back as set.
+ *
+ * Neither class has a programmable conversion matrix: the engine turns
+ * YCbCr into RGB by BT.601 whatever the source.  The colour standard of a
+ * request is therefore not taken, and get_eq keeps reporting the BT.601 in
+ * effect.  A BT.709 request still succeeds for the controls it carries: a
+ * player asking for its HD source's standard keeps its brightness and the
+ * rest, and reads back the standard it gets.
+ *
+ * While the overlay runs, the words go to the engine at once, so even a
+ * paused picture shows the change. */
 int nv_device_set_eq(nv_device *dev, const sorva_video_eq_s *eq_parm)
 {
     const uint32_t taken = (uint32_t)eq_parm->cap & (uint32_t)dev->eq.vals.cap;
@@ -84,6 +97,8 @@ int nv_device_set_eq(nv_device *dev, const sorva_video_eq_s *eq_parm)
     if (taken & VEQ_CAP_HUE)
         dev->eq.vals.hue = clamp_to_scale(eq_parm->hue);
     nv_eq_compute_words(&dev->eq);
+    if (dev->info && dev->info->playing)
+        rivatv_overlay_colour(dev->info, &dev->eq);
     return 0;
 }
 

@@ -10,6 +10,12 @@
 
 namespace nvidia_vid {
 
+static void program_colour_nv10_class(rivatv_chip *chip, const nv_eq_state_s *eq)
+{
+    mmio_write32(chip->PVIDEO, PVIDEO_LUMINANCE0, eq->lum);
+    mmio_write32(chip->PVIDEO, PVIDEO_CHROMINANCE0, eq->chrom);
+}
+
 static void program_nv10_class(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
                                const nv_overlay_plan_s *plan)
 {
@@ -21,8 +27,7 @@ static void program_nv10_class(rivatv_chip *chip, const rivatv_info *card, const
         mmio_write32(pvideo, PVIDEO_UV_BASE0, plan->start);
         mmio_write32(pvideo, PVIDEO_UV_LIMIT0, plan->limit);
     }
-    mmio_write32(pvideo, PVIDEO_LUMINANCE0, eq->lum);
-    mmio_write32(pvideo, PVIDEO_CHROMINANCE0, eq->chrom);
+    program_colour_nv10_class(chip, eq);
     mmio_write32(pvideo, PVIDEO_REG_920, 0);
     mmio_write32(pvideo, PVIDEO_SIZE_IN0,
                  field_put(PVIDEO_SIZE_IN0_HEIGHT, plan->in_height) | field_put(PVIDEO_SIZE_IN0_WIDTH, plan->in_width));
@@ -54,6 +59,13 @@ static void stop_nv10_class(rivatv_chip *chip, uint32_t saved_key)
     mmio_write32(pvideo, PVIDEO_BUFFER, mmio_read32(pvideo, PVIDEO_BUFFER) & ~PVIDEO_BUFFER_ACTIVE);
 }
 
+static void program_colour_nv04_class(rivatv_chip *chip, const nv_eq_state_s *eq)
+{
+    mmio_write32(chip->PVIDEO, PVIDEO_NV04_RED_OFFSET, eq->red_off);
+    mmio_write32(chip->PVIDEO, PVIDEO_NV04_GREEN_OFFSET, eq->green_off);
+    mmio_write32(chip->PVIDEO, PVIDEO_NV04_BLUE_OFFSET, eq->blue_off);
+}
+
 static void program_nv04_class(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
                                const nv_overlay_plan_s *plan)
 {
@@ -74,9 +86,7 @@ static void program_nv04_class(rivatv_chip *chip, const rivatv_info *card, const
     mmio_write32(pvideo, PVIDEO_NV04_SCALE,
                  field_put(PVIDEO_NV04_SCALE_Y, plan->v_scale) | field_put(PVIDEO_NV04_SCALE_X, plan->h_scale));
 
-    mmio_write32(pvideo, PVIDEO_NV04_RED_OFFSET, eq->red_off);
-    mmio_write32(pvideo, PVIDEO_NV04_GREEN_OFFSET, eq->green_off);
-    mmio_write32(pvideo, PVIDEO_NV04_BLUE_OFFSET, eq->blue_off);
+    program_colour_nv04_class(chip, eq);
     mmio_write32(pvideo, PVIDEO_NV04_REG_28C, 0);
 
     mmio_write32(pvideo, PVIDEO_NV04_REG_204, 1);
@@ -121,17 +131,17 @@ static int nv10_window_fits(uint32_t width, uint32_t height)
 /* The NV04-class scale divides by the window side less one. */
 const nv_overlay_class_s nv_class_nv04 = {
     NV_PVIDEO_NV04_OFFSET, PVIDEO_NV04_COLOR_KEY, 2, 0, nv_scale_nv04, nv04_window_fits, nv_fit_window_nv04,
-    program_nv04_class, stop_nv04_class,
+    program_nv04_class, program_colour_nv04_class, stop_nv04_class,
 };
 
 const nv_overlay_class_s nv_class_nv10 = {
     NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 0, nv_scale_nv10, nv10_window_fits, NULL, program_nv10_class,
-    stop_nv10_class,
+    program_colour_nv10_class, stop_nv10_class,
 };
 
 const nv_overlay_class_s nv_class_nv20 = {
     NV_PVIDEO_NV10_OFFSET, PVIDEO_COLOR_KEY, 1, 1, nv_scale_nv10, nv10_window_fits, NULL, program_nv10_class,
-    stop_nv10_class,
+    program_colour_nv10_class, stop_nv10_class,
 };
 
 void rivatv_overlay_start(rivatv_info *card, const nv_eq_state_s *eq, int32_t bufno)
@@ -150,6 +160,13 @@ void rivatv_overlay_start(rivatv_info *card, const nv_eq_state_s *eq, int32_t bu
     if (chip->overlay)
         chip->overlay->program(chip, card, eq, &plan);
     rivatv_overlay_colorkey(card, card->sorvacolorkey);
+}
+
+void rivatv_overlay_colour(rivatv_info *card, const nv_eq_state_s *eq)
+{
+    rivatv_chip *chip = &card->chip;
+    if (chip->overlay)
+        chip->overlay->program_colour(chip, eq);
 }
 
 void rivatv_overlay_stop(rivatv_info *card)

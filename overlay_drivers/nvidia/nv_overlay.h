@@ -18,6 +18,9 @@ extern const nv_overlay_class_s nv_class_nv20;
  * when the window has no visible part on the screen. */
 void rivatv_overlay_start(rivatv_info *card, const nv_eq_state_s *eq, int32_t bufno);
 void rivatv_overlay_stop(rivatv_info *card);
+/* Writes the equalizer words alone, as a start writes them, so a change of
+ * the picture controls shows without reprogramming the whole overlay. */
+void rivatv_overlay_colour(rivatv_info *card, const nv_eq_state_s *eq);
 
 /* Writes the colour key 0x00RRGGBB in the screen's pixel format. */
 void rivatv_overlay_colorkey(rivatv_info *card, uint32_t chromakey);

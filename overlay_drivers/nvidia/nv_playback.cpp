@@ -163,12 +163,14 @@ int nv_device_playback_on(nv_device *dev)
     if (!playback_configured(dev->info))
         return EINVAL;
     rivatv_overlay_start(dev->info, &dev->eq, (int32_t)dev->info->cur_frame);
+    dev->info->playing = 1;
     return 0;
 }
 
 int nv_device_playback_off(nv_device *dev)
 {
     rivatv_overlay_stop(dev->info);
+    dev->info->playing = 0;
     return 0;
 }
 
@@ -184,6 +186,7 @@ int nv_device_frame_sel(nv_device *dev, unsigned frame)
         return EINVAL;
     }
     rivatv_overlay_start(info, &dev->eq, (int32_t)frame);
+    info->playing = 1;
     /* A configuration always leaves at least one frame. */
     info->cur_frame = frame;
     return 0;
@@ -201,8 +204,10 @@ int nv_device_set_gkeys(nv_device *dev, const sorva_grkey_s *grkey)
                               grkey->ckey.blue;
         sorva_log(SVL_LOG_INFO, LOG_SOURCE_NVIDIA, "[nvidia_vid] set colorkey 0x%x\n", info->sorvacolorkey);
     }
-    if (window_configured(info))
+    if (window_configured(info)) {
         rivatv_overlay_start(info, &dev->eq, 0);
+        info->playing = 1;
+    }
     return 0;
 }
 

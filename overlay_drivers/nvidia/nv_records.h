@@ -72,6 +72,7 @@ typedef struct rivatv_info {
     uint8_t *picture_base;          /* video_base + picture_offset */
     uint32_t picture_offset;        /* start of the overlay area in video memory */
     uint32_t cur_frame;             /* frame shown by playback on */
+    uint32_t playing;               /* 1 from any start (playback on, frame select, key) to playback off */
     uint32_t num_frames;            /* frames fitting the overlay area, uncapped */
     int32_t bps;                    /* bytes per screen line */
 } rivatv_info;
@@ -115,6 +116,8 @@ struct nv_overlay_class_s {
     void (*fit_window)(nv_overlay_plan_s *plan);
     void (*program)(rivatv_chip *chip, const rivatv_info *card, const nv_eq_state_s *eq,
                     const nv_overlay_plan_s *plan);
+    /* The colour registers alone, with the writes program makes of them. */
+    void (*program_colour)(rivatv_chip *chip, const nv_eq_state_s *eq);
     void (*stop)(rivatv_chip *chip, uint32_t saved_key);
 };
 

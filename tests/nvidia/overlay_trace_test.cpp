@@ -563,8 +563,9 @@ TEST(NvInvisibleWindow, OverhangAtTheRightAndBottomIsNotClipped)
 }
 
 // Playback on and frame selection need a configured window: before one they
-// are refused and the card is not touched.  A colour key is only stored.
-TEST(NvBeforeConfiguration, OnlyTheColourKeyIsTaken)
+// are refused and the card is not touched.  A colour key and the picture
+// controls are only stored.
+TEST(NvBeforeConfiguration, OnlyTheColourKeyAndControlsAreTaken)
 {
     for (const char *preset : {"sim:nvidia", "sim:tnt"}) {
         DriverFixture m(nvidia_drv, preset);
@@ -578,11 +579,15 @@ TEST(NvBeforeConfiguration, OnlyTheColourKeyIsTaken)
         sorva_grkey_s key{};
         key.ckey.op = CKEY_TRUE;
         key.ckey.red = 0x12;
+        sorva_video_eq_s eq{};
+        eq.cap = VEQ_CAP_BRIGHTNESS;
+        eq.brightness = 400;
         const Row rows[] = {
             {"playback_on", [] { return nv_playback_on(); }, EINVAL, "[nvidia_vid] no playback configured\n"},
             {"frame_sel 0", [] { return nv_frame_sel(0); }, EINVAL, "[nvidia_vid] no playback configured\n"},
             {"frame_sel 2", [] { return nv_frame_sel(2); }, EINVAL, "[nvidia_vid] no playback configured\n"},
             {"set_gkeys", [&key] { return nv_set_gkeys(&key); }, 0, "[nvidia_vid] set colorkey 0x120000\n"},
+            {"set_eq", [&eq] { return nv_set_eq(&eq); }, 0, ""},
         };
         for (const Row &row : rows) {
             int result = -1;

@@ -114,9 +114,9 @@ Shown show(const Case &c)
     eq.saturation = c.control.saturation;
     eq.hue = c.control.hue;
     eq.flags = c.control.bt709 ? VEQ_FLG_ITU_R_BT_709 : VEQ_FLG_ITU_R_BT_601;
+    // Set on the running overlay: the screenshot shows what a paused
+    // picture shows, with no frame selected after the change.
     EXPECT_EQ(svlPlaybackSetEq(ctx, &eq), 0);
-    // The NVIDIA cards take the controls with the next frame they show.
-    EXPECT_EQ(svlPlaybackFrameSelect(ctx, 0), 0);
     const RgbImage screen = machine.screenshot(0);
     svlPlaybackOff(ctx);
     svlClose(ctx);
