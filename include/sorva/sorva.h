@@ -367,15 +367,22 @@ SORVA_API unsigned svlGetFramePlanes(const sorva_playback_s *p, sorva_plane_s pl
  */
 
 /**
- * Reports the picture controls.
+ * Reports the picture controls in effect.
  * @param ctx handle
- * @param e   cap (out): the controls the driver supports; the values (out)
+ * @param e   cap (out): the controls that change the picture of this card
+ *            (and, after svlConfigPlayback(), of the configured format: the
+ *            Radeon's RGB formats bypass its colour conversion, so none);
+ *            flags (out): the colour standard the card converts by (the
+ *            NVIDIA overlays have BT.601 only); the values (out)
  * @return see @ref sorva_controls
  */
 SORVA_API int svlPlaybackGetEq(SVXContext *ctx, sorva_video_eq_s *e);
 /**
  * Applies the picture controls whose cap bits are set, each on the scale
  * -1000 to +1000 (0 neutral); the Radeon driver clamps values to the scale.
+ * A change shows at once on a running overlay.  A control or colour
+ * standard the card lacks is left out without failing the call;
+ * svlPlaybackGetEq() reports what is in effect.
  * @param ctx handle
  * @param e   cap and the values to apply (in)
  * @return see @ref sorva_controls
