@@ -76,12 +76,34 @@ MemorySpan Machine::video_memory(size_t index) const
 
 RgbImage Machine::screenshot(size_t index) const
 {
-    return compose(cards_.at(index)->screen(), video_memory(index));
+    const CardModel &card = *cards_.at(index);
+    const std::lock_guard<std::mutex> hold(lock_);
+    return compose(card.screen(), video_memory(index));
+}
+
+ScreenState Machine::screen(size_t index) const
+{
+    const CardModel &card = *cards_.at(index);
+    const std::lock_guard<std::mutex> hold(lock_);
+    return card.screen();
+}
+
+std::string Machine::trace_text() const
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    return trace_.text();
+}
+
+void Machine::clear_trace()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    trace_.clear();
 }
 
 uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value)
 {
     const AccessKind kind = is_write ? AccessKind::write : AccessKind::read;
+    const std::lock_guard<std::mutex> hold(lock_);
     const Region *window = address_space_.register_window_at(address);
     const uintptr_t offset = window ? address - window->linear : 0;
     if (!window || window->size - offset < width / 8) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include <sorva/host.h>
@@ -39,8 +41,14 @@ public:
 
     PciBus &bus() { return bus_; }
     AddressSpace &address_space() { return address_space_; }
+    // The trace itself, for the thread that runs the library on this
+    // machine; other threads read and clear it with the two calls below.
     Trace &trace() { return trace_; }
     const Trace &trace() const { return trace_; }
+    // The trace's text and its emptying, taking turns with the register
+    // accesses of a library call on another thread.
+    std::string trace_text() const;
+    void clear_trace();
 
     // The model of the description's card at index (std::out_of_range
     // beyond the last).
@@ -53,6 +61,9 @@ public:
     // the last card).  Each card's desktop is painted when the machine is
     // made.
     RgbImage screenshot(size_t index = 0) const;
+    // What the card's registers say the screen shows (std::out_of_range
+    // beyond the last card).
+    ScreenState screen(size_t index = 0) const;
     // Video memory of the card at index.
     MemorySpan video_memory(size_t index = 0) const;
 
@@ -83,7 +94,9 @@ public:
     size_t live_shared_blocks() const;
     unsigned key_waits() const { return key_waits_; }
 
-    // One register access arriving through the trap.
+    // One register access arriving through the trap.  Accesses, screenshots
+    // and the trace calls above take turns under the machine's lock, so a
+    // thread may take a screenshot while another plays.
     uint32_t trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value);
 
 private:
@@ -93,6 +106,7 @@ private:
     void release_library_services();
     void disown_shared_blocks();
 
+    mutable std::mutex lock_;
     PciBus bus_;
     AddressSpace address_space_;
     Trace trace_;

@@ -114,7 +114,7 @@ extern "C" size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *b
     std::string text;
     if (machine) {
         try {
-            text = machine->machine.trace().text();
+            text = machine->machine.trace_text();
         } catch (const std::bad_alloc &) {
             text.clear();
         }
@@ -130,7 +130,7 @@ extern "C" size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *b
 extern "C" void sorva_sim_clear_trace(sorva_sim_machine *machine)
 {
     if (machine)
-        machine->machine.trace().clear();
+        machine->machine.clear_trace();
 }
 
 extern "C" sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_sim_error_s *error)

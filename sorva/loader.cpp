@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <mutex>
+
 #include <sorva/host.h>
 #include <sorva/sorva.h>
 
@@ -22,6 +24,14 @@ typedef struct open_handle_s {
 } open_handle_s;
 
 static open_handle_s *open_handles = NULL;
+
+/* The drivers' state, the list of open handles and the mapping list are
+ * process-wide: every call below runs under this one lock, so calls from
+ * several threads (a media framework's streaming and application threads)
+ * take turns instead of interleaving inside a driver.  A log handler runs
+ * under it and must not call back into the library. */
+static std::mutex library_lock;
+#define SERIALISED std::lock_guard<std::mutex> serialised(library_lock)
 
 static int driver_is_open(const SVXDriver *drv)
 {
@@ -70,9 +80,57 @@ static void *function_address(int (*fn)(void))
     return address;
 }
 
+static int refuse_open_driver(const SVXDriver *drv, int verbose)
+{
+    if (verbose)
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: %s driver is already open: close its handle first\n", drv->name);
+    errno = EBUSY;
+    return 0;
+}
+
+/* An open driver's card is in use: it would qualify on its capabilities
+ * alone, and is not probed again (a probe starts the driver's state anew,
+ * under the open handle). */
+static int open_driver_qualifies(SVXDriver *drv, unsigned cap)
+{
+    sorva_capability_s caps;
+    memset(&caps, 0, sizeof caps);
+    return drv->get_caps != NULL && drv->get_caps(&caps) == 0 && (cap & (unsigned)caps.type) == cap;
+}
+
+/* The registry's choice, except that a driver with an open handle is never
+ * probed: where the registry would reach it and choose it, the open is
+ * refused with EBUSY instead.  1 with ctx->drv chosen, else 0 and errno. */
+static int choose_driver(SVXContext *ctx, const char *name, unsigned cap, int verbose)
+{
+    if (open_handles == NULL || (name != NULL && strcmp(name, "help") == 0))
+        return sorva_find_driver(ctx, name, cap, verbose);
+    if (name != NULL) {
+        for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next)
+            if (strcmp(drv->name, name) == 0 && driver_is_open(drv))
+                return refuse_open_driver(drv, verbose);
+        return sorva_find_driver(ctx, name, cap, verbose);
+    }
+    for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next) {
+        if (driver_is_open(drv)) {
+            if (open_driver_qualifies(drv, cap))
+                return refuse_open_driver(drv, verbose);
+            continue;
+        }
+        if (sorva_probe_driver(ctx, drv, cap, verbose))
+            return 1;
+    }
+    if (verbose)
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: No suitable driver can be found.\n");
+    ctx->drv = NULL;
+    errno = ENODEV;
+    return 0;
+}
+
 extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap, int verbose)
 {
     (void)path; /* the drivers are built in */
+    SERIALISED;
 
     open_handle_s *handle = static_cast<open_handle_s *>(malloc(sizeof(open_handle_s)));
     if (handle == NULL) {
@@ -83,19 +141,10 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     ctx->drv = NULL;
 
     sorva_register_all_drivers();
-    if (!sorva_find_driver(ctx, name, cap, verbose)) {
+    if (!choose_driver(ctx, name, cap, verbose)) {
         const int why = errno;
         free(handle);
         errno = why;
-        return NULL;
-    }
-    /* A second init would take the open driver's state from under its
-     * handle. */
-    if (driver_is_open(ctx->drv)) {
-        if (verbose)
-            sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: %s driver is already open: close its handle first\n", ctx->drv->name);
-        free(handle);
-        errno = EBUSY;
         return NULL;
     }
     if (verbose)
@@ -131,6 +180,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
  * is left alone. */
 extern "C" void svlClose(SVXContext *ctx)
 {
+    SERIALISED;
     open_handle_s *handle = take_back(ctx);
     if (handle == NULL)
         return;
@@ -144,9 +194,11 @@ extern "C" void svlClose(SVXContext *ctx)
 /* Every call below answers EINVAL for a NULL handle or record, before
  * anything else is looked at. */
 #define REQUIRE(ctx) \
+    SERIALISED; \
     if ((ctx) == NULL || (ctx)->drv == NULL) \
         return EINVAL
 #define REQUIRE_RECORD(ctx, record) \
+    SERIALISED; \
     if ((ctx) == NULL || (ctx)->drv == NULL || (record) == NULL) \
         return EINVAL
 

@@ -54,14 +54,20 @@ SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, cons
 /**
  * @name Threads
  *
- * Machines that are not attached are independent of each other and of the
- * library; any thread may create, screenshot, read the trace of and destroy
- * its own machines while other threads do the same with theirs.  One machine
- * is attached at a time: attaching and detaching are serialised, and of
- * threads racing to attach, one wins and the others get SORVA_SIM_BUSY until
- * it detaches.  The library (the svl* calls) is then used by one thread at a
- * time, the thread that attached the machine, until it detaches; calls on an
- * attached machine are made by that thread too.
+ * Any thread may make any call of sorva.h and sim.h at any time.  The
+ * library's calls take turns under one lock of the library, and the calls
+ * on a virtual machine take turns with the register accesses the library
+ * makes on it; so one handle may be used from several threads (a media
+ * framework's streaming and application threads), one call after the
+ * other, each finding the state the one before left.  A handle is gone for
+ * every thread once svlClose() has taken it.  The pixels written through
+ * dga_addr are the client's: writing a frame while another thread
+ * configures, closes or takes a screenshot is the client's to order.
+ *
+ * One machine is attached at a time: attaching and detaching are
+ * serialised, and of threads racing to attach, one wins and the others get
+ * SORVA_SIM_BUSY until it detaches.  Destroying a machine is for one thread,
+ * when no other uses it.
  */
 
 /**
