@@ -100,6 +100,24 @@ void Machine::clear_trace()
     trace_.clear();
 }
 
+void Machine::keep_trace_in_memory(size_t max_records)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    trace_.keep_in_memory(max_records);
+}
+
+void Machine::keep_no_trace()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    trace_.keep_nothing();
+}
+
+void Machine::stream_trace_to(std::ostream &out)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    trace_.stream_to(out);
+}
+
 uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value)
 {
     const AccessKind kind = is_write ? AccessKind::write : AccessKind::read;

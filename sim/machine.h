@@ -49,6 +49,10 @@ public:
     // accesses of a library call on another thread.
     std::string trace_text() const;
     void clear_trace();
+    // What the trace keeps from here on (Trace::keep_*), under the lock.
+    void keep_trace_in_memory(size_t max_records);
+    void keep_no_trace();
+    void stream_trace_to(std::ostream &out);
 
     // The model of the description's card at index (std::out_of_range
     // beyond the last).

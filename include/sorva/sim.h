@@ -89,6 +89,26 @@ SORVA_API sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road
 SORVA_API sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_sim_error_s *error);
 /** @} */
 
+/** What a machine's register access trace keeps. */
+typedef enum sorva_sim_trace_keeping {
+    SORVA_SIM_TRACE_NOTHING = 0, /**< Nothing: a long playback without a trace stays flat. */
+    SORVA_SIM_TRACE_MEMORY = 1   /**< The lines, in memory, up to a bound. */
+} sorva_sim_trace_keeping;
+
+/** The bound of a new machine's trace, in records (a record is one access,
+ * one event, or a run of identical reads, 16 bytes each): 16 MiB. */
+#define SORVA_SIM_TRACE_DEFAULT_RECORDS ((size_t)1 << 20)
+
+/** Empties the trace and chooses what it keeps from here on.  keeping is a
+ * sorva_sim_trace_keeping; for SORVA_SIM_TRACE_MEMORY, max_records bounds
+ * the records kept (0: no bound).  A new machine keeps its trace in memory
+ * up to SORVA_SIM_TRACE_DEFAULT_RECORDS; a client that reads no trace
+ * asks for SORVA_SIM_TRACE_NOTHING.  When the bound is reached, one more
+ * line, "~ trace full: N records kept, later ones not", ends the trace
+ * until it is cleared or chosen anew. */
+SORVA_API sorva_sim_status sorva_sim_keep_trace(sorva_sim_machine *machine, int keeping, size_t max_records,
+                                                sorva_sim_error_s *error);
+
 /** Copies the trace text (one line per access or event, each ending in a line
  * break) into buffer, truncated to size - 1 characters and NUL-terminated
  * when size > 0; returns the full length.  (NULL, 0) asks for the length. */

@@ -1,6 +1,7 @@
 #include "tools/sorvactl/session.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
@@ -39,9 +40,12 @@ int run_session(const Command &command, const SessionSetup &setup,
 {
     try {
         const auto machine = start_machine(setup.machine);
+        std::optional<TraceOutput> trace;
+        if (machine)
+            trace.emplace(*machine, setup.trace_path);
         const int status = client(machine.get());
         std::fflush(stdout);
-        if (machine && setup.trace_path && !write_trace(*machine, *setup.trace_path))
+        if (trace && !trace->commit())
             return exit_failure;
         return status;
     } catch (const sorva::sim::SimError &failure) {
