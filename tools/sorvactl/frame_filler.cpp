@@ -59,6 +59,8 @@ std::string check_input(const std::string &path, uint32_t fourcc, const sorva_re
                    std::to_string(h.width) + "x" + std::to_string(h.height) + ")";
         if (reader.at_end())
             return path + ": has a header and no frame";
+        // A truncated frame is refused before the session, as a bad header.
+        reader.check_frames();
         return "";
     } catch (const Y4mError &failure) {
         return failure.what();
