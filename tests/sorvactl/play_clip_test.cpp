@@ -165,6 +165,12 @@ TEST(PlayClipOptions, AreCheckedBeforeTheSession)
          truncated + ": frame 6 is truncated: its Cr plane at byte 5331 has 123 of 128 bytes"},
         {{"--src", "32x16", "--input", truncated}, truncated + ": frame 6 is truncated: its Cr plane at byte 5331 has 123 of 128 bytes"},
         {{"--src", "32x16", "--input", unframed}, unframed + ": expected FRAME at byte 41"},
+        // Pitch alignments are the listed ones only.
+        {{"--src", "32x16", "--src-pitch", "48,32,32"}, "bad --src-pitch \"48,32,32\" (each 16, 32, 64, 128, 256 or 0)"},
+        {{"--src", "32x16", "--src-pitch", "64,512,0"}, "bad --src-pitch \"64,512,0\" (each 16, 32, 64, 128, 256 or 0)"},
+        {{"--src", "32x16", "--src-pitch", "0,0,8"}, "bad --src-pitch \"0,0,8\" (each 16, 32, 64, 128, 256 or 0)"},
+        {{"--src", "32x16", "--src-pitch", "4294967295,16,16"},
+         "bad --src-pitch \"4294967295,16,16\" (each 16, 32, 64, 128, 256 or 0)"},
     };
     for (const Case &c : cases) {
         Arguments args = base;
