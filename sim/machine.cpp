@@ -68,7 +68,7 @@ Machine::~Machine()
 MemorySpan Machine::video_memory(size_t index) const
 {
     const uint32_t base = vram_bases_.at(index);
-    for (const Region &region : address_space_.regions())
+    for (const Region &region : address_space_->regions())
         if (region.kind == RegionKind::video_memory && region.phys == base)
             return {reinterpret_cast<uint8_t *>(region.linear), region.size};
     return {};
@@ -122,7 +122,7 @@ uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_writ
 {
     const AccessKind kind = is_write ? AccessKind::write : AccessKind::read;
     const std::lock_guard<std::mutex> hold(lock_);
-    const Region *window = address_space_.register_window_at(address);
+    const Region *window = address_space_->register_window_at(address);
     const uintptr_t offset = window ? address - window->linear : 0;
     if (!window || window->size - offset < width / 8) {
         char text[64];

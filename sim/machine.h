@@ -32,15 +32,19 @@ public:
     explicit Machine(const MachineDescription &description);
     // Detaches first when attached.  While the library still holds handles
     // or mappings on it, its host services cannot be changed: they stay
-    // installed and answer as a machine without a bus or memory, the
-    // handles are dead, and no machine can be attached until the library
-    // has let go of them.
+    // installed and answer as a machine without a bus or memory, and no
+    // machine can be attached until the library has let go of them.  The
+    // handles are dead: every call on them but svlClose fails with ENODEV.
+    // The machine's memory stays behind until then, so that the frames a
+    // client still writes and the driver's teardown in svlClose (against a
+    // card that reads all ones and takes no writes, as one gone from the
+    // bus) touch nothing freed.
     ~Machine();
     Machine(const Machine &) = delete;
     Machine &operator=(const Machine &) = delete;
 
     PciBus &bus() { return bus_; }
-    AddressSpace &address_space() { return address_space_; }
+    AddressSpace &address_space() { return *address_space_; }
     // The trace itself, for the thread that runs the library on this
     // machine; other threads read and clear it with the two calls below.
     Trace &trace() { return trace_; }
@@ -112,7 +116,9 @@ private:
 
     mutable std::mutex lock_;
     PciBus bus_;
-    AddressSpace address_space_;
+    // On the heap: a machine that goes under the library's handles leaves
+    // its memory behind until the library lets go (release_library_services).
+    std::unique_ptr<AddressSpace> address_space_ = std::make_unique<AddressSpace>();
     Trace trace_;
     HostFaults faults_;
     std::vector<std::unique_ptr<CardModel>> cards_;

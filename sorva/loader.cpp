@@ -20,6 +20,7 @@
  * again, and the host services are not to change under these handles. */
 typedef struct open_handle_s {
     SVXContext ctx; /* first: the client's pointer is the record's */
+    int gone;       /* its services lost their hardware: calls fail */
     struct open_handle_s *next;
 } open_handle_s;
 
@@ -32,6 +33,14 @@ static open_handle_s *open_handles = NULL;
  * under it and must not call back into the library. */
 static std::mutex library_lock;
 #define SERIALISED std::lock_guard<std::mutex> serialised(library_lock)
+
+static int handle_is_gone(const SVXContext *ctx)
+{
+    for (const open_handle_s *h = open_handles; h; h = h->next)
+        if (&h->ctx == ctx)
+            return h->gone;
+    return 0;
+}
 
 static int driver_is_open(const SVXDriver *drv)
 {
@@ -139,6 +148,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     }
     SVXContext *ctx = &handle->ctx;
     ctx->drv = NULL;
+    handle->gone = 0;
 
     sorva_register_all_drivers();
     if (!choose_driver(ctx, name, cap, verbose)) {
@@ -191,16 +201,28 @@ extern "C" void svlClose(SVXContext *ctx)
     host_services_let_go();
 }
 
+extern "C" void sorva_host_services_gone(void)
+{
+    SERIALISED;
+    for (open_handle_s *h = open_handles; h; h = h->next)
+        h->gone = 1;
+}
+
 /* Every call below answers EINVAL for a NULL handle or record, before
- * anything else is looked at. */
+ * anything else is looked at, and ENODEV on a handle whose hardware is
+ * gone. */
 #define REQUIRE(ctx) \
     SERIALISED; \
     if ((ctx) == NULL || (ctx)->drv == NULL) \
-        return EINVAL
+        return EINVAL; \
+    if (handle_is_gone(ctx)) \
+        return ENODEV
 #define REQUIRE_RECORD(ctx, record) \
     SERIALISED; \
     if ((ctx) == NULL || (ctx)->drv == NULL || (record) == NULL) \
-        return EINVAL
+        return EINVAL; \
+    if (handle_is_gone(ctx)) \
+        return ENODEV
 
 /* Mandatory operations are called as they are. */
 
