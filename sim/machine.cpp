@@ -122,7 +122,12 @@ uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_writ
 {
     const AccessKind kind = is_write ? AccessKind::write : AccessKind::read;
     const std::lock_guard<std::mutex> hold(lock_);
-    const Region *window = address_space_->register_window_at(address);
+    // A driver polls one window: the last one found is tried first.
+    const Region *window = last_window_;
+    if (!window || address - window->linear >= window->size) {
+        window = address_space_->register_window_at(address);
+        last_window_ = window;
+    }
     const uintptr_t offset = window ? address - window->linear : 0;
     if (!window || window->size - offset < width / 8) {
         char text[64];

@@ -126,6 +126,9 @@ private:
     std::function<void()> key_hook_;
     // On the heap: the library may hold it past the machine's end.
     std::unique_ptr<sorva_host_services_s> host_;
+    // The register window of the last trapped access (regions are added
+    // only while the machine is made, so the pointer stays valid).
+    const Region *last_window_ = nullptr;
     uint64_t map_requests_ = 0;
     unsigned key_waits_ = 0;
 };

@@ -6,6 +6,13 @@
 // sees nothing a real card would refuse (no "!" mark in the trace).  A
 // faulted card may: the driver's bounded waits give up and carry on (the
 // playback start succeeds whatever the card does).
+//
+// A second open while a handle is open is refused with EBUSY and changes
+// nothing the handle's driver reports (capabilities, colour controls, keys,
+// deinterlacing); made by name or by probing, on this thread or another.
+// An open that failed is not tried again on the same machine (a card's
+// faults do not heal, and each try polls a hung card to its bounds), so an
+// input costs at most one such failure.
 #include <sorva/sorva.h>
 
 #include <cerrno>
@@ -14,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/machine.h"
@@ -80,7 +88,7 @@ public:
         const uint8_t op = in.byte();
         const bool no_record = (op & 0x80) != 0;
         switch (op % 18) {
-        case 0: open(); return;
+        case 0: open(static_cast<uint8_t>(op / 18)); return;
         case 1: close(); return;
         default: break;
         }
@@ -155,17 +163,66 @@ public:
     }
 
 private:
-    void open()
+    // What the open driver reports of its state, to compare across a
+    // refused second open.
+    struct Reports {
+        int results[4];
+        sorva_capability_s caps;
+        sorva_video_eq_s eq;
+        sorva_grkey_s keys;
+        sorva_deinterlace_s deint;
+    };
+
+    Reports reports() const
+    {
+        Reports r;
+        std::memset(&r, 0, sizeof r);
+        r.results[0] = svlGetCapability(ctx_, &r.caps);
+        r.results[1] = svlPlaybackGetEq(ctx_, &r.eq);
+        r.results[2] = svlGetGrKeys(ctx_, &r.keys);
+        r.results[3] = svlPlaybackGetDeint(ctx_, &r.deint);
+        return r;
+    }
+
+    void open(uint8_t how)
     {
         if (ctx_) {
-            // The one driver of these machines is open already.
-            if (svlOpen(".", nullptr, 0, 0))
-                fault("a second open of an open driver succeeded", "");
+            second_open(how);
             return;
         }
+        if (open_failed_)
+            return;
         machine_.trace().clear();
         ctx_ = svlOpen(".", nullptr, 0, 0);
         all_succeeded_ = ctx_ != nullptr;
+        open_failed_ = ctx_ == nullptr;
+    }
+
+    // The machines have one card each, sim:both has two whose first one
+    // the registry takes: the driver open is the one a second open finds.
+    // how's bit 0 names the driver, bit 1 opens from another thread.
+    void second_open(uint8_t how)
+    {
+        const char *name = (how & 1) != 0 ? ctx_->drv->name : nullptr;
+        const Reports before = reports();
+        SVXContext *second = nullptr;
+        int error = 0;
+        const auto try_open = [&] {
+            errno = 0;
+            second = svlOpen(".", name, 0, 0);
+            error = errno;
+        };
+        if ((how & 2) != 0)
+            std::thread(try_open).join();
+        else
+            try_open();
+        if (second)
+            fault("a second open of an open driver succeeded", name ? name : "probing");
+        if (error != EBUSY)
+            fault("a second open of an open driver failed without EBUSY", std::to_string(error));
+        const Reports after = reports();
+        if (std::memcmp(&before, &after, sizeof before) != 0)
+            fault("a refused second open changed what the open driver reports", name ? name : "probing");
     }
 
     void configure(FuzzInput &in, bool no_record)
@@ -203,6 +260,7 @@ private:
     SVXContext *ctx_ = nullptr;
     const bool faulted_;
     bool all_succeeded_ = false;
+    bool open_failed_ = false;
 };
 
 }  // namespace
