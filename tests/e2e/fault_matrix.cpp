@@ -182,8 +182,9 @@ void child_session(const Case &c, std::FILE *output, std::FILE *report)
     std::vector<std::string> marks;
     const auto start = std::chrono::steady_clock::now();
     try {
-        sorva::sim::Machine machine(
-            sorva::sim::build_preset(c.preset, sorva::sim::parse_overrides({"--fault", c.fault})));
+        const std::vector<std::string> overrides =
+            c.fault == "none" ? std::vector<std::string>{} : std::vector<std::string>{"--fault", c.fault};
+        sorva::sim::Machine machine(sorva::sim::build_preset(c.preset, sorva::sim::parse_overrides(overrides)));
         machine.attach(c.road);
         switch (c.client) {
         case Client::run: ok = overlay_test_run() == 0; break;
@@ -255,7 +256,8 @@ std::string Case::name() const
 
 std::vector<Case> cases()
 {
-    std::vector<std::string> faults;
+    // "none" first: each client on the healthy card.
+    std::vector<std::string> faults = {"none"};
     for (const auto *knobs : {&sorva::sim::card_fault_knobs(), &sorva::sim::host_fault_knobs()})
         for (const sorva::sim::FaultKnob &knob : *knobs)
             faults.push_back(setting(knob));

@@ -23,7 +23,7 @@ enum class Client { run, play, second_open, fewer_frames };
 
 struct Case {
     std::string preset;  // "sim:radeon"
-    std::string fault;   // "memory-bar=2"
+    std::string fault;   // "memory-bar=2", or "none"
     sorva::sim::Road road;
     Client client;
 
@@ -32,8 +32,8 @@ struct Case {
     std::string name() const;
 };
 
-// Every preset with every card and host fault knob (a value where the knob
-// needs one), on both roads, with every client.
+// Every preset without a fault and with every card and host fault knob (a
+// value where the knob needs one), on both roads, with every client.
 std::vector<Case> cases();
 
 struct Outcome {
