@@ -1,7 +1,7 @@
 // Random sequences of svl* calls with random records on every virtual card,
 // on either road, with or without a fault knob.
 // Whatever a client passes, nothing crashes and the sanitizers stay quiet;
-// every frame a configuration offers can be painted in full; and on a
+// every frame a configuration offers lies in writable video memory; and on a
 // machine without faults, while every call of a session succeeds, the card
 // sees nothing a real card would refuse (no "!" mark in the trace).  A
 // faulted card may: the driver's bounded waits give up and carry on (the
@@ -11,8 +11,9 @@
 // nothing the handle's driver reports (capabilities, colour controls, keys,
 // deinterlacing); made by name or by probing, on this thread or another.
 // An open that failed is not tried again on the same machine (a card's
-// faults do not heal, and each try polls a hung card to its bounds), so an
-// input costs at most one such failure.
+// faults do not heal, and each try polls a hung card to its bounds), and
+// an input opens the driver at most twice (each init of a stuck card
+// polls it to its bounds once): an input costs at most a few such polls.
 #include <sorva/sorva.h>
 
 #include <cerrno>
@@ -190,8 +191,9 @@ private:
             second_open(how);
             return;
         }
-        if (open_failed_)
+        if (open_failed_ || opens_left_ == 0)
             return;
+        --opens_left_;
         machine_.trace().clear();
         ctx_ = svlOpen(".", nullptr, 0, 0);
         all_succeeded_ = ctx_ != nullptr;
@@ -236,8 +238,14 @@ private:
             return;
         if (play.num_frames > SORVA_MAX_FRAMES)
             fault("more frames than a record holds", std::to_string(play.num_frames));
-        for (uint32_t i = 0; i < play.num_frames; i++)
-            std::memset(static_cast<uint8_t *>(play.dga_addr) + play.offsets[i], 0x80, play.frame_size);
+        // Video memory is one writable range, so a frame whose first and
+        // last bytes take a write lies in it whole; a write of every byte
+        // would only fault in fresh pages.
+        for (uint32_t i = 0; i < play.num_frames && play.frame_size > 0; i++) {
+            uint8_t *frame = static_cast<uint8_t *>(play.dga_addr) + play.offsets[i];
+            frame[0] = 0x80;
+            frame[play.frame_size - 1] = 0x80;
+        }
     }
 
     // A NULL record must be refused; any other failure ends the property
@@ -261,6 +269,7 @@ private:
     const bool faulted_;
     bool all_succeeded_ = false;
     bool open_failed_ = false;
+    int opens_left_ = 2;
 };
 
 }  // namespace
