@@ -125,7 +125,7 @@ TEST(Y4m, MalformedFilesNameTheByte)
     }
 }
 
-TEST(Y4m, CheckingCountsTheFramesAndLeavesNoneToRead)
+TEST(Y4m, CheckingCountsTheFramesAndReadingGoesOnFromWhereItWas)
 {
     const std::string path = file_with("three.y4m", "YUV4MPEG2 W4 H2\n" + frame420('a') + "FRAME Ixyz\n" +
                                                         std::string(12, 'b') + frame420('c'));
@@ -133,7 +133,23 @@ TEST(Y4m, CheckingCountsTheFramesAndLeavesNoneToRead)
     Y4mFrame frame;
     ASSERT_TRUE(reader.next(frame));
     EXPECT_EQ(reader.check_frames(), 3u);
+    EXPECT_EQ(reader.frames_read(), 1u);
+    ASSERT_TRUE(reader.next(frame));
+    EXPECT_EQ(frame.y, std::vector<uint8_t>(8, 'b'));
+    ASSERT_TRUE(reader.next(frame));
+    EXPECT_EQ(frame.cr, std::vector<uint8_t>(2, 'c'));
     EXPECT_FALSE(reader.next(frame));
+    // A truncated frame met on reading names the same frame and plane.
+    const std::string cut = file_with("cut.y4m", "YUV4MPEG2 W4 H2\n" + frame420('a') + "FRAME\nabc");
+    Y4mReader checked(cut);
+    EXPECT_THROW(checked.check_frames(), Y4mError);
+    ASSERT_TRUE(checked.next(frame));
+    try {
+        checked.next(frame);
+        ADD_FAILURE() << "no error";
+    } catch (const Y4mError &error) {
+        EXPECT_EQ(std::string(error.what()), cut + ": frame 1 is truncated: its Y plane at byte 40 has 3 of 8 bytes");
+    }
 }
 
 TEST(Y4mInput, AHeaderWithoutAFrameIsRefused)

@@ -213,24 +213,46 @@ void Y4mReader::skip_plane(uint64_t bytes, uint64_t file_size, const char *name)
 
 unsigned Y4mReader::check_frames()
 {
+    // A pipe has no size to check against (nor a place to come back to):
+    // its frames are read as they come.
     const std::streampos here = in_.tellg();
+    if (here < 0)
+        return frames_;
     in_.seekg(0, std::ios::end);
     const std::streamoff end = in_.tellg();
+    in_.clear();
     in_.seekg(here);
-    // A pipe has no size to check against: its frames are read as they come.
-    if (here < 0 || end < 0 || !in_)
+    if (end < 0 || !in_) {
+        in_.clear();
         return frames_;
+    }
     const uint64_t file_size = uint64_t(end);
     const uint64_t luma = uint64_t{header_.width} * header_.height;
     const uint64_t chroma = uint64_t{header_.chroma_width()} * header_.chroma_height();
-    while (offset_ < file_size) {
-        read_line(frame_line_limit, "frame line", "FRAME");
-        skip_plane(luma, file_size, "Y");
-        skip_plane(chroma, file_size, "Cb");
-        skip_plane(chroma, file_size, "Cr");
-        ++frames_;
+    const uint64_t offset = offset_;
+    const unsigned frames = frames_;
+    // Back where it was, whatever the walk found: next() reads on from there.
+    const auto go_back = [&] {
+        in_.clear();
+        in_.seekg(here);
+        offset_ = offset;
+        frames_ = frames;
+    };
+    try {
+        while (offset_ < file_size) {
+            read_line(frame_line_limit, "frame line", "FRAME");
+            skip_plane(luma, file_size, "Y");
+            skip_plane(chroma, file_size, "Cb");
+            skip_plane(chroma, file_size, "Cr");
+            ++frames_;
+        }
+    } catch (const Y4mError &) {
+        go_back();
+        throw;
     }
-    return frames_;
+    const unsigned counted = frames_;
+    go_back();
+    return counted;
 }
 
 std::string y4m_mismatch(const Y4mHeader &header, uint32_t fourcc)

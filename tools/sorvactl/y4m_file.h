@@ -44,10 +44,11 @@ public:
     unsigned frames_read() const { return frames_; }
     // Whether the file ends here (after the header, or after a frame).
     bool at_end();
-    // Walks the rest of the file, skipping the planes: throws Y4mError for
-    // a malformed frame line or a truncated frame, as next() would.  The
-    // number of frames the file has (after the header, when none were read
-    // before); a pipe is not walked.  next() has nothing left afterwards.
+    // Walks the rest of the file, skipping the planes, and comes back:
+    // throws Y4mError for a malformed frame line or a truncated frame, as
+    // next() would.  The number of frames the file has (those read before
+    // included); a pipe is not walked.  next() reads on from where it was,
+    // after a throw too.
     unsigned check_frames();
 
 private:
