@@ -173,6 +173,10 @@ bool OverlaySession::open_machine(const SinkSettings &settings, Failure &failure
     machine_ = sorva_sim_create(spec.preset.c_str(), static_cast<int>(argv.size()), argv.data(), &error);
     if (machine_ == nullptr)
         return fail(Failure::settings, "machine \"" + settings.machine + "\": " + error.text, failure);
+    // A trace only for a trace-location: a long stream keeps no record of
+    // its flips.
+    if (settings.trace_location.empty())
+        sorva_sim_keep_trace(machine_, SORVA_SIM_TRACE_NOTHING, 0, nullptr);
     if (sorva_sim_attach(machine_, SORVA_SIM_ROAD_DIRECT, &error) != SORVA_SIM_OK)
         return fail(error.status == SORVA_SIM_BUSY ? Failure::busy : Failure::failed,
                     "machine \"" + settings.machine + "\": " + error.text, failure);

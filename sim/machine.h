@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include <sorva/host.h>
@@ -30,17 +32,31 @@ public:
     explicit Machine(const MachineDescription &description);
     // Detaches first when attached.  While the library still holds handles
     // or mappings on it, its host services cannot be changed: they stay
-    // installed and answer as a machine without a bus or memory, the
-    // handles are dead, and no machine can be attached until the library
-    // has let go of them.
+    // installed and answer as a machine without a bus or memory, and no
+    // machine can be attached until the library has let go of them.  The
+    // handles are dead: every call on them but svlClose fails with ENODEV.
+    // The machine's memory stays behind until then, so that the frames a
+    // client still writes and the driver's teardown in svlClose (against a
+    // card that reads all ones and takes no writes, as one gone from the
+    // bus) touch nothing freed.
     ~Machine();
     Machine(const Machine &) = delete;
     Machine &operator=(const Machine &) = delete;
 
     PciBus &bus() { return bus_; }
-    AddressSpace &address_space() { return address_space_; }
+    AddressSpace &address_space() { return *address_space_; }
+    // The trace itself, for the thread that runs the library on this
+    // machine; other threads read and clear it with the two calls below.
     Trace &trace() { return trace_; }
     const Trace &trace() const { return trace_; }
+    // The trace's text and its emptying, taking turns with the register
+    // accesses of a library call on another thread.
+    std::string trace_text() const;
+    void clear_trace();
+    // What the trace keeps from here on (Trace::keep_*), under the lock.
+    void keep_trace_in_memory(size_t max_records);
+    void keep_no_trace();
+    void stream_trace_to(std::ostream &out);
 
     // The model of the description's card at index (std::out_of_range
     // beyond the last).
@@ -53,6 +69,9 @@ public:
     // the last card).  Each card's desktop is painted when the machine is
     // made.
     RgbImage screenshot(size_t index = 0) const;
+    // What the card's registers say the screen shows (std::out_of_range
+    // beyond the last card).
+    ScreenState screen(size_t index = 0) const;
     // Video memory of the card at index.
     MemorySpan video_memory(size_t index = 0) const;
 
@@ -83,7 +102,9 @@ public:
     size_t live_shared_blocks() const;
     unsigned key_waits() const { return key_waits_; }
 
-    // One register access arriving through the trap.
+    // One register access arriving through the trap.  Accesses, screenshots
+    // and the trace calls above take turns under the machine's lock, so a
+    // thread may take a screenshot while another plays.
     uint32_t trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value);
 
 private:
@@ -93,8 +114,11 @@ private:
     void release_library_services();
     void disown_shared_blocks();
 
+    mutable std::mutex lock_;
     PciBus bus_;
-    AddressSpace address_space_;
+    // On the heap: a machine that goes under the library's handles leaves
+    // its memory behind until the library lets go (release_library_services).
+    std::unique_ptr<AddressSpace> address_space_ = std::make_unique<AddressSpace>();
     Trace trace_;
     HostFaults faults_;
     std::vector<std::unique_ptr<CardModel>> cards_;
@@ -102,6 +126,9 @@ private:
     std::function<void()> key_hook_;
     // On the heap: the library may hold it past the machine's end.
     std::unique_ptr<sorva_host_services_s> host_;
+    // The register window of the last trapped access (regions are added
+    // only while the machine is made, so the pointer stays valid).
+    const Region *last_window_ = nullptr;
     uint64_t map_requests_ = 0;
     unsigned key_waits_ = 0;
 };

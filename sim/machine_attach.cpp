@@ -19,8 +19,10 @@ namespace {
 std::mutex attach_lock;
 Machine *attached_machine = nullptr;
 // Services of machines that went while the library held them: still
-// installed (or the stand-in's backend) until another machine attaches.
+// installed (or the stand-in's backend) until another machine attaches;
+// and their memory, which the library's mappings still point into.
 std::vector<std::unique_ptr<sorva_host_services_s>> retired_services;
+std::vector<std::unique_ptr<AddressSpace>> retired_memory;
 
 std::string counted(unsigned count, const char *what)
 {
@@ -50,6 +52,13 @@ void install(const sorva_host_services_s *services, const char *change)
                                                ": the library took hold of the installed host services");
 }
 
+// The register windows of a machine that is gone: a card removed from the
+// bus reads all ones and takes no writes.
+uint32_t gone_card_entry(void *, uintptr_t, unsigned width, int, uint32_t) noexcept
+{
+    return width >= 32 ? 0xFFFFFFFFu : (uint32_t{1} << width) - 1;
+}
+
 uint32_t trap_entry(void *ctx, uintptr_t address, unsigned width, int is_write,
                     uint32_t value) noexcept
 {
@@ -74,7 +83,8 @@ void Machine::attach(Road road)
     if (road == Road::direct)
         os2_standin_set_backend(nullptr);
     retired_services.clear();
-    sorva_set_mmio_trap(address_space_.register_arena_base(), address_space_.register_arena_span(),
+    retired_memory.clear();
+    sorva_set_mmio_trap(address_space_->register_arena_base(), address_space_->register_arena_span(),
                         trap_entry, this);
     attached_machine = this;
 }
@@ -96,16 +106,21 @@ void Machine::release_library_services()
     const std::lock_guard<std::mutex> lock(attach_lock);
     if (attached_machine != this)
         return;
-    sorva_set_mmio_trap(0, 0, nullptr, nullptr);
     attached_machine = nullptr;
     if (sorva_set_host_services(nullptr) == 0) {
+        sorva_set_mmio_trap(0, 0, nullptr, nullptr);
         os2_standin_set_backend(nullptr);
         return;
     }
     // The library refuses a change of services now, so the record it calls
-    // outlives the machine and answers without it.
+    // outlives the machine and answers without it, its handles fail from
+    // here on, and what they point into stays.
     *host_ = services_of_a_gone_machine();
     retired_services.push_back(std::move(host_));
+    sorva_set_mmio_trap(address_space_->register_arena_base(), address_space_->register_arena_span(),
+                        gone_card_entry, nullptr);
+    retired_memory.push_back(std::move(address_space_));
+    sorva_host_services_gone();
 }
 
 bool Machine::attached() const

@@ -72,7 +72,7 @@ sorva_host_services_s Machine::make_host_services()
         ++machine.map_requests_;
         if (machine.faults_.map_request_error != 0)
             return machine.faults_.map_request_error;
-        return machine.address_space_.request(phys_page, size, linear, mapped);
+        return machine.address_space_->request(phys_page, size, linear, mapped);
     };
     host.map_close = [](void *) {};
     host.alloc_shared = [](void *ctx, size_t size) -> void * {

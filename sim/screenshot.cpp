@@ -13,14 +13,14 @@ size_t card_showing(const Machine &machine, const void *address)
             return i;
     }
     for (size_t i = 0; i < machine.card_count(); ++i)
-        if (machine.card(i).screen().overlay.on)
+        if (machine.screen(i).overlay.on)
             return i;
     return 0;
 }
 
 Screenshot take_screenshot(const Machine &machine, size_t card, const std::string &machine_name)
 {
-    const DesktopView desktop = machine.card(card).screen().desktop;
+    const DesktopView desktop = machine.screen(card).desktop;
     const std::string mode = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x" +
                              std::to_string(desktop.bits_per_pixel);
     return {machine.screenshot(card), {{"Machine", machine_name}, {"Mode", mode}}};

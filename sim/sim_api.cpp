@@ -2,6 +2,7 @@
 // exception stops here and comes back as a status and a text.
 #include <sorva/sim.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,6 +18,7 @@ struct sorva_sim_machine {
     sorva_sim_machine(const sorva::sim::MachineDescription &description, const char *preset_name)
         : machine(description), preset(preset_name)
     {
+        machine.keep_trace_in_memory(SORVA_SIM_TRACE_DEFAULT_RECORDS);
     }
     sorva::sim::Machine machine;
     std::string preset;
@@ -129,12 +131,24 @@ extern "C" sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_s
     return guarded(error, [&] { machine->machine.detach(); });
 }
 
+extern "C" sorva_sim_status sorva_sim_keep_trace(sorva_sim_machine *machine, int keeping, size_t max_records,
+                                                 sorva_sim_error_s *error)
+{
+    if (!machine || (keeping != SORVA_SIM_TRACE_NOTHING && keeping != SORVA_SIM_TRACE_MEMORY))
+        return report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_keep_trace: no machine or no such keeping");
+    if (keeping == SORVA_SIM_TRACE_NOTHING)
+        machine->machine.keep_no_trace();
+    else
+        machine->machine.keep_trace_in_memory(max_records == 0 ? SIZE_MAX : max_records);
+    return report(error, SORVA_SIM_OK, "");
+}
+
 extern "C" size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *buffer, size_t size)
 {
     std::string text;
     if (machine) {
         try {
-            text = machine->machine.trace().text();
+            text = machine->machine.trace_text();
         } catch (const std::bad_alloc &) {
             text.clear();
         }
@@ -150,7 +164,7 @@ extern "C" size_t sorva_sim_read_trace(const sorva_sim_machine *machine, char *b
 extern "C" void sorva_sim_clear_trace(sorva_sim_machine *machine)
 {
     if (machine)
-        machine->machine.trace().clear();
+        machine->machine.clear_trace();
 }
 
 extern "C" sorva_sim_status sorva_sim_destroy(sorva_sim_machine *machine, sorva_sim_error_s *error)

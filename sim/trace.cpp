@@ -40,6 +40,52 @@ std::string format_access(AccessKind kind, unsigned width, uint32_t offset, uint
     return line;
 }
 
+void Trace::keep_in_memory(size_t max_records)
+{
+    stop_streaming();
+    reset();
+    keep_ = Keep::memory;
+    max_records_ = max_records;
+}
+
+void Trace::keep_nothing()
+{
+    stop_streaming();
+    reset();
+    keep_ = Keep::nothing;
+}
+
+void Trace::stream_to(std::ostream &out)
+{
+    stop_streaming();
+    reset();
+    keep_ = Keep::stream;
+    stream_ = &out;
+}
+
+void Trace::flush_stream()
+{
+    if (keep_ != Keep::stream || !has_pending_)
+        return;
+    std::string line;
+    append_line(pending_, line);
+    line += '\n';
+    for (uint32_t n = 0; n < pending_.repeats; ++n)
+        *stream_ << line;
+    has_pending_ = false;
+    last_ = nullptr;
+}
+
+void Trace::stop_streaming()
+{
+    if (keep_ != Keep::stream)
+        return;
+    flush_stream();
+    stream_->flush();
+    stream_ = nullptr;
+    keep_ = Keep::memory;
+}
+
 void Trace::add_access_record(AccessKind kind, unsigned width, uint32_t offset, uint32_t value)
 {
     append({offset, value, 1, static_cast<uint8_t>(width), kind == AccessKind::write});
@@ -60,6 +106,8 @@ void Trace::warning(std::string_view text)
 
 void Trace::report(std::string line)
 {
+    if (keep_ == Keep::nothing)
+        return;
     if (in_access_)
         held_events_.push_back(std::move(line));
     else
@@ -67,6 +115,34 @@ void Trace::report(std::string line)
 }
 
 void Trace::append(const Record &record)
+{
+    if (keep_ == Keep::stream) {
+        flush_stream();
+        pending_ = record;
+        has_pending_ = true;
+        last_ = &pending_;
+        lines_ += record.repeats;
+        return;
+    }
+    if (has_room())
+        store(record);
+}
+
+bool Trace::has_room()
+{
+    if (full_)
+        return false;
+    if (records_ < max_records_)
+        return true;
+    // One line past the bound says where the trace ends.
+    full_ = true;
+    events_.push_back("~ trace full: " + std::to_string(max_records_) + " records kept, later ones not");
+    store({0, static_cast<uint32_t>(events_.size() - 1), 1, 0, false});
+    last_ = nullptr;
+    return false;
+}
+
+void Trace::store(const Record &record)
 {
     if (records_ == chunks_.size() * records_per_chunk) {
         void *chunk = std::aligned_alloc(chunk_bytes, chunk_bytes);
@@ -85,7 +161,15 @@ void Trace::append(const Record &record)
 
 void Trace::append_event(std::string line)
 {
-    append({0, static_cast<uint32_t>(events_.size()), 1, 0, false});
+    if (keep_ == Keep::stream) {
+        flush_stream();
+        *stream_ << line << '\n';
+        ++lines_;
+        return;
+    }
+    if (!has_room())
+        return;
+    store({0, static_cast<uint32_t>(events_.size()), 1, 0, false});
     events_.push_back(std::move(line));
 }
 
@@ -167,6 +251,16 @@ void Trace::write(std::ostream &out, TraceFormat format) const
 
 void Trace::clear()
 {
+    if (keep_ == Keep::stream) {
+        flush_stream();
+        held_events_.clear();
+        return;
+    }
+    reset();
+}
+
+void Trace::reset()
+{
     // The first chunk stays for the next records: no fresh pages for a
     // trace cleared between short sessions.
     if (chunks_.size() > 1)
@@ -176,6 +270,8 @@ void Trace::clear()
     last_ = nullptr;
     events_.clear();
     held_events_.clear();
+    full_ = false;
+    has_pending_ = false;
 }
 
 }  // namespace sorva::sim

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <mutex>
+
 #include <sorva/host.h>
 #include <sorva/sorva.h>
 
@@ -19,10 +21,27 @@
  * again, and the host services are not to change under these handles. */
 typedef struct open_handle_s {
     SVXContext ctx; /* first: the client's pointer is the record's */
+    int gone;       /* its services lost their hardware: calls fail */
     struct open_handle_s *next;
 } open_handle_s;
 
 static open_handle_s *open_handles = NULL;
+
+/* The drivers' state, the list of open handles and the mapping list are
+ * process-wide: every call below runs under this one lock, so calls from
+ * several threads (a media framework's streaming and application threads)
+ * take turns instead of interleaving inside a driver.  A log handler runs
+ * under it and must not call back into the library. */
+static std::mutex library_lock;
+#define SERIALISED std::lock_guard<std::mutex> serialised(library_lock)
+
+static int handle_is_gone(const SVXContext *ctx)
+{
+    for (const open_handle_s *h = open_handles; h; h = h->next)
+        if (&h->ctx == ctx)
+            return h->gone;
+    return 0;
+}
 
 static int driver_is_open(const SVXDriver *drv)
 {
@@ -71,9 +90,57 @@ static void *function_address(int (*fn)(void))
     return address;
 }
 
+static int refuse_open_driver(const SVXDriver *drv, int verbose)
+{
+    if (verbose)
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: %s driver is already open: close its handle first\n", drv->name);
+    errno = EBUSY;
+    return 0;
+}
+
+/* An open driver's card is in use: it would qualify on its capabilities
+ * alone, and is not probed again (a probe starts the driver's state anew,
+ * under the open handle). */
+static int open_driver_qualifies(SVXDriver *drv, unsigned cap)
+{
+    sorva_capability_s caps;
+    memset(&caps, 0, sizeof caps);
+    return drv->get_caps != NULL && drv->get_caps(&caps) == 0 && (cap & (unsigned)caps.type) == cap;
+}
+
+/* The registry's choice, except that a driver with an open handle is never
+ * probed: where the registry would reach it and choose it, the open is
+ * refused with EBUSY instead.  1 with ctx->drv chosen, else 0 and errno. */
+static int choose_driver(SVXContext *ctx, const char *name, unsigned cap, int verbose)
+{
+    if (open_handles == NULL || (name != NULL && strcmp(name, "help") == 0))
+        return sorva_find_driver(ctx, name, cap, verbose);
+    if (name != NULL) {
+        for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next)
+            if (strcmp(drv->name, name) == 0 && driver_is_open(drv))
+                return refuse_open_driver(drv, verbose);
+        return sorva_find_driver(ctx, name, cap, verbose);
+    }
+    for (SVXDriver *drv = first_driver; drv != NULL; drv = drv->next) {
+        if (driver_is_open(drv)) {
+            if (open_driver_qualifies(drv, cap))
+                return refuse_open_driver(drv, verbose);
+            continue;
+        }
+        if (sorva_probe_driver(ctx, drv, cap, verbose))
+            return 1;
+    }
+    if (verbose)
+        sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: No suitable driver can be found.\n");
+    ctx->drv = NULL;
+    errno = ENODEV;
+    return 0;
+}
+
 extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap, int verbose)
 {
     (void)path; /* the drivers are built in */
+    SERIALISED;
 
     open_handle_s *handle = static_cast<open_handle_s *>(malloc(sizeof(open_handle_s)));
     if (handle == NULL) {
@@ -82,21 +149,13 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
     }
     SVXContext *ctx = &handle->ctx;
     ctx->drv = NULL;
+    handle->gone = 0;
 
     sorva_register_all_drivers();
-    if (!sorva_find_driver(ctx, name, cap, verbose)) {
+    if (!choose_driver(ctx, name, cap, verbose)) {
         const int why = errno;
         free(handle);
         errno = why;
-        return NULL;
-    }
-    /* A second init would take the open driver's state from under its
-     * handle. */
-    if (driver_is_open(ctx->drv)) {
-        if (verbose)
-            sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: %s driver is already open: close its handle first\n", ctx->drv->name);
-        free(handle);
-        errno = EBUSY;
         return NULL;
     }
     if (verbose)
@@ -132,6 +191,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
  * is left alone. */
 extern "C" void svlClose(SVXContext *ctx)
 {
+    SERIALISED;
     open_handle_s *handle = take_back(ctx);
     if (handle == NULL)
         return;
@@ -142,14 +202,28 @@ extern "C" void svlClose(SVXContext *ctx)
     host_services_let_go();
 }
 
+extern "C" void sorva_host_services_gone(void)
+{
+    SERIALISED;
+    for (open_handle_s *h = open_handles; h; h = h->next)
+        h->gone = 1;
+}
+
 /* Every call below answers EINVAL for a NULL handle or record, before
- * anything else is looked at. */
+ * anything else is looked at, and ENODEV on a handle whose hardware is
+ * gone. */
 #define REQUIRE(ctx) \
+    SERIALISED; \
     if ((ctx) == NULL || (ctx)->drv == NULL) \
-        return EINVAL
+        return EINVAL; \
+    if (handle_is_gone(ctx)) \
+        return ENODEV
 #define REQUIRE_RECORD(ctx, record) \
+    SERIALISED; \
     if ((ctx) == NULL || (ctx)->drv == NULL || (record) == NULL) \
-        return EINVAL
+        return EINVAL; \
+    if (handle_is_gone(ctx)) \
+        return ENODEV
 
 /* Mandatory operations are called as they are. */
 

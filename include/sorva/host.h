@@ -5,12 +5,12 @@
  * machine (Linux through libpciaccess, OS/2 through its device drivers); a
  * virtual machine or a client may install its own before svlOpen.
  *
- * Threads: the library keeps process-wide state (the installed services,
- * the driver list, each driver's state, the list of live mappings).  The svl*
- * calls and sorva_set_host_services are made by one thread at a time: a
- * client that uses the library from several threads serialises them itself.
- * sorva_host_services and sorva_host_use may be called from any thread.  The
- * services are called on the thread that made the library call.
+ * Threads: the svl* calls take turns under the library's lock (see the
+ * thread rule of sorva.h).  Install the services before a thread opens a
+ * handle on them: sorva_set_host_services refuses a change while the
+ * library holds handles or mappings.  sorva_host_services and
+ * sorva_host_use may be called from any thread.  The services are called
+ * on the thread that made the library call, under the library's lock.
  */
 #ifndef SORVA_HOST_H
 #define SORVA_HOST_H
@@ -75,6 +75,12 @@ typedef struct sorva_host_use_s {
 } sorva_host_use_s;
 /** What the library holds now. */
 SORVA_API sorva_host_use_s sorva_host_use(void);
+
+/** The installed services can no longer reach their hardware (a virtual
+ * machine destroyed under the library's handles): every handle open now
+ * fails every call with ENODEV, except svlClose, which takes it back.
+ * Handles opened later are not touched. */
+SORVA_API void sorva_host_services_gone(void);
 
 /** Wait for one key press on the console, through the installed services. */
 SORVA_API void sorva_console_wait_key(void);

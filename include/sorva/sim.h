@@ -54,14 +54,20 @@ SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, cons
 /**
  * @name Threads
  *
- * Machines that are not attached are independent of each other and of the
- * library; any thread may create, screenshot, read the trace of and destroy
- * its own machines while other threads do the same with theirs.  One machine
- * is attached at a time: attaching and detaching are serialised, and of
- * threads racing to attach, one wins and the others get SORVA_SIM_BUSY until
- * it detaches.  The library (the svl* calls) is then used by one thread at a
- * time, the thread that attached the machine, until it detaches; calls on an
- * attached machine are made by that thread too.
+ * Any thread may make any call of sorva.h and sim.h at any time.  The
+ * library's calls take turns under one lock of the library, and the calls
+ * on a virtual machine take turns with the register accesses the library
+ * makes on it; so one handle may be used from several threads (a media
+ * framework's streaming and application threads), one call after the
+ * other, each finding the state the one before left.  A handle is gone for
+ * every thread once svlClose() has taken it.  The pixels written through
+ * dga_addr are the client's: writing a frame while another thread
+ * configures, closes or takes a screenshot is the client's to order.
+ *
+ * One machine is attached at a time: attaching and detaching are
+ * serialised, and of threads racing to attach, one wins and the others get
+ * SORVA_SIM_BUSY until it detaches.  Destroying a machine is for one thread,
+ * when no other uses it.
  */
 
 /**
@@ -82,6 +88,26 @@ SORVA_API sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road
  * machine is not attached. */
 SORVA_API sorva_sim_status sorva_sim_detach(sorva_sim_machine *machine, sorva_sim_error_s *error);
 /** @} */
+
+/** What a machine's register access trace keeps. */
+typedef enum sorva_sim_trace_keeping {
+    SORVA_SIM_TRACE_NOTHING = 0, /**< Nothing: a long playback without a trace stays flat. */
+    SORVA_SIM_TRACE_MEMORY = 1   /**< The lines, in memory, up to a bound. */
+} sorva_sim_trace_keeping;
+
+/** The bound of a new machine's trace, in records (a record is one access,
+ * one event, or a run of identical reads, 16 bytes each): 16 MiB. */
+#define SORVA_SIM_TRACE_DEFAULT_RECORDS ((size_t)1 << 20)
+
+/** Empties the trace and chooses what it keeps from here on.  keeping is a
+ * sorva_sim_trace_keeping; for SORVA_SIM_TRACE_MEMORY, max_records bounds
+ * the records kept (0: no bound).  A new machine keeps its trace in memory
+ * up to SORVA_SIM_TRACE_DEFAULT_RECORDS; a client that reads no trace
+ * asks for SORVA_SIM_TRACE_NOTHING.  When the bound is reached, one more
+ * line, "~ trace full: N records kept, later ones not", ends the trace
+ * until it is cleared or chosen anew. */
+SORVA_API sorva_sim_status sorva_sim_keep_trace(sorva_sim_machine *machine, int keeping, size_t max_records,
+                                                sorva_sim_error_s *error);
 
 /** Copies the trace text (one line per access or event, each ending in a line
  * break) into buffer, truncated to size - 1 characters and NUL-terminated

@@ -35,15 +35,20 @@
  *
  * @par Handles
  * A driver keeps one device state, so one handle per driver is open at a
- * time.  A handle is invalid once svlClose() has taken it; using it
+ * time: svlOpen() of a driver that has an open handle fails with EBUSY
+ * before it probes the card again, and the open handle plays on.  A handle is invalid once svlClose() has taken it; using it
  * afterwards is the caller's fault.  svlClose(NULL) does nothing.
  *
  * @par Threads
- * The library keeps process-wide state (the driver list, the drivers' device
- * state, the list of memory mappings) without locks.  Make every call of
- * this header from one thread at a time, except the four log calls, which
- * any thread may make at any time.  One thread may open and play while
- * another waits, as long as the calls do not overlap.
+ * Any thread may make any call of sorva.h and sim.h at any time.  The
+ * library's calls take turns under one lock of the library, and the calls
+ * on a virtual machine take turns with the register accesses the library
+ * makes on it; so one handle may be used from several threads (a media
+ * framework's streaming and application threads), one call after the
+ * other, each finding the state the one before left.  A handle is gone for
+ * every thread once svlClose() has taken it.  The pixels written through
+ * dga_addr are the client's: writing a frame while another thread
+ * configures, closes or takes a screenshot is the client's to order.
  *
  * @par Calling order
  * svlOpen(); any queries; svlConfigPlayback() before svlPlaybackOn();

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
@@ -48,9 +50,38 @@ bool succeeded(const char *call, int result)
     return result == 0;
 }
 
+// A second open while ctx is open: refused with EBUSY, from this thread
+// (probing) and from another (by the driver's name).
+bool second_open_refused(SVXContext *ctx)
+{
+    bool refused = true;
+    for (const char *name : {static_cast<const char *>(nullptr), ctx->drv->name}) {
+        SVXContext *second = nullptr;
+        int error = 0;
+        const auto open = [&] {
+            errno = 0;
+            second = svlOpen(".", name, 0, 1);
+            error = errno;
+        };
+        if (name)
+            std::thread(open).join();
+        else
+            open();
+        if (second || error != EBUSY) {
+            std::printf("svlOpen: a second open %s was not refused with EBUSY (%s)\n", name ? "by name" : "probing",
+                        second ? "it succeeded" : std::strerror(error));
+            if (second)
+                svlClose(second);
+            refused = false;
+        }
+    }
+    return refused;
+}
+
 // The calls of `sorvactl play` for two YUY2 frames flipped and keyed; the
-// library is closed again once open, playback switched off once on.
-bool play_session()
+// library is closed again once open, playback switched off once on.  With
+// second, a second open comes after the first frame selection.
+bool play_session(bool second)
 {
     SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
     if (ctx == nullptr) {
@@ -81,10 +112,56 @@ bool play_session()
             keys.ckey.green = 0x20;
             keys.ckey.blue = 0x30;
             ok = succeeded("svlPlaybackFrameSelect", svlPlaybackFrameSelect(ctx, 1)) &&
+                 (!second || second_open_refused(ctx)) &&
                  succeeded("svlPlaybackFrameSelect", svlPlaybackFrameSelect(ctx, 0)) &&
                  succeeded("svlSetGrKeys", svlSetGrKeys(ctx, &keys));
             ok = succeeded("svlPlaybackOff", svlPlaybackOff(ctx)) && ok;
         }
+    }
+    svlClose(ctx);
+    return ok;
+}
+
+sorva_playback_s yuy2_request(uint32_t width, uint32_t height, uint32_t frames)
+{
+    sorva_playback_s play{};
+    play.fourcc = 0x32595559u;  // YUY2
+    play.src.w = width;
+    play.src.h = height;
+    play.dest.x = 10;
+    play.dest.y = 10;
+    play.dest.w = 320;
+    play.dest.h = 240;
+    play.num_frames = frames;
+    return play;
+}
+
+// Three small frames, the last one shown, then a configuration of frames
+// so large that few fit (on the smaller cards one), shown again.
+bool fewer_frames_session()
+{
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
+    if (ctx == nullptr) {
+        std::printf("svlOpen: no usable driver\n");
+        return false;
+    }
+    sorva_playback_s small = yuy2_request(64, 64, 3);
+    bool ok = succeeded("svlConfigPlayback", svlConfigPlayback(ctx, &small));
+    if (ok) {
+        ok = succeeded("svlPlaybackOn", svlPlaybackOn(ctx));
+        if (ok) {
+            ok = succeeded("svlPlaybackFrameSelect", svlPlaybackFrameSelect(ctx, small.num_frames - 1));
+            ok = succeeded("svlPlaybackOff", svlPlaybackOff(ctx)) && ok;
+        }
+    }
+    sorva_playback_s large = yuy2_request(2046, 1500, 3);
+    ok = ok && succeeded("svlConfigPlayback", svlConfigPlayback(ctx, &large));
+    if (ok) {
+        for (uint32_t i = 0; i < large.num_frames; i++)
+            std::memset(static_cast<uint8_t *>(large.dga_addr) + large.offsets[i], 0x80, large.frame_size);
+        ok = succeeded("svlPlaybackOn", svlPlaybackOn(ctx));
+        if (ok)
+            ok = succeeded("svlPlaybackOff", svlPlaybackOff(ctx));
     }
     svlClose(ctx);
     return ok;
@@ -105,10 +182,16 @@ void child_session(const Case &c, std::FILE *output, std::FILE *report)
     std::vector<std::string> marks;
     const auto start = std::chrono::steady_clock::now();
     try {
-        sorva::sim::Machine machine(
-            sorva::sim::build_preset(c.preset, sorva::sim::parse_overrides({"--fault", c.fault})));
+        const std::vector<std::string> overrides =
+            c.fault == "none" ? std::vector<std::string>{} : std::vector<std::string>{"--fault", c.fault};
+        sorva::sim::Machine machine(sorva::sim::build_preset(c.preset, sorva::sim::parse_overrides(overrides)));
         machine.attach(c.road);
-        ok = c.client == Client::run ? test_program_run() == 0 : play_session();
+        switch (c.client) {
+        case Client::run: ok = test_program_run() == 0; break;
+        case Client::play: ok = play_session(false); break;
+        case Client::second_open: ok = play_session(true); break;
+        case Client::fewer_frames: ok = fewer_frames_session(); break;
+        }
         std::fflush(stdout);
         for (const std::string &event : machine.trace().events())
             if (event.rfind("! ", 0) == 0)
@@ -161,9 +244,10 @@ void read_report(const std::string &text, Outcome &outcome)
 
 std::string Case::name() const
 {
+    static const char *const client_names[] = {"run", "play", "second_open", "fewer_frames"};
     std::string text = preset.substr(preset.find(':') + 1) + "_" + fault + "_" +
                        (road == sorva::sim::Road::os2 ? "os2" : "direct") + "_" +
-                       (client == Client::run ? "run" : "play");
+                       client_names[static_cast<int>(client)];
     for (char &ch : text)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
@@ -172,7 +256,8 @@ std::string Case::name() const
 
 std::vector<Case> cases()
 {
-    std::vector<std::string> faults;
+    // "none" first: each client on the healthy card.
+    std::vector<std::string> faults = {"none"};
     for (const auto *knobs : {&sorva::sim::card_fault_knobs(), &sorva::sim::host_fault_knobs()})
         for (const sorva::sim::FaultKnob &knob : *knobs)
             faults.push_back(setting(knob));
@@ -180,7 +265,7 @@ std::vector<Case> cases()
     for (const sorva::sim::Preset &preset : sorva::sim::presets())
         for (const std::string &fault : faults)
             for (const sorva::sim::Road road : {sorva::sim::Road::direct, sorva::sim::Road::os2})
-                for (const Client client : {Client::run, Client::play})
+                for (const Client client : {Client::run, Client::play, Client::second_open, Client::fewer_frames})
                     all.push_back({preset.name, fault, road, client});
     return all;
 }

@@ -5,6 +5,11 @@
 // --colorkey 102030` runs).  Each session runs in a child process of its
 // own, as each sorvactl command does: a crash is seen as one, and a failed
 // test program run, which leaves its handle open, leaves nothing behind.
+// Two more clients: that session with a second svlOpen while its handle
+// is open (refused with EBUSY, and the session plays on as without it),
+// and a session whose second configuration holds fewer frames than the
+// first while the first showed its last frame (the frame shown after it is
+// one of the new ones: the card sees no overlay outside video memory).
 #pragma once
 
 #include <string>
@@ -14,20 +19,21 @@
 
 namespace faultmatrix {
 
-enum class Client { run, play };
+enum class Client { run, play, second_open, fewer_frames };
 
 struct Case {
     std::string preset;  // "sim:radeon"
-    std::string fault;   // "memory-bar=2"
+    std::string fault;   // "memory-bar=2", or "none"
     sorva::sim::Road road;
     Client client;
 
     // "radeon_memory_bar_2_os2_play": letters, digits and underscores.
+    // The clients are run, play, second_open and fewer_frames.
     std::string name() const;
 };
 
-// Every preset with every card and host fault knob (a value where the knob
-// needs one), on both roads, with both clients.
+// Every preset without a fault and with every card and host fault knob (a
+// value where the knob needs one), on both roads, with every client.
 std::vector<Case> cases();
 
 struct Outcome {

@@ -1,5 +1,7 @@
 // Every fault knob on every virtual machine, both roads, the test program's
-// road and a session of every playback call: each session either succeeds
+// road, a session of every playback call, that session with a refused
+// second open, and one whose second layout holds fewer frames than the
+// frame it showed: each session either succeeds
 // with nothing in the card's trace that a real card would refuse, or fails
 // saying why (a failed call named, and the library's error or warning line,
 // the loader's "no suitable driver" on a machine without a card, or the
@@ -36,6 +38,8 @@ TEST_P(FaultMatrix, SucceedsUnmarkedOrFailsSayingWhy)
     const faultmatrix::Outcome outcome = faultmatrix::run_case(GetParam());
     ASSERT_FALSE(outcome.crashed) << "signal " << outcome.signal << "\n" << outcome.output;
     EXPECT_EQ(outcome.marks, std::vector<std::string>{}) << outcome.output;
+    // Whatever the card does, a second open of an open driver is refused.
+    EXPECT_EQ(outcome.output.find("was not refused with EBUSY"), std::string::npos) << outcome.output;
     if (outcome.succeeded)
         return;
     // On a machine without a card the loader's last line is the reason.

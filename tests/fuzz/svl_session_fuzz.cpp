@@ -1,11 +1,19 @@
 // Random sequences of svl* calls with random records on every virtual card,
 // on either road, with or without a fault knob.
 // Whatever a client passes, nothing crashes and the sanitizers stay quiet;
-// every frame a configuration offers can be painted in full; and on a
+// every frame a configuration offers lies in writable video memory; and on a
 // machine without faults, while every call of a session succeeds, the card
 // sees nothing a real card would refuse (no "!" mark in the trace).  A
 // faulted card may: the driver's bounded waits give up and carry on (the
 // playback start succeeds whatever the card does).
+//
+// A second open while a handle is open is refused with EBUSY and changes
+// nothing the handle's driver reports (capabilities, colour controls, keys,
+// deinterlacing); made by name or by probing, on this thread or another.
+// An open that failed is not tried again on the same machine (a card's
+// faults do not heal, and each try polls a hung card to its bounds), and
+// an input opens the driver at most twice (each init of a stuck card
+// polls it to its bounds once): an input costs at most a few such polls.
 #include <sorva/sorva.h>
 
 #include <cerrno>
@@ -14,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/machine.h"
@@ -80,7 +89,7 @@ public:
         const uint8_t op = in.byte();
         const bool no_record = (op & 0x80) != 0;
         switch (op % 18) {
-        case 0: open(); return;
+        case 0: open(static_cast<uint8_t>(op / 18)); return;
         case 1: close(); return;
         default: break;
         }
@@ -155,17 +164,67 @@ public:
     }
 
 private:
-    void open()
+    // What the open driver reports of its state, to compare across a
+    // refused second open.
+    struct Reports {
+        int results[4];
+        sorva_capability_s caps;
+        sorva_video_eq_s eq;
+        sorva_grkey_s keys;
+        sorva_deinterlace_s deint;
+    };
+
+    Reports reports() const
+    {
+        Reports r;
+        std::memset(&r, 0, sizeof r);
+        r.results[0] = svlGetCapability(ctx_, &r.caps);
+        r.results[1] = svlPlaybackGetEq(ctx_, &r.eq);
+        r.results[2] = svlGetGrKeys(ctx_, &r.keys);
+        r.results[3] = svlPlaybackGetDeint(ctx_, &r.deint);
+        return r;
+    }
+
+    void open(uint8_t how)
     {
         if (ctx_) {
-            // The one driver of these machines is open already.
-            if (svlOpen(".", nullptr, 0, 0))
-                fault("a second open of an open driver succeeded", "");
+            second_open(how);
             return;
         }
+        if (open_failed_ || opens_left_ == 0)
+            return;
+        --opens_left_;
         machine_.trace().clear();
         ctx_ = svlOpen(".", nullptr, 0, 0);
         all_succeeded_ = ctx_ != nullptr;
+        open_failed_ = ctx_ == nullptr;
+    }
+
+    // The machines have one card each, sim:both has two whose first one
+    // the registry takes: the driver open is the one a second open finds.
+    // how's bit 0 names the driver, bit 1 opens from another thread.
+    void second_open(uint8_t how)
+    {
+        const char *name = (how & 1) != 0 ? ctx_->drv->name : nullptr;
+        const Reports before = reports();
+        SVXContext *second = nullptr;
+        int error = 0;
+        const auto try_open = [&] {
+            errno = 0;
+            second = svlOpen(".", name, 0, 0);
+            error = errno;
+        };
+        if ((how & 2) != 0)
+            std::thread(try_open).join();
+        else
+            try_open();
+        if (second)
+            fault("a second open of an open driver succeeded", name ? name : "probing");
+        if (error != EBUSY)
+            fault("a second open of an open driver failed without EBUSY", std::to_string(error));
+        const Reports after = reports();
+        if (std::memcmp(&before, &after, sizeof before) != 0)
+            fault("a refused second open changed what the open driver reports", name ? name : "probing");
     }
 
     void configure(FuzzInput &in, bool no_record)
@@ -179,8 +238,14 @@ private:
             return;
         if (play.num_frames > SORVA_MAX_FRAMES)
             fault("more frames than a record holds", std::to_string(play.num_frames));
-        for (uint32_t i = 0; i < play.num_frames; i++)
-            std::memset(static_cast<uint8_t *>(play.dga_addr) + play.offsets[i], 0x80, play.frame_size);
+        // Video memory is one writable range, so a frame whose first and
+        // last bytes take a write lies in it whole; a write of every byte
+        // would only fault in fresh pages.
+        for (uint32_t i = 0; i < play.num_frames && play.frame_size > 0; i++) {
+            uint8_t *frame = static_cast<uint8_t *>(play.dga_addr) + play.offsets[i];
+            frame[0] = 0x80;
+            frame[play.frame_size - 1] = 0x80;
+        }
     }
 
     // A NULL record must be refused; any other failure ends the property
@@ -203,6 +268,8 @@ private:
     SVXContext *ctx_ = nullptr;
     const bool faulted_;
     bool all_succeeded_ = false;
+    bool open_failed_ = false;
+    int opens_left_ = 2;
 };
 
 }  // namespace

@@ -246,18 +246,23 @@ TEST(RadeonInit, RefusedVideoMemoryReleasesTheRegisterWindow)
 {
     // A size that masks to 0 on a chip without a workaround stays 0, and a
     // mapping of no bytes is refused: a CONFIG_MEMSIZE reading 0, or 8 MiB,
-    // which lies below bits 24-28.
+    // which lies below bits 24-28 (no machine has such a card: the register
+    // is seeded with it).
     struct Case {
         std::vector<std::string> overrides;
         uint32_t config_memsize;
     };
     const Case cases[] = {
         {{"--fault", "memsize-zero"}, 0},
-        {{"--vram", "8"}, 0x00800000},
+        {{}, 0x00800000},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.overrides[1]);
-        DriverFixture fx(radeon_drv, "sim:radeon", c.overrides);
+        SCOPED_TRACE(c.config_memsize);
+        sorva::sim::MachineDescription description =
+            sorva::sim::build_preset("sim:radeon", sorva::sim::parse_overrides(c.overrides));
+        if (c.config_memsize != 0)
+            description.cards.at(0).registers[0x00F8] = c.config_memsize;
+        DriverFixture fx(radeon_drv, description);
         Device dev(fx);
         Opened o = probe_and_init(dev);
         EXPECT_EQ(o.init, ENOMEM);

@@ -2,11 +2,16 @@
 // description, seen directly and through the hardware access layer.
 #include <gtest/gtest.h>
 
+#include <sorva/sorva.h>
+
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "hwaccess/pci.h"
 #include "hwaccess/physmem.h"
 #include "sim/machine.h"
+#include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 #include "tests/sim/test_card.h"
 
@@ -239,6 +244,71 @@ TEST(MachineDescriptionChecks, NamesTheCardThatDoesNotFit)
                      "card at 01:00.0: a 2048x1536x32 desktop does not fit in 8388608 bytes of video memory");
     }
 }
+
+}  // namespace
+}  // namespace sorva::sim
+
+namespace sorva::sim {
+namespace {
+
+struct GoneCase {
+    const char *preset;
+};
+
+class MachineGoneUnderHandles : public ::testing::TestWithParam<GoneCase> {};
+
+// A machine destroyed while the library holds a configured, playing handle
+// on it: every call on the handle fails with ENODEV without reaching the
+// card, the handle's pixels stay writable, svlClose takes it back, and the
+// next machine attaches and plays.
+TEST_P(MachineGoneUnderHandles, TheHandlesFailWithEnodevAndCloseCleanly)
+{
+    svlSetLogHandler(nullptr, nullptr);
+    auto machine = std::make_unique<Machine>(build_preset(GetParam().preset, {}));
+    machine->attach(Road::direct);
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    ASSERT_NE(ctx, nullptr);
+    sorva_playback_s play{};
+    play.fourcc = 0x32595559;  // YUY2
+    play.src.w = 64;
+    play.src.h = 64;
+    play.dest.w = 64;
+    play.dest.h = 64;
+    play.num_frames = 2;
+    ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
+    ASSERT_EQ(svlPlaybackOn(ctx), 0);
+    machine.reset();
+
+    std::memset(static_cast<uint8_t *>(play.dga_addr) + play.offsets[1], 0x80, play.frame_size);
+    sorva_capability_s caps{};
+    sorva_video_eq_s eq{};
+    sorva_grkey_s keys{};
+    sorva_playback_s again = play;
+    EXPECT_EQ(svlGetCapability(ctx, &caps), ENODEV);
+    EXPECT_EQ(svlConfigPlayback(ctx, &again), ENODEV);
+    EXPECT_EQ(svlPlaybackFrameSelect(ctx, 1), ENODEV);
+    EXPECT_EQ(svlPlaybackGetEq(ctx, &eq), ENODEV);
+    EXPECT_EQ(svlSetGrKeys(ctx, &keys), ENODEV);
+    EXPECT_EQ(svlPlaybackOn(ctx), ENODEV);
+    EXPECT_EQ(svlPlaybackOff(ctx), ENODEV);
+    svlClose(ctx);
+    EXPECT_EQ(sorva_host_use().open_handles, 0u);
+
+    Machine next{build_preset(GetParam().preset, {})};
+    next.attach(Road::direct);
+    ctx = svlOpen(".", nullptr, 0, 0);
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(svlConfigPlayback(ctx, &play), 0);
+    EXPECT_EQ(svlPlaybackOn(ctx), 0);
+    EXPECT_EQ(svlPlaybackOff(ctx), 0);
+    svlClose(ctx);
+    next.detach();
+    svlSetLogHandler(svlLogToStdout, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, MachineGoneUnderHandles,
+                         ::testing::Values(GoneCase{"sim:radeon"}, GoneCase{"sim:nvidia"}),
+                         [](const auto &test) { return std::string(test.param.preset + 4); });
 
 }  // namespace
 }  // namespace sorva::sim

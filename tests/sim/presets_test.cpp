@@ -51,6 +51,44 @@ TEST(Presets, NoneRefusesCardOverrides)
     }
 }
 
+// A Radeon's CONFIG_MEMSIZE gives the size in bits 24-28: 16 MiB steps
+// below 512 MiB.  Other sizes are no card; the Mobility M6, whose register
+// reads 0, takes any.
+TEST(Presets, ARadeonOfASizeItsRegisterCannotHoldIsRefused)
+{
+    struct Case {
+        const char *preset;
+        const char *vram;
+        const char *refusal;  // nullptr: built
+    };
+    const Case cases[] = {
+        {"sim:radeon", "1", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 1 MiB"},
+        {"sim:radeon", "8", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 8 MiB"},
+        {"sim:radeon", "24", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 24 MiB"},
+        {"sim:radeon", "512", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 512 MiB"},
+        {"sim:radeon", "1024", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 1024 MiB"},
+        {"sim:xpress200", "2", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 2 MiB"},
+        {"sim:radeon9800", "1008", "Radeon card: CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not 1008 MiB"},
+        {"sim:radeon", "16", nullptr},
+        {"sim:radeon", "48", nullptr},
+        {"sim:radeon9800", "496", nullptr},
+        {"sim:xpress200", "16", nullptr},
+        {"sim:mobility-m6", "4", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.preset) + " --vram " + c.vram);
+        const std::vector<std::string> overrides = {"--vram", c.vram, "--mode", "640x480x8"};
+        try {
+            Machine machine{build_preset(c.preset, parse_overrides(overrides))};
+            EXPECT_EQ(c.refusal, nullptr) << "built";
+        } catch (const SimError &error) {
+            ASSERT_NE(c.refusal, nullptr) << error.what();
+            EXPECT_EQ(error.code(), SimErrorCode::bad_description);
+            EXPECT_STREQ(error.what(), c.refusal);
+        }
+    }
+}
+
 // The scan of sim:none: bridges add bus 1 (empty display slot) and bus 2,
 // the unconfigured root port adds none, functions behind a gap are found.
 TEST(Presets, NoneScansAsAPcWithoutDisplay)

@@ -154,7 +154,7 @@ TEST(RadeonVirtualCard, RegistersDescribeMemoryDesktopAndMonitors)
          0x02570271, 0, 0, 0x06400000, 0x0002, 0},
         {"sim:radeon", {"--mode", "1024x768x24"}, 0x02000000, 0x80000000, 0x500, 0x007F009C,
          0x02FF031F, 0, 0, 0x0C000000, 0x0002, 0},
-        {"sim:xpress200", {"--vram", "2", "--mode", "640x480x8"}, 0, 0x3FE00000, 0x200, 0x004F0063,
+        {"sim:xpress200", {"--vram", "16", "--mode", "640x480x8"}, 0x00300000, 0x3F000000, 0x200, 0x004F0063,
          0x01DF01F4, 0x004F0063, 0x01DF01F4, 0x02800000, 0x0002, 0},
         {"sim:radeon", {"--fault", "memsize-zero"}, 0, 0x80000000, 0x600, 0x009F00C3, 0x03FF0429, 0,
          0, 0x14000000, 0x0002, 0},

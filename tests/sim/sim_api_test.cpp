@@ -92,6 +92,69 @@ TEST(SimApi, CallsWithoutAnErrorRecordOrMachineAreSafe)
     EXPECT_EQ(sorva_sim_destroy(nullptr, nullptr), SORVA_SIM_OK);
 }
 
+std::string read_trace(const sorva_sim_machine *machine)
+{
+    std::string text(sorva_sim_read_trace(machine, nullptr, 0), '\0');
+    sorva_sim_read_trace(machine, text.data(), text.size() + 1);
+    return text;
+}
+
+// One playback on sim:nvidia: open, configure, on, off, close.
+void play_once()
+{
+    svlSetLogHandler(nullptr, nullptr);
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    ASSERT_NE(ctx, nullptr);
+    sorva_playback_s play{};
+    play.fourcc = 0x32595559;  // YUY2
+    play.src.w = 64;
+    play.src.h = 64;
+    play.dest.w = 64;
+    play.dest.h = 64;
+    play.num_frames = 1;
+    EXPECT_EQ(svlConfigPlayback(ctx, &play), 0);
+    EXPECT_EQ(svlPlaybackOn(ctx), 0);
+    EXPECT_EQ(svlPlaybackOff(ctx), 0);
+    svlClose(ctx);
+    svlSetLogHandler(svlLogToStdout, nullptr);
+}
+
+TEST(SimApi, AClientChoosesWhatTheTraceKeeps)
+{
+    sorva_sim_error_s error{};
+    sorva_sim_machine *machine = sorva_sim_create("sim:nvidia", 0, nullptr, &error);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK);
+
+    // A new machine keeps its trace.
+    play_once();
+    const std::string whole = read_trace(machine);
+    ASSERT_NE(whole, "");
+
+    EXPECT_EQ(sorva_sim_keep_trace(machine, SORVA_SIM_TRACE_NOTHING, 0, &error), SORVA_SIM_OK);
+    EXPECT_EQ(read_trace(machine), "");
+    play_once();
+    EXPECT_EQ(read_trace(machine), "");
+
+    // Three records: the session's first three lines (none of them a run)
+    // and the line that ends a full trace.
+    EXPECT_EQ(sorva_sim_keep_trace(machine, SORVA_SIM_TRACE_MEMORY, 3, &error), SORVA_SIM_OK);
+    play_once();
+    size_t third_end = 0;
+    for (int line = 0; line < 3; ++line)
+        third_end = whole.find('\n', third_end) + 1;
+    EXPECT_EQ(read_trace(machine), whole.substr(0, third_end) + "~ trace full: 3 records kept, later ones not\n");
+
+    EXPECT_EQ(sorva_sim_keep_trace(machine, SORVA_SIM_TRACE_MEMORY, 0, &error), SORVA_SIM_OK);
+    play_once();
+    EXPECT_EQ(read_trace(machine), whole);
+
+    EXPECT_EQ(sorva_sim_keep_trace(machine, 2, 0, &error), SORVA_SIM_BAD_ARGUMENT);
+    EXPECT_STREQ(error.text, "sorva_sim_keep_trace: no machine or no such keeping");
+    EXPECT_EQ(sorva_sim_keep_trace(nullptr, SORVA_SIM_TRACE_NOTHING, 0, nullptr), SORVA_SIM_BAD_ARGUMENT);
+    EXPECT_EQ(sorva_sim_destroy(machine, &error), SORVA_SIM_OK);
+}
+
 TEST(SimApi, AttachRefusesABadRoadAndASecondMachine)
 {
     sorva_sim_error_s error{};

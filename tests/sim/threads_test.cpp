@@ -144,4 +144,82 @@ INSTANTIATE_TEST_SUITE_P(Presets, RacingAttach,
                                     (test.param.road == SORVA_SIM_ROAD_OS2 ? "_os2" : "_direct");
                          });
 
+// Two threads on one handle, as a media framework makes its calls: one
+// flips frames and sets keys, the other reads and sets the colour controls
+// and asks for the capabilities, while a third takes screenshots and reads
+// the trace of the machine.  Every call succeeds, and once the threads are
+// done the handle still plays.
+struct SharedHandleCase {
+    const char *preset;
+};
+
+class SharedHandle : public Threads, public ::testing::WithParamInterface<SharedHandleCase> {};
+
+TEST_P(SharedHandle, CallsFromTwoThreadsTakeTurns)
+{
+    constexpr int calls_per_thread = 400;
+    sorva_sim_error_s error{};
+    sorva_sim_machine *machine = sorva_sim_create(GetParam().preset, 0, nullptr, &error);
+    ASSERT_NE(machine, nullptr) << error.text;
+    ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK) << error.text;
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    ASSERT_NE(ctx, nullptr);
+    sorva_playback_s play{};
+    play.fourcc = 0x32595559;  // YUY2
+    play.src.w = 320;
+    play.src.h = 240;
+    play.dest.w = 640;
+    play.dest.h = 480;
+    play.num_frames = 3;
+    ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
+    ASSERT_EQ(svlPlaybackOn(ctx), 0);
+
+    std::atomic<int> failures{0};
+    std::thread flipper([&] {
+        for (int i = 0; i < calls_per_thread; ++i) {
+            sorva_grkey_s keys{};
+            keys.ckey.op = CKEY_TRUE;
+            keys.ckey.red = static_cast<uint8_t>(i);
+            if (svlPlaybackFrameSelect(ctx, unsigned(i) % play.num_frames) != 0 || svlSetGrKeys(ctx, &keys) != 0)
+                ++failures;
+        }
+    });
+    std::thread controls([&] {
+        for (int i = 0; i < calls_per_thread; ++i) {
+            sorva_video_eq_s eq{};
+            sorva_capability_s caps{};
+            if (svlPlaybackGetEq(ctx, &eq) != 0 || svlGetCapability(ctx, &caps) != 0)
+                ++failures;
+            eq.cap = VEQ_CAP_BRIGHTNESS;
+            eq.brightness = (i % 200) * 10 - 1000;
+            if (svlPlaybackSetEq(ctx, &eq) != 0 || svlPlaybackFrameSelect(ctx, unsigned(i + 1) % play.num_frames) != 0)
+                ++failures;
+        }
+    });
+    std::thread viewer([&] {
+        for (int i = 0; i < calls_per_thread / 20; ++i) {
+            unsigned width = 0, height = 0;
+            sorva_sim_error_s shot_error{};
+            if (sorva_sim_screenshot(machine, 0, nullptr, 0, &width, &height, &shot_error) != SORVA_SIM_BAD_ARGUMENT)
+                ++failures;
+            sorva_sim_read_trace(machine, nullptr, 0);
+            if (i % 5 == 0)
+                sorva_sim_clear_trace(machine);
+        }
+    });
+    flipper.join();
+    controls.join();
+    viewer.join();
+    EXPECT_EQ(failures.load(), 0);
+
+    EXPECT_EQ(svlPlaybackFrameSelect(ctx, 1), 0);
+    EXPECT_EQ(svlPlaybackOff(ctx), 0);
+    svlClose(ctx);
+    EXPECT_EQ(sorva_sim_destroy(machine, &error), SORVA_SIM_OK) << error.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, SharedHandle,
+                         ::testing::Values(SharedHandleCase{"sim:radeon"}, SharedHandleCase{"sim:nvidia"}),
+                         [](const auto &test) { return std::string(test.param.preset + 4); });
+
 }  // namespace

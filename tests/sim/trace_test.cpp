@@ -121,6 +121,113 @@ TEST(Trace, KeepsRecordsPastAChunkInOrder)
     EXPECT_EQ(trace.lines(), std::vector<std::string>{"! again"});
 }
 
+// The accesses of KeepsARunOfIdenticalReadsAsItsLines's poll and an event
+// outside an access, for the keeping tests below.
+void poll_with_events(Trace &trace)
+{
+    const auto access = [&](AccessKind kind, uint32_t offset, uint32_t value, const char *event = nullptr) {
+        trace.begin_access();
+        if (event)
+            trace.event(event);
+        trace.end_access(kind, 32, offset, value);
+    };
+    trace.warning("power on");
+    for (int i = 0; i < 3; ++i)
+        access(AccessKind::read, 0x0E40, 0x80000040);
+    access(AccessKind::read, 0x0E40, 0x80000040, "hung");
+    access(AccessKind::write, 0x0E40, 0);
+    access(AccessKind::read, 0x0E44, 0);
+    access(AccessKind::read, 0x0E44, 0);
+}
+
+const char *const poll_text =
+    "~ power on\n"
+    "R32 000E40 80000040\nR32 000E40 80000040\nR32 000E40 80000040\n"
+    "R32 000E40 80000040\n! hung\n"
+    "W32 000E40 00000000\nR32 000E44 00000000\nR32 000E44 00000000\n";
+
+TEST(TraceKeeping, AStreamGetsEveryLineAsItComesAndNothingStaysInMemory)
+{
+    Trace trace;
+    trace.event("before the stream");
+    std::ostringstream out;
+    trace.stream_to(out);
+    poll_with_events(trace);
+    // The run of reads at the end is written when it ends.
+    EXPECT_EQ(out.str(), std::string(poll_text).substr(0, std::string(poll_text).size() - 40));
+    trace.flush_stream();
+    EXPECT_EQ(out.str(), poll_text);
+    EXPECT_EQ(trace.text(), "");
+    EXPECT_TRUE(trace.events().empty());
+
+    // Clearing writes nothing twice; the stream goes on.
+    trace.clear();
+    trace.begin_access();
+    trace.end_access(AccessKind::read, 8, 0x6013D5, 0x7F);
+    trace.keep_nothing();
+    trace.begin_access();
+    trace.end_access(AccessKind::write, 8, 0x6013D4, 0x01);
+    EXPECT_EQ(out.str(), std::string(poll_text) + "R8 6013D5 7F\n");
+}
+
+TEST(TraceKeeping, AStreamEndsWithItsPendingLineWhenTheTraceGoes)
+{
+    std::ostringstream out;
+    {
+        Trace trace;
+        trace.stream_to(out);
+        poll_with_events(trace);
+    }
+    EXPECT_EQ(out.str(), poll_text);
+}
+
+TEST(TraceKeeping, KeepingNothingRecordsNoAccessAndNoEvent)
+{
+    Trace trace;
+    trace.event("before");
+    trace.keep_nothing();
+    EXPECT_TRUE(trace.keeps_nothing());
+    EXPECT_EQ(trace.size(), 0u);
+    poll_with_events(trace);
+    EXPECT_EQ(trace.size(), 0u);
+    EXPECT_EQ(trace.text(), "");
+    EXPECT_TRUE(trace.events().empty());
+    trace.keep_in_memory();
+    EXPECT_FALSE(trace.keeps_nothing());
+    poll_with_events(trace);
+    EXPECT_EQ(trace.text(), poll_text);
+}
+
+// A bound in records: the poll is 6 records (a warning, a run of three
+// reads, a read with its event, the event, a write, a run of two), twice 12.
+TEST(TraceKeeping, ABoundedTraceEndsWithALineSayingItIsFull)
+{
+    struct Case {
+        size_t max_records;
+        std::string text;
+    };
+    const std::string first_reads = "~ power on\nR32 000E40 80000040\nR32 000E40 80000040\nR32 000E40 80000040\n";
+    const Case cases[] = {
+        {12, std::string(poll_text) + poll_text},
+        {8, poll_text + first_reads + "~ trace full: 8 records kept, later ones not\n"},
+        {3, first_reads + "R32 000E40 80000040\n~ trace full: 3 records kept, later ones not\n"},
+        {1, "~ power on\n~ trace full: 1 records kept, later ones not\n"},
+        {0, "~ trace full: 0 records kept, later ones not\n"},
+    };
+    for (const Case &c : cases) {
+        Trace trace;
+        trace.keep_in_memory(c.max_records);
+        poll_with_events(trace);
+        poll_with_events(trace);
+        EXPECT_EQ(trace.text(), c.text) << c.max_records;
+        // Cleared, it keeps up to its bound again.
+        trace.clear();
+        poll_with_events(trace);
+        poll_with_events(trace);
+        EXPECT_EQ(trace.text(), c.text) << c.max_records << " after clear";
+    }
+}
+
 }  // namespace
 }  // namespace sorva::sim
 

@@ -291,10 +291,15 @@ TEST_F(Loader, ASecondOpenOfAnOpenDriverIsRefusedAndTheFirstHandleKeepsIt)
     errno = 0;
     EXPECT_EQ(svlOpen(".", nullptr, 0, 1), nullptr);
     EXPECT_EQ(errno, EBUSY);
-    EXPECT_EQ(GetCapturedStdout(), "sorvalib: PROBING: alpha\nsorvalib: alpha probed o'k\n"
-                                   "sorvalib: alpha driver is already open: close its handle first\n");
-    // Probed again, never initialised again.
-    EXPECT_EQ(fake::calls(), (std::vector<std::string>{"alpha.probe(1,0)", "alpha.get_caps"}));
+    EXPECT_EQ(GetCapturedStdout(), "sorvalib: alpha driver is already open: close its handle first\n");
+    // Neither probed (a probe starts a driver's state anew) nor initialised
+    // again: only asked whether it has the capabilities asked for.
+    EXPECT_EQ(fake::calls(), (std::vector<std::string>{"alpha.get_caps"}));
+    fake::calls().clear();
+    errno = 0;
+    EXPECT_EQ(svlOpen(".", "alpha", 0, 0), nullptr);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_TRUE(fake::calls().empty());
 
     // Another driver opens beside it.
     SVXContext *other = svlOpen(".", "beta", 0, 0);

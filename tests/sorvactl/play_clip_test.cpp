@@ -24,16 +24,26 @@ unsigned char luma(unsigned f)
     return static_cast<unsigned char>(40 + 25 * f);
 }
 
-// A clip of flat grey frames, 4:2:0 or 4:2:2.
-std::string write_clip(const std::string &name, bool c422)
+// A clip of flat grey frames in a colour space of 4:2:0, 4:2:2 or mono
+// samples, the last frame short of cut bytes.
+std::string write_clip_in(const std::string &name, const std::string &colour_space, size_t cut = 0)
 {
     const std::string path = testing::TempDir() + name;
-    std::ofstream out(path, std::ios::binary);
-    out << "YUV4MPEG2 W" << width << " H" << height << " F25:1 Ip A1:1 C" << (c422 ? "422" : "420jpeg") << "\n";
-    const size_t chroma = size_t{width / 2} * (c422 ? height : height / 2);
+    std::string bytes = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F25:1 Ip A1:1 C" +
+                        colour_space + "\n";
+    const bool c422 = colour_space.rfind("422", 0) == 0;
+    const bool mono = colour_space.rfind("mono", 0) == 0;
+    const size_t chroma = mono ? 0 : size_t{width / 2} * (c422 ? height : height / 2);
     for (unsigned f = 0; f < frames; ++f)
-        out << "FRAME\n" << std::string(width * height, char(luma(f))) << std::string(2 * chroma, char(128));
+        bytes += "FRAME\n" + std::string(width * height, char(luma(f))) + std::string(2 * chroma, char(128));
+    bytes.resize(bytes.size() - cut);
+    std::ofstream(path, std::ios::binary) << bytes;
     return path;
+}
+
+std::string write_clip(const std::string &name, bool c422)
+{
+    return write_clip_in(name, c422 ? "422" : "420jpeg");
 }
 
 // The green of the screen's pixel at x, y of a PNG file.
@@ -137,6 +147,9 @@ TEST(PlayClipOptions, AreCheckedBeforeTheSession)
         std::string error;
     };
     const std::string clip = write_clip("grey_checks.y4m", false);
+    const std::string truncated = write_clip_in("grey_truncated.y4m", "420jpeg", 5);
+    const std::string unframed = testing::TempDir() + "grey_unframed.y4m";
+    std::ofstream(unframed, std::ios::binary) << "YUV4MPEG2 W32 H16 F25:1 Ip A1:1 C420jpeg\n" << std::string(6000, '\x10');
     const Arguments base = {"play", "--machine", "sim:radeon", "--fourcc", "YV12", "--dest", "64x32+0+0"};
     const Case cases[] = {
         {{"--src", "32x16", "--play"}, "--play needs --input"},
@@ -146,6 +159,18 @@ TEST(PlayClipOptions, AreCheckedBeforeTheSession)
          "bad --input-frames \"3-1\" (A-B, frame numbers from 0, A not after B)"},
         {{"--src", "64x16", "--input", clip},
          clip + ": its frames are 32x16, the source is 64x16 (give --src 32x16)"},
+        // Frame 6's Cr plane (at 41 + 6 * 774 + 6 + 512 + 128: a header of 41 bytes,
+        // frames of 774) lacks 5 of its 128 bytes.
+        {{"--src", "32x16", "--input", truncated, "--frames", "2", "--play"},
+         truncated + ": frame 6 is truncated: its Cr plane at byte 5331 has 123 of 128 bytes"},
+        {{"--src", "32x16", "--input", truncated}, truncated + ": frame 6 is truncated: its Cr plane at byte 5331 has 123 of 128 bytes"},
+        {{"--src", "32x16", "--input", unframed}, unframed + ": expected FRAME at byte 41"},
+        // Pitch alignments are the listed ones only.
+        {{"--src", "32x16", "--src-pitch", "48,32,32"}, "bad --src-pitch \"48,32,32\" (each 16, 32, 64, 128, 256 or 0)"},
+        {{"--src", "32x16", "--src-pitch", "64,512,0"}, "bad --src-pitch \"64,512,0\" (each 16, 32, 64, 128, 256 or 0)"},
+        {{"--src", "32x16", "--src-pitch", "0,0,8"}, "bad --src-pitch \"0,0,8\" (each 16, 32, 64, 128, 256 or 0)"},
+        {{"--src", "32x16", "--src-pitch", "4294967295,16,16"},
+         "bad --src-pitch \"4294967295,16,16\" (each 16, 32, 64, 128, 256 or 0)"},
     };
     for (const Case &c : cases) {
         Arguments args = base;
@@ -154,6 +179,34 @@ TEST(PlayClipOptions, AreCheckedBeforeTheSession)
         EXPECT_EQ(run_command_line(args), exit_usage);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("sorvactl play: ") + c.error + "; see 'sorvactl play --help'\n");
+    }
+}
+
+// Colour spaces that name their 8-bit samples play as the plain ones do.
+TEST(PlayClipColourSpaces, EightBitSamplesNamedPlay)
+{
+    struct Case {
+        const char *colour_space;
+        const char *preset;
+        const char *fourcc;
+    };
+    const Case cases[] = {
+        {"420p8", "sim:radeon", "YV12"},
+        {"422p8", "sim:nvidia", "YUY2"},
+        {"mono8", "sim:radeon", "Y800"},
+        {"mono", "sim:radeon", "Y800"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.colour_space);
+        const std::string clip = write_clip_in(std::string("grey_") + c.colour_space + ".y4m", c.colour_space);
+        const Arguments args = {"play", "--machine", c.preset, "--fourcc", c.fourcc, "--src", "32x16",
+                                "--dest", "64x32+100+50", "--frames", "2", "--input", clip, "--play"};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = run_command_line(args);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(status, 0);
     }
 }
 

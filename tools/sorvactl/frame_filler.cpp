@@ -60,6 +60,8 @@ std::string open_input(const std::string &path, uint32_t fourcc, const sorva_rec
                    std::to_string(h.width) + "x" + std::to_string(h.height) + ")";
         if (reader.at_end())
             return path + ": has a header and no frame";
+        // A truncated frame is refused before the session, as a bad header.
+        reader.check_frames();
         return "";
     } catch (const Y4mError &failure) {
         opened.reset();

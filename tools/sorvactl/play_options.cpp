@@ -314,6 +314,9 @@ std::string parse_play_options(const Arguments &args, PlayOptions &options)
                 !parse_unsigned(parts[1], UINT32_MAX, options.src.pitch.u) ||
                 !parse_unsigned(parts[2], UINT32_MAX, options.src.pitch.v))
                 return bad + " (Y,U,V)";
+            for (const uint32_t pitch : {options.src.pitch.y, options.src.pitch.u, options.src.pitch.v})
+                if (pitch != 0 && (pitch < 16 || pitch > 256 || (pitch & (pitch - 1)) != 0))
+                    return bad + " (each 16, 32, 64, 128, 256 or 0)";
         } else if (option == "--frames") {
             if (!parse_unsigned(value, SORVA_MAX_FRAMES, options.frames) || options.frames == 0)
                 return bad + " (1 to 64)";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "tools/sorvactl/option_values.h"
 #include "tools/sorvactl/output_path.h"
@@ -68,9 +69,12 @@ int run_session(const Command &command, const SessionSetup &setup,
     try {
         const auto machine = start_machine(setup.machine);
         const LibraryOutput output(setup.verbosity);
+        std::optional<TraceOutput> trace;
+        if (machine)
+            trace.emplace(*machine, setup.trace_path);
         const int status = client(machine.get());
         flush_standard_output();
-        if (machine && setup.trace_path && !write_trace(*machine, *setup.trace_path))
+        if (trace && !trace->commit())
             return exit_failure;
         return status;
     } catch (const sorva::sim::SimError &failure) {

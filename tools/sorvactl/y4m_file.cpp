@@ -130,8 +130,14 @@ Y4mReader::Y4mReader(const std::string &path) : path_(path), in_(path, std::ios:
         header_.chroma = Y4mChroma::c422;
     else if (cs == "mono")
         header_.chroma = Y4mChroma::mono;
-    else if (const unsigned depth = sample_depth(cs))
-        throw Y4mError(path + ": colour space C" + cs + " has " + std::to_string(depth) +
+    else if (cs == "mono8")
+        header_.chroma = Y4mChroma::mono;
+    else if (cs == "420p8")
+        header_.chroma = Y4mChroma::c420;
+    else if (cs == "422p8")
+        header_.chroma = Y4mChroma::c422;
+    else if (const unsigned depth = sample_depth(cs); depth != 0 && depth != 8)
+        throw Y4mError(path + ": colour space C" + printable(cs) + " has " + std::to_string(depth) +
                        "-bit samples; only 8-bit clips can be shown (header at byte 0)");
     else
         throw Y4mError(path + ": colour space C" + printable(cs) + " is not 4:2:0, 4:2:2 or mono (header at byte 0)");
@@ -142,13 +148,18 @@ void Y4mReader::fail(const std::string &what) const
     throw Y4mError(path_ + ": " + what);
 }
 
-std::string Y4mReader::read_line(size_t limit, const char *what)
+std::string Y4mReader::read_line(size_t limit, const char *what, const char *word)
 {
     const uint64_t start = offset_;
+    const size_t word_size = word ? std::char_traits<char>::length(word) : 0;
     std::string line;
     char c;
     while (in_.get(c)) {
         ++offset_;
+        // A line that cannot be the word (alone or before a blank) is told
+        // at once, not after thousands of bytes of a frame without it.
+        if (word && (line.size() < word_size ? c != word[line.size()] : line.size() == word_size && c != ' ' && c != '\n'))
+            fail(std::string("expected ") + word + " at byte " + std::to_string(start));
         if (c == '\n')
             return line;
         if (line.size() == limit)
@@ -180,16 +191,68 @@ bool Y4mReader::next(Y4mFrame &frame)
 {
     if (at_end())
         return false;
-    const uint64_t start = offset_;
-    const std::string line = read_line(frame_line_limit, "frame line");
-    if (line.compare(0, 5, "FRAME") != 0 || (line.size() > 5 && line[5] != ' '))
-        fail("expected FRAME at byte " + std::to_string(start));
+    read_line(frame_line_limit, "frame line", "FRAME");
     read_plane(frame.y, size_t{header_.width} * header_.height, "Y");
     const size_t chroma = size_t{header_.chroma_width()} * header_.chroma_height();
     read_plane(frame.cb, chroma, "Cb");
     read_plane(frame.cr, chroma, "Cr");
     ++frames_;
     return true;
+}
+
+void Y4mReader::skip_plane(uint64_t bytes, uint64_t file_size, const char *name)
+{
+    const uint64_t start = offset_;
+    if (file_size - offset_ < bytes)
+        fail("frame " + std::to_string(frames_) + " is truncated: its " + name + " plane at byte " +
+             std::to_string(start) + " has " + std::to_string(file_size - offset_) + " of " + std::to_string(bytes) +
+             " bytes");
+    offset_ += bytes;
+    in_.seekg(std::streamoff(offset_));
+}
+
+unsigned Y4mReader::check_frames()
+{
+    // A pipe has no size to check against (nor a place to come back to):
+    // its frames are read as they come.
+    const std::streampos here = in_.tellg();
+    if (here < 0)
+        return frames_;
+    in_.seekg(0, std::ios::end);
+    const std::streamoff end = in_.tellg();
+    in_.clear();
+    in_.seekg(here);
+    if (end < 0 || !in_) {
+        in_.clear();
+        return frames_;
+    }
+    const uint64_t file_size = uint64_t(end);
+    const uint64_t luma = uint64_t{header_.width} * header_.height;
+    const uint64_t chroma = uint64_t{header_.chroma_width()} * header_.chroma_height();
+    const uint64_t offset = offset_;
+    const unsigned frames = frames_;
+    // Back where it was, whatever the walk found: next() reads on from there.
+    const auto go_back = [&] {
+        in_.clear();
+        in_.seekg(here);
+        offset_ = offset;
+        frames_ = frames;
+    };
+    try {
+        while (offset_ < file_size) {
+            read_line(frame_line_limit, "frame line", "FRAME");
+            skip_plane(luma, file_size, "Y");
+            skip_plane(chroma, file_size, "Cb");
+            skip_plane(chroma, file_size, "Cr");
+            ++frames_;
+        }
+    } catch (const Y4mError &) {
+        go_back();
+        throw;
+    }
+    const unsigned counted = frames_;
+    go_back();
+    return counted;
 }
 
 std::string y4m_mismatch(const Y4mHeader &header, uint32_t fourcc)

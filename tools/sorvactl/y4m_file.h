@@ -44,10 +44,19 @@ public:
     unsigned frames_read() const { return frames_; }
     // Whether the file ends here (after the header, or after a frame).
     bool at_end();
+    // Walks the rest of the file, skipping the planes, and comes back:
+    // throws Y4mError for a malformed frame line or a truncated frame, as
+    // next() would.  The number of frames the file has (those read before
+    // included); a pipe is not walked.  next() reads on from where it was,
+    // after a throw too.
+    unsigned check_frames();
 
 private:
     [[noreturn]] void fail(const std::string &what) const;
-    std::string read_line(size_t limit, const char *what);
+    // The next line, without its break; with a word, fails as soon as the
+    // line cannot be that word alone or followed by a blank.
+    std::string read_line(size_t limit, const char *what, const char *word = nullptr);
+    void skip_plane(uint64_t bytes, uint64_t file_size, const char *name);
     void read_plane(std::vector<uint8_t> &plane, size_t bytes, const char *name);
 
     std::string path_;

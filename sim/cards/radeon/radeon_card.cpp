@@ -121,6 +121,12 @@ RadeonCard::RadeonCard(const CardDescription &card)
 {
     if (card.vram_size == 0 || card.vram_size % mib != 0)
         refuse(card_name, "video memory must be a whole number of MiB");
+    // CONFIG_MEMSIZE gives the size in bits 24-28 (on an RS482 after the
+    // driver's scaling): a card of another size tells the driver 0 bytes or
+    // a wrong size.  A Mobility M6 reads 0 and is taken for 8 MiB anyway.
+    if (chip_.memsize != MemsizeReport::zero && (card.vram_size % (16 * mib) != 0 || card.vram_size >= 512 * mib))
+        refuse(card_name, "CONFIG_MEMSIZE holds 16 to 496 MiB in steps of 16 MiB, not " +
+                              std::to_string(card.vram_size / mib) + " MiB");
     bar0_size_ = card.vram_size;
     take_faults();
     set_power_on_registers();
