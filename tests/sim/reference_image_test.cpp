@@ -47,13 +47,12 @@ struct Format {
     bool planar;
 };
 
-// YVYU is left out: the driver gives it the UYVY surface code, so the card
-// reads its bytes in UYVY order.
 const Format formats[] = {
     {"Y800", SORVA_FOURCC_Y800, luma, 1, 0, 0, true},     {"YVU9", SORVA_FOURCC_YVU9, yuv410, 1, 2, 2, true},
     {"IF09", SORVA_FOURCC_IF09, yuv410, 1, 2, 2, true},   {"YV12", SORVA_FOURCC_YV12, yuv420, 1, 1, 1, true},
     {"I420", SORVA_FOURCC_I420, yuv420, 1, 1, 1, true},   {"IYUV", SORVA_FOURCC_IYUV, yuv420, 1, 1, 1, true},
     {"YUY2", SORVA_FOURCC_YUY2, yuv422, 2, 1, 0, false},  {"UYVY", SORVA_FOURCC_UYVY, yuv422, 2, 1, 0, false},
+    {"YVYU", SORVA_FOURCC_YVYU, yuv422, 2, 1, 0, false},
     {"RGB15", SORVA_FOURCC_RGB15, rgb16, 2, 0, 0, false}, {"BGR15", SORVA_FOURCC_BGR15, rgb16, 2, 0, 0, false},
     {"RGB16", SORVA_FOURCC_RGB16, rgb16, 2, 0, 0, false}, {"BGR16", SORVA_FOURCC_BGR16, rgb16, 2, 0, 0, false},
     {"RGB32", SORVA_FOURCC_RGB32, rgb32, 4, 0, 0, false}, {"BGR32", SORVA_FOURCC_BGR32, rgb32, 4, 0, 0, false},
