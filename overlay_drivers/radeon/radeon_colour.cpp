@@ -6,6 +6,7 @@
 #include "hwaccess/reg_field.h"
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_deinterlace.h"
+#include "overlay_drivers/radeon/radeon_formats.h"
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
@@ -196,9 +197,21 @@ radeon_transform_args_s radeon_eq_transform_args(const sorva_video_eq_s *levels)
     return a;
 }
 
+/* The RGB surfaces reach the screen past the colour transform: while one
+ * is configured no control changes the picture, and the equalizer offers
+ * none (cap 0).  set_eq still takes the levels and programs the transform,
+ * which stays in the card, so they show once a YUV format is configured;
+ * get_eq then offers every control again. */
+static int radeon_surface_bypasses_transform(uint32_t surf_id)
+{
+    return surf_id == SURF_RGB15 || surf_id == SURF_RGB16 || surf_id == SURF_RGB32;
+}
+
 int radeon_get_eq(radeon_device *dev, sorva_video_eq_s *eq)
 {
     *eq = dev->equal;
+    if (radeon_surface_bypasses_transform(dev->besr.surf_id))
+        eq->cap = VEQ_CAP_NONE;
     return 0;
 }
 

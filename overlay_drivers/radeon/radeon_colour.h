@@ -54,7 +54,8 @@ typedef struct GAMMA_SETTINGS {
 extern const GAMMA_SETTINGS r100_def_gamma[RADEON_R100_GAMMA_ROWS];
 extern const GAMMA_SETTINGS r200_def_gamma[RADEON_R200_GAMMA_ROWS];
 
-/* Equalizer levels run from -1000 to 1000; every control is offered. */
+/* Equalizer levels run from -1000 to 1000; every control is offered on the
+ * YUV surfaces, none on the RGB ones (radeon_get_eq). */
 #define RADEON_EQ_LEVEL_MIN (-1000)
 #define RADEON_EQ_LEVEL_MAX 1000
 #define RADEON_EQ_CAPS                                                                             \

@@ -54,7 +54,12 @@ constexpr NvidiaYuy2Bit no_nv = NvidiaYuy2Bit::not_shown;
 
 // Where two formats share a Radeon code, the first is the one its model
 // shows (the card cannot tell YV12 from I420: only the planes' addresses
-// differ).  YVYU has no Radeon surface code of its own.
+// differ).  OV0_TEST's U/V swap exchanges the two chroma samples of a
+// packed 4:2:2 pair as it exchanges red and blue of an RGB pixel: the YUY2
+// code swapped reads YVYU, the UYVY code swapped reads VYUY, which the
+// library does not offer but the card shows.
+constexpr uint32_t fourcc_vyuy = 0x59555956;  // V Y0 U Y1 per pixel pair
+
 constexpr CardFormat table[] = {
     {SORVA_FOURCC_Y800, planar(0, 0, false), yuv420, false, no_nv},
     {SORVA_FOURCC_YVU9, planar(2, 2), yuv410, false, no_nv},
@@ -64,7 +69,8 @@ constexpr CardFormat table[] = {
     {SORVA_FOURCC_IYUV, planar(1, 1), yuv420, false, no_nv},
     {SORVA_FOURCC_YUY2, packed(0, 1, 2, 3), yuy2, false, NvidiaYuy2Bit::set},
     {SORVA_FOURCC_UYVY, packed(1, 0, 3, 2), uyvy, false, NvidiaYuy2Bit::clear},
-    {SORVA_FOURCC_YVYU, packed(0, 3, 2, 1), 0, false, no_nv},
+    {SORVA_FOURCC_YVYU, packed(0, 3, 2, 1), yuy2, true, no_nv},
+    {fourcc_vyuy, packed(1, 2, 3, 0), uyvy, true, no_nv},
     {SORVA_FOURCC_BGR15, rgb(2, 5, 5, 5, false), rgb15, false, no_nv},
     {SORVA_FOURCC_RGB15, rgb(2, 5, 5, 5, true), rgb15, true, no_nv},
     {SORVA_FOURCC_BGR16, rgb(2, 5, 6, 5, false), rgb16, false, no_nv},
@@ -90,7 +96,7 @@ const CardFormat *radeon_surface_format(unsigned surface, bool swap, bool has_ch
         return std::find_if(std::begin(table), std::end(table), [&](const CardFormat &c) {
             if (surface == 0 || c.radeon_surface != surface)
                 return false;
-            if (c.layout.kind == SourceKind::rgb)
+            if (c.layout.kind != SourceKind::planar_yuv)
                 return c.radeon_swap == swap;
             return !chroma_counts || c.layout.has_chroma == has_chroma;
         });

@@ -34,7 +34,8 @@ struct CardFormat {
     uint32_t fourcc;
     SourceFormat layout;
     // The Radeon scaler's surface code (OV0_SCALE_CNTL SURFACE_FORMAT; 0:
-    // none) and, for RGB, OV0_TEST SWAP_UV (set: red in the low bits).
+    // none) and, for RGB and packed YUV, OV0_TEST SWAP_UV (set: U and V
+    // exchanged; red in the low bits of RGB).
     unsigned radeon_surface;
     bool radeon_swap;
     NvidiaYuy2Bit nvidia;
@@ -44,9 +45,9 @@ struct CardFormat {
 bool source_format(uint32_t fourcc, SourceFormat &format);
 
 // What the Radeon shows for a surface code: the first format of the table
-// with that code (and, for RGB, that swap; for YUV, chroma planes or none,
-// where the code has both: the 4:2:0 code without them is Y800).  nullptr
-// for a code no format has.
+// with that code (and, for RGB and packed YUV, that swap; for planar YUV,
+// chroma planes or none, where the code has both: the 4:2:0 code without
+// them is Y800).  nullptr for a code no format has.
 const CardFormat *radeon_surface_format(unsigned surface, bool swap, bool has_chroma);
 
 // The packed format an NVIDIA overlay shows for its YUY2 bit.

@@ -4,6 +4,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -31,12 +32,36 @@ struct Pipeline {
 
 constexpr GstClockTime wait_limit = 10 * GST_SECOND;
 
+// GStreamer with the two plugins the pipeline needs and no others, from a
+// registry of their own: what the machine has installed besides does not
+// enter the reference.  (With every plugin of a full installation, the
+// features' names pass the 2048 quarks of GLib's first quark block, which
+// GLib then drops by design: the sanitizer builds' leak checker reports
+// the 16 KiB block.)  Where a plugin is missing, videobalance or the app
+// elements are not found and the pipeline says so.
+void start_gstreamer()
+{
+    static const bool started = [] {
+        setenv("GST_REGISTRY", SORVA_VIDEO_BALANCE_REGISTRY, 1);
+        setenv("GST_PLUGIN_SYSTEM_PATH", "", 1);
+        setenv("GST_PLUGIN_PATH", "", 1);
+        gst_init(nullptr, nullptr);
+        for (const char *plugin : {"libgstapp.so", "libgstvideofilter.so"}) {
+            const std::string path = std::string(SORVA_GST_PLUGINS_DIR) + "/" + plugin;
+            if (GstPlugin *loaded = gst_plugin_load_file(path.c_str(), nullptr))
+                gst_object_unref(loaded);
+        }
+        return true;
+    }();
+    (void)started;
+}
+
 }  // namespace
 
 std::vector<uint8_t> balanced_yuy2(const std::vector<uint8_t> &frame, unsigned width, unsigned height,
                                    const Balance &balance, std::string *failure)
 {
-    gst_init(nullptr, nullptr);
+    start_gstreamer();
     GError *error = nullptr;
     Pipeline pipeline;
     pipeline.element = gst_parse_launch("appsrc name=src ! videobalance name=balance ! appsink name=sink", &error);

@@ -26,7 +26,8 @@ TEST(CardFormats, RadeonSurfaceCodesShow)
         {9, false, true, SORVA_FOURCC_YVU9},  {9, false, false, SORVA_FOURCC_YVU9},
         {10, false, true, SORVA_FOURCC_YV12}, {10, false, false, SORVA_FOURCC_Y800},
         {10, true, true, SORVA_FOURCC_YV12},  {11, false, true, SORVA_FOURCC_YUY2},
-        {12, false, true, SORVA_FOURCC_UYVY}, {12, true, true, SORVA_FOURCC_UYVY},
+        {11, true, true, SORVA_FOURCC_YVYU},  {12, false, true, SORVA_FOURCC_UYVY},
+        {12, true, true, 0x59555956 /* VYUY */},
         {0, false, true, 0},                  {5, false, true, 0},
         {13, false, true, 0},
     };

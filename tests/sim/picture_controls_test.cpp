@@ -70,24 +70,47 @@ struct Shown {
     unsigned scaled_w = 0, scaled_h = 0;
 };
 
-Shown show(const Case &c)
+// A machine of the preset with the small desktop.
+auto machine_description(const char *preset)
 {
-    Shown shown;
-    sorva::sim::Machine machine(sorva::sim::build_preset(
-        c.preset, sorva::sim::parse_overrides(
-                      {"--mode", std::to_string(screen_w) + "x" + std::to_string(screen_h) + "x32"})));
-    machine.attach(sorva::sim::Road::direct);
-    testing::internal::CaptureStdout();
-    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    return sorva::sim::build_preset(
+        preset, sorva::sim::parse_overrides(
+                    {"--mode", std::to_string(screen_w) + "x" + std::to_string(screen_h) + "x32"}));
+}
+
+sorva_video_eq_s eq_of(const Control &control)
+{
+    sorva_video_eq_s eq{};
+    eq.cap = sorva_veq_cap(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE);
+    eq.brightness = control.brightness;
+    eq.contrast = control.contrast;
+    eq.saturation = control.saturation;
+    eq.hue = control.hue;
+    eq.flags = control.bt709 ? VEQ_FLG_ITU_R_BT_709 : VEQ_FLG_ITU_R_BT_601;
+    return eq;
+}
+
+sorva_playback_s one_to_one(uint32_t fourcc, unsigned w, unsigned h)
+{
     sorva_playback_s play{};
-    play.fourcc = SORVA_FOURCC_YUY2;
-    play.src.w = frame_w;
-    play.src.h = frame_h;
+    play.fourcc = fourcc;
+    play.src.w = w;
+    play.src.h = h;
     play.dest.x = window_x;
     play.dest.y = window_y;
-    play.dest.w = frame_w;
-    play.dest.h = frame_h;
+    play.dest.w = w;
+    play.dest.h = h;
     play.num_frames = 1;
+    return play;
+}
+
+// The test pattern as YUY2 shown 1:1 on an open session; the controls set
+// with it shown, unless control is null.  Closes the session.
+Shown show_on(sorva::sim::Machine &machine, SVXContext *ctx, const Control *control)
+{
+    Shown shown;
+    sorva_playback_s play = one_to_one(SORVA_FOURCC_YUY2, frame_w, frame_h);
+    testing::internal::CaptureStdout();
     const int configured = ctx ? svlConfigPlayback(ctx, &play) : -1;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(configured, 0);
@@ -107,16 +130,12 @@ Shown show(const Case &c)
     shown.yuy2.assign(frame + play.offset.y, frame + play.offset.y + size_t{frame_w} * 2 * frame_h);
 
     EXPECT_EQ(svlPlaybackOn(ctx), 0);
-    sorva_video_eq_s eq{};
-    eq.cap = sorva_veq_cap(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION | VEQ_CAP_HUE);
-    eq.brightness = c.control.brightness;
-    eq.contrast = c.control.contrast;
-    eq.saturation = c.control.saturation;
-    eq.hue = c.control.hue;
-    eq.flags = c.control.bt709 ? VEQ_FLG_ITU_R_BT_709 : VEQ_FLG_ITU_R_BT_601;
     // Set on the running overlay: the screenshot shows what a paused
     // picture shows, with no frame selected after the change.
-    EXPECT_EQ(svlPlaybackSetEq(ctx, &eq), 0);
+    if (control) {
+        sorva_video_eq_s eq = eq_of(*control);
+        EXPECT_EQ(svlPlaybackSetEq(ctx, &eq), 0);
+    }
     const RgbImage screen = machine.screenshot(0);
     svlPlaybackOff(ctx);
     svlClose(ctx);
@@ -125,6 +144,21 @@ Shown show(const Case &c)
     shown.scaled_h = frame_h;
     shown.window = ref::crop(screen, window_x, window_y, frame_w, frame_h);
     return shown;
+}
+
+SVXContext *open_quietly()
+{
+    testing::internal::CaptureStdout();
+    SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
+    testing::internal::GetCapturedStdout();
+    return ctx;
+}
+
+Shown show(const Case &c)
+{
+    sorva::sim::Machine machine(machine_description(c.preset));
+    machine.attach(sorva::sim::Road::direct);
+    return show_on(machine, open_quietly(), &c.control);
 }
 
 // The frame through videobalance with the control, then libswscale.
@@ -212,5 +246,109 @@ std::vector<Case> cases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, PictureControls, testing::ValuesIn(cases()), case_name);
+
+// The Radeon's RGB surfaces reach the screen past its colour transform, so
+// while one is configured its equalizer offers no control; with a YUV
+// format, every one again.  The formats in turn on one session.
+TEST(RadeonEqualizer, OffersTheControlsOnlyForYuvFormats)
+{
+    sorva::sim::Machine machine(machine_description("sim:radeon"));
+    machine.attach(sorva::sim::Road::direct);
+    SVXContext *ctx = open_quietly();
+    ASSERT_NE(ctx, nullptr);
+    const sorva_veq_cap every = sorva_veq_cap(VEQ_CAP_BRIGHTNESS | VEQ_CAP_CONTRAST | VEQ_CAP_SATURATION |
+                                              VEQ_CAP_HUE | VEQ_CAP_RGB_INTENSITY);
+    sorva_video_eq_s eq{};
+    ASSERT_EQ(svlPlaybackGetEq(ctx, &eq), 0);
+    EXPECT_EQ(eq.cap, every) << "before any configuration";
+    const struct {
+        const char *name;
+        uint32_t fourcc;
+        sorva_veq_cap cap;
+    } steps[] = {
+        {"RGB15", SORVA_FOURCC_RGB15, VEQ_CAP_NONE}, {"YUY2", SORVA_FOURCC_YUY2, every},
+        {"BGR16", SORVA_FOURCC_BGR16, VEQ_CAP_NONE}, {"RGB32", SORVA_FOURCC_RGB32, VEQ_CAP_NONE},
+        {"YV12", SORVA_FOURCC_YV12, every},          {"BGR32", SORVA_FOURCC_BGR32, VEQ_CAP_NONE},
+        {"Y800", SORVA_FOURCC_Y800, every},          {"RGB16", SORVA_FOURCC_RGB16, VEQ_CAP_NONE},
+        {"YVYU", SORVA_FOURCC_YVYU, every},          {"BGR15", SORVA_FOURCC_BGR15, VEQ_CAP_NONE},
+        {"UYVY", SORVA_FOURCC_UYVY, every},          {"YVU9", SORVA_FOURCC_YVU9, every},
+    };
+    for (const auto &step : steps) {
+        sorva_playback_s play = one_to_one(step.fourcc, 64, 48);
+        testing::internal::CaptureStdout();
+        const int configured = svlConfigPlayback(ctx, &play);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(configured, 0) << step.name;
+        ASSERT_EQ(svlPlaybackGetEq(ctx, &eq), 0);
+        EXPECT_EQ(eq.cap, step.cap) << "after configuring " << step.name;
+    }
+    // A configuration refused leaves the one in force, and its answer.
+    sorva_playback_s rgb = one_to_one(SORVA_FOURCC_RGB32, 64, 48);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(svlConfigPlayback(ctx, &rgb), 0);
+    sorva_playback_s refused = one_to_one(SORVA_FOURCC_YUY2, 0, 48);
+    EXPECT_NE(svlConfigPlayback(ctx, &refused), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(svlPlaybackGetEq(ctx, &eq), 0);
+    EXPECT_EQ(eq.cap, VEQ_CAP_NONE);
+    svlClose(ctx);
+}
+
+// Controls set while an RGB format is shown change nothing on the screen,
+// are kept, and show once a YUV format is configured: the frame as
+// videobalance turns it.
+TEST(RadeonEqualizer, ControlsSetOnRgbShowWithTheNextYuvFormat)
+{
+    sorva::sim::Machine machine(machine_description("sim:radeon"));
+    machine.attach(sorva::sim::Road::direct);
+    SVXContext *ctx = open_quietly();
+    ASSERT_NE(ctx, nullptr);
+    sorva_playback_s play = one_to_one(SORVA_FOURCC_RGB32, frame_w, frame_h);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
+    testing::internal::GetCapturedStdout();
+    sorva::sim::FrameLayout layout;
+    layout.fourcc = SORVA_FOURCC_RGB32;
+    layout.width = frame_w;
+    layout.height = frame_h;
+    layout.offset[0] = play.offset.y;
+    layout.pitch[0] = frame_w * 4;
+    uint8_t *frame = static_cast<uint8_t *>(play.dga_addr) + play.offsets[0];
+    ASSERT_TRUE(sorva::sim::store_frame(layout, ref::test_pattern(frame_w, frame_h), {frame, play.frame_size}));
+    ASSERT_EQ(svlPlaybackOn(ctx), 0);
+    const RgbImage before = ref::crop(machine.screenshot(0), window_x, window_y, frame_w, frame_h);
+
+    // brightness_up, with the Radeon's floor of the table above.
+    const Control &brighter = controls[0];
+    const double floor = card_floors[0].floor[0];
+    sorva_video_eq_s eq = eq_of(brighter);
+    EXPECT_EQ(svlPlaybackSetEq(ctx, &eq), 0);
+    EXPECT_EQ(svlPlaybackFrameSelect(ctx, 0), 0);
+    const RgbImage after = ref::crop(machine.screenshot(0), window_x, window_y, frame_w, frame_h);
+    EXPECT_EQ(after.pixels, before.pixels) << "a control changed an RGB picture";
+    sorva_video_eq_s got{};
+    ASSERT_EQ(svlPlaybackGetEq(ctx, &got), 0);
+    EXPECT_EQ(got.cap, VEQ_CAP_NONE);
+    EXPECT_EQ(got.brightness, 500);
+    EXPECT_EQ(got.contrast, 0);
+    svlPlaybackOff(ctx);
+
+    const Shown shown = show_on(machine, ctx, nullptr);
+    if (HasFailure())
+        return;
+    std::string failure;
+    const RgbImage expected = reference(shown, brighter, &failure);
+    const RgbImage other_way = reference(shown, turned_the_other_way(brighter), &failure);
+    if (expected.pixels.empty() || other_way.pixels.empty()) {
+        if (ref::missing_input_fails())
+            FAIL() << failure;
+        GTEST_SKIP() << failure;
+    }
+    const ref::ChannelPsnr at_setting = ref::psnr(shown.window, expected);
+    const ref::ChannelPsnr turned = ref::psnr(shown.window, other_way);
+    const std::string figures = "as set " + ref::describe(at_setting) + "; turned the other way " + ref::describe(turned);
+    EXPECT_GE(at_setting.worst(), floor) << figures;
+    EXPECT_LT(turned.worst(), floor) << figures;
+}
 
 }  // namespace

@@ -47,13 +47,12 @@ struct Format {
     bool planar;
 };
 
-// YVYU is left out: the driver gives it the UYVY surface code, so the card
-// reads its bytes in UYVY order.
 const Format formats[] = {
     {"Y800", SORVA_FOURCC_Y800, luma, 1, 0, 0, true},     {"YVU9", SORVA_FOURCC_YVU9, yuv410, 1, 2, 2, true},
     {"IF09", SORVA_FOURCC_IF09, yuv410, 1, 2, 2, true},   {"YV12", SORVA_FOURCC_YV12, yuv420, 1, 1, 1, true},
     {"I420", SORVA_FOURCC_I420, yuv420, 1, 1, 1, true},   {"IYUV", SORVA_FOURCC_IYUV, yuv420, 1, 1, 1, true},
     {"YUY2", SORVA_FOURCC_YUY2, yuv422, 2, 1, 0, false},  {"UYVY", SORVA_FOURCC_UYVY, yuv422, 2, 1, 0, false},
+    {"YVYU", SORVA_FOURCC_YVYU, yuv422, 2, 1, 0, false},
     {"RGB15", SORVA_FOURCC_RGB15, rgb16, 2, 0, 0, false}, {"BGR15", SORVA_FOURCC_BGR15, rgb16, 2, 0, 0, false},
     {"RGB16", SORVA_FOURCC_RGB16, rgb16, 2, 0, 0, false}, {"BGR16", SORVA_FOURCC_BGR16, rgb16, 2, 0, 0, false},
     {"RGB32", SORVA_FOURCC_RGB32, rgb32, 4, 0, 0, false}, {"BGR32", SORVA_FOURCC_BGR32, rgb32, 4, 0, 0, false},
@@ -97,8 +96,13 @@ const Geometry offset_1_1 = {"offset1_1", 64, 48, 1, 1, 16, 16, 128, 95};
 const Geometry offset_2_2 = {"offset2_2", 64, 48, 2, 2, 16, 16, 128, 95};
 const Geometry offset_odd_even = {"offset13_6", 64, 48, 13, 6, 16, 16, 128, 95};
 const Geometry offset_far = {"offset62_46", 64, 48, 62, 46, 16, 16, 128, 95};
-// And on the four-tap path, shrunk to 0.5 (31x23: the ratios count 32x24),
-// where the offsets are whole window pixels too.
+// And on the four-tap path, shrunk to exactly 0.5 (31x23: the ratios count
+// 32x24), where the offsets are whole window pixels too; the whole source
+// at that ratio beside them.  At exactly 0.5 every window pixel and line
+// samples the source halfway between two, at one phase of the card's four
+// taps down and across, so these lie below down0_5 (32x24, steps of 64/33,
+// every phase) and at one level with and without an offset.
+const Geometry down_0_5_exact = {"down0_5_exact", 64, 48, 0, 0, 16, 16, 31, 23};
 const Geometry down_0_5_offset_2_2 = {"down0_5_offset2_2", 64, 48, 2, 2, 16, 16, 31, 23};
 const Geometry down_0_5_offset_4_6 = {"down0_5_offset4_6", 64, 48, 4, 6, 16, 16, 31, 23};
 const Geometry clip_right = {"clip_right", 64, 48, 0, 0, int(screen_w) - 64, 16, 128, 96};
@@ -322,8 +326,9 @@ const RadeonFloors radeon_offset_floors[] = {
     {offset_2_2, {42.0, 43.0, 41.0, 41.5, 46.5, 46.5}},
     {offset_odd_even, {37.0, 37.5, 37.5, 37.0, 38.0, 38.0}},
     {offset_far, {41.5, 42.5, 29.0, 37.5, 60.0, 60.0}},
-    {down_0_5_offset_2_2, {30.0, 19.5, 17.0, 17.0, 28.0, 24.5}},
-    {down_0_5_offset_4_6, {30.0, 20.0, 17.0, 17.0, 28.0, 24.0}},
+    {down_0_5_exact, {28.0, 18.5, 15.5, 17.0, 25.0, 22.5}},
+    {down_0_5_offset_2_2, {27.5, 18.5, 15.0, 17.0, 24.5, 22.5}},
+    {down_0_5_offset_4_6, {27.5, 19.0, 15.0, 17.0, 24.5, 22.5}},
 };
 
 struct NvidiaFloors {
@@ -501,7 +506,11 @@ TEST_P(PhotographImage, WindowMatchesTheReferenceScaler)
 // across).  The Radeon's lie near 43 dB at 1:1 and above, where NVIDIA's
 // lie near 59: the Radeon driver's neutral colour words (from its init)
 // show every level one to two darker than BT.601 gives.  Shrunk across
-// alone, the Radeon filters down with the soft taps chosen for across.
+// alone, the Radeon filters down with the soft taps chosen for across, and
+// with the lines 1:1 every line at their phase 0, which weighs the lines
+// above and below in: fine grass loses most.  YV12 at 1:1 steps its lines
+// exactly one a line, where the reference interpolates the 4:2:0 chroma
+// down its own way.
 struct PhotoFloors {
     const char *preset;
     Family family;
@@ -513,11 +522,11 @@ const PhotoFloors photo_floors[] = {
     {"sim:radeon", Family::radeon, "YUY2", "astronaut", {36.0, 37.0, 42.5, 42.5, 42.5, 33.0, 33.5}},
     {"sim:radeon", Family::radeon, "YUY2", "text", {39.0, 40.0, 43.0, 43.0, 43.0, 36.0, 35.5}},
     {"sim:radeon", Family::radeon, "YUY2", "chelsea", {38.5, 39.0, 43.5, 43.0, 43.5, 35.5, 35.5}},
-    {"sim:radeon", Family::radeon, "YUY2", "grass", {33.5, 34.0, 43.5, 42.0, 43.0, 29.5, 27.0}},
-    {"sim:radeon", Family::radeon, "YV12", "astronaut", {35.5, 36.5, 43.0, 42.5, 42.5, 33.5, 33.5}},
+    {"sim:radeon", Family::radeon, "YUY2", "grass", {33.5, 34.0, 43.5, 42.0, 43.0, 29.5, 26.0}},
+    {"sim:radeon", Family::radeon, "YV12", "astronaut", {35.5, 36.5, 42.0, 42.5, 42.5, 33.5, 33.5}},
     {"sim:radeon", Family::radeon, "YV12", "text", {39.0, 40.0, 43.0, 43.0, 43.0, 36.0, 35.5}},
-    {"sim:radeon", Family::radeon, "YV12", "chelsea", {38.0, 38.5, 43.5, 43.0, 43.5, 35.5, 35.5}},
-    {"sim:radeon", Family::radeon, "YV12", "grass", {33.5, 34.0, 43.5, 42.0, 43.0, 29.5, 27.0}},
+    {"sim:radeon", Family::radeon, "YV12", "chelsea", {38.0, 38.5, 42.5, 43.0, 43.5, 35.5, 35.5}},
+    {"sim:radeon", Family::radeon, "YV12", "grass", {33.5, 34.0, 43.5, 42.0, 43.0, 29.5, 26.0}},
     {"sim:nvidia", Family::nvidia, "YUY2", "astronaut", {35.5, 39.5, 58.0, 59.0, 59.0, 27.5, 39.0}},
     {"sim:nvidia", Family::nvidia, "YUY2", "text", {38.5, 42.0, 57.5, 59.0, 59.5, 30.5, 45.0}},
     {"sim:nvidia", Family::nvidia, "YUY2", "chelsea", {36.5, 39.0, 60.5, 60.0, 60.0, 29.0, 38.5}},

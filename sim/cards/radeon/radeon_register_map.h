@@ -327,7 +327,8 @@ constexpr reg_field ov0_key_cntl_cmp_mix_sel = {8, 1};
 constexpr uint32_t graphic_key_fn_true = 1;
 constexpr uint32_t graphic_key_fn_eq = 2;
 
-constexpr reg_field ov0_test_swap_uv = {5, 1};  // RGB sources: red and blue exchanged
+// U and V exchanged on the RGB and packed 4:2:2 sources (on RGB: red and blue).
+constexpr reg_field ov0_test_swap_uv = {5, 1};
 
 constexpr reg_field disp_merge_cntl_disp_alpha_mode = {0, 1};  // RGB32 overlay alpha blends
 
