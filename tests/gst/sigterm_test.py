@@ -10,6 +10,7 @@ Run by CTest with the plugin of this build in GST_PLUGIN_PATH:
     sigterm_test.py GST_LAUNCH OUTPUT_DIR"""
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -18,8 +19,10 @@ import time
 import unittest
 
 LAUNCH = sys.argv.pop(1)
-OUT = sys.argv.pop(1)
-os.makedirs(OUT, exist_ok=True)
+os.makedirs(sys.argv[1], exist_ok=True)
+# This process's own folder (several build trees test at once), removed
+# when every test passed.
+OUT = tempfile.mkdtemp(prefix="sigterm-", dir=sys.argv.pop(1))
 RUN_LIMIT = 60.0  # seconds for one run, whatever the machine's load
 POLL = 0.0005
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -41,7 +44,7 @@ class Run:
     process: several build trees run their tests at once)."""
 
     def __init__(self, buffers, screenshots=True):
-        self.folder = tempfile.mkdtemp(prefix="sigterm-", dir=OUT)
+        self.folder = tempfile.mkdtemp(prefix="run-", dir=OUT)
         pipeline = (f"videotestsrc num-buffers={buffers} pattern=ball ! "
                     "video/x-raw,format=YUY2,width=320,height=240 ! "
                     f"sorvasink machine=sim:radeon sync=false trace-location={self.folder}/trace.txt")
@@ -128,4 +131,7 @@ class KilledBySigterm(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    passed = unittest.main(verbosity=2, exit=False).result.wasSuccessful()
+    if passed:
+        shutil.rmtree(OUT)
+    sys.exit(0 if passed else 1)

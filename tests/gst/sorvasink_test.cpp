@@ -1,7 +1,11 @@
 // sorvasink in pipelines on the virtual cards, run in this process: what
 // the screen shows against the frames scaled by libswscale, negotiation,
 // a file played back, the controls, and the failures the bus must carry.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,12 +34,28 @@ constexpr double radeon_scaled_floor = 42.0;
 constexpr double radeon_unscaled_floor = 37.0;
 constexpr double nvidia_floor = 79.5;
 
+// The test's own folder, TEST.PID: unique to this process, since several
+// runs of the same build tree may test at once.  Those of earlier runs
+// whose process has ended are removed.
 fs::path output_dir()
 {
     const auto *info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    const fs::path dir = fs::path(SORVA_GST_TEST_OUTPUT) / name;
+    const fs::path parent(SORVA_GST_TEST_OUTPUT);
+    fs::create_directories(parent);
+    std::error_code ignored;
+    for (const auto &entry : fs::directory_iterator(parent, ignored)) {
+        const std::string other = entry.path().filename().string();
+        if (other.rfind(name + ".", 0) != 0)
+            continue;
+        const std::string pid = other.substr(name.size() + 1);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ignored);
+    }
+    const fs::path dir = parent / (name + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
