@@ -915,6 +915,29 @@ TEST(SorvaSink, LayoutGrantedIsPostedAndReadBack)
                                        "y=(uint)0, width=(uint)0, height=(uint)0, visible=(boolean)false;"});
 }
 
+// The render-rectangle property, as gst-launch-1.0 gives it, places the
+// window as set_render_rectangle does (-1 for both width and height: the
+// video's own size).
+TEST(SorvaSink, RenderRectanglePropertyPlacesTheWindow)
+{
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:radeon render-rectangle=\"<100, 50, -1, "
+                                       "-1>\"");
+    expect_clean_end(run);
+    EXPECT_EQ(run.element_messages,
+              std::vector<std::string>{"sorvasink-layout, buffers=(uint)3, frame-size=(uint)8192, x=(uint)100, "
+                                       "y=(uint)50, width=(uint)64, height=(uint)48, visible=(boolean)true;"});
+    GstElement *sink = gst_element_factory_make("sorvasink", nullptr);
+    ASSERT_NE(sink, nullptr);
+    gst_util_set_object_arg(G_OBJECT(sink), "render-rectangle", "<-20, 30, 640, 360>");
+    gint x = 0, y = 0;
+    guint width = 0, height = 0;
+    g_object_get(sink, "x", &x, "y", &y, "width", &width, "height", &height, nullptr);
+    EXPECT_EQ(std::vector<int>({x, y, static_cast<int>(width), static_cast<int>(height)}),
+              std::vector<int>({-20, 30, 640, 360}));
+    gst_object_unref(sink);
+}
+
 TEST(SorvaSink, BuffersGrantedIsReadOnlyAndFollowsTheConfiguration)
 {
     GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
