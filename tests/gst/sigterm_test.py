@@ -98,7 +98,9 @@ class KilledBySigterm(unittest.TestCase):
             self.assertTrue(whole_png(os.path.join(run.folder, name)), name)
 
     def test_while_a_screenshot_is_written(self):
-        for _ in range(3):
+        # Killed as soon as the first temporary file shows: the moment it
+        # is made, which a signal to another thread must not leave behind.
+        for _ in range(8):
             run = Run(100000)
             self.assertTrue(run.wait_until(writing(".shot-")), "no screenshot begun within the limit")
             self.check_clean(run, *run.terminate())
