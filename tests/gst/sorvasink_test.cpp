@@ -1112,10 +1112,12 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
     // The plugin of this build, and a registry of the build tree's own,
     // scanned in this process (the scanner helper cannot load a sanitized
-    // plugin).
+    // plugin), of GStreamer's core, base and good plugins and this one
+    // (tests/gst/CMakeLists.txt says why).
     g_setenv("GST_PLUGIN_PATH", SORVA_GST_PLUGIN_PATH, TRUE);
     g_setenv("GST_REGISTRY", SORVA_GST_REGISTRY, TRUE);
     g_setenv("GST_REGISTRY_FORK", "no", TRUE);
+    g_setenv("GST_PLUGIN_LOADING_WHITELIST", SORVA_GST_PLUGIN_SOURCES, TRUE);
     gst_init(&argc, &argv);
     const int result = RUN_ALL_TESTS();
     gst_deinit();
