@@ -76,7 +76,7 @@ const std::vector<Row> &table()
           "a `GstVideoSink`"},
          {{{"type", "GstSorvaSink, a GstVideoSink"}},
           {{"type", "GstXvImageSink, a GstVideoSink"}},
-          {{"type", "GstGLImageSinkBin, a GstBin"}, {"child sink", "glimagesinkelement, a GstVideoSink"}},
+          {{"type", "GstGLImageSinkBin, a GstBin"}, {"child sink: factory", "glimagesinkelement, a GstVideoSink"}},
           {{"type", "GstKMSSink, a GstVideoSink"}}}},
         {"Plugin (source module)",
          {"`sorva` (sorva)", "`xvimagesink` (gst-plugins-base)", "`opengl` (gst-plugins-base)",
@@ -95,7 +95,7 @@ const std::vector<Row> &table()
          {{{"description", "Shows video in the hardware overlay of a Radeon or NVIDIA card, real or virtual, "
                            "through the sorva library"}},
           {{"description", "A Xv based videosink"}},
-          {{"child description", "A videosink based on OpenGL"}},
+          {{"child sink: description", "A videosink based on OpenGL"}},
           {{"description", "Video sink using the Linux kernel mode setting API"},
            {"blurb plane-id", "DRM plane id"}}}},
         {"Chooses the device by",
@@ -109,8 +109,8 @@ const std::vector<Row> &table()
           {{"blurb display", "X Display name"}, {"blurb device", "The number of the video adaptor"}},
           {{"property display", "absent"},
            {"property device", "absent"},
-           {"child property display", "absent"},
-           {"child set_context", "its own"}},
+           {"child sink: property display", "absent"},
+           {"child sink: set_context", "its own"}},
           {{"blurb driver-name", "DRM device driver name"},
            {"blurb bus-id", "DRM bus ID"},
            {"blurb fd", "DRM file descriptor"},
@@ -121,7 +121,7 @@ const std::vector<Row> &table()
           "none"},
          {{{"flagged NULL or READY", "buffers, driver, machine, screenshot-location, trace-location"}},
           {{"flagged NULL or READY", "none"}},
-          {{"flagged NULL or READY", "sink"}, {"child flagged NULL or READY", "none"}},
+          {{"flagged NULL or READY", "sink"}, {"child sink: flagged NULL or READY", "none"}},
           {{"flagged NULL or READY", "none"}}}},
         {"Properties flagged \"changeable in NULL, READY, PAUSED or PLAYING state\"",
          {"the window, aspect, picture, colour key and deinterlace properties", "none", "none", "none"},
@@ -186,7 +186,7 @@ const std::vector<Row> &table()
           {{"interface GstColorBalance", "yes"},
            {"balance type", "hardware"},
            {"channels", "HUE, SATURATION, BRIGHTNESS, CONTRAST"},
-           {"child glcolorbalance0 factory", "glcolorbalance"},
+           {"child glcolorbalance0: factory", "glcolorbalance"},
            {"property brightness", "gdouble -1..1, readable writable controllable, default 0"},
            {"property hue", "gdouble -1..1, readable writable controllable, default 0"},
            {"property contrast", "gdouble 0..2, readable writable controllable, default 1"},
@@ -434,28 +434,22 @@ bool starts(const std::string &text, const std::string &prefix, std::string &res
 
 std::string answer(GstElement *element, const std::string &question);
 
-// "child NAME ..." or "child ..." (the child named sink) asks the child.
+// "child NAME: QUESTION" asks the bin's child of that name; "factory" is
+// the child's factory, and whether it is a video sink.
 std::string answer_for_child(GstElement *element, const std::string &question)
 {
-    if (!GST_IS_BIN(element))
-        return "not a bin";
-    std::string name = "sink", rest = question;
-    const size_t space = question.find(' ');
-    if (question.rfind("glcolorbalance", 0) == 0 && space != std::string::npos) {
-        name = question.substr(0, space);
-        rest = question.substr(space + 1);
-    }
+    const size_t colon = question.find(": ");
+    if (!GST_IS_BIN(element) || colon == std::string::npos)
+        return "not a bin, or no child named";
+    const std::string name = question.substr(0, colon), rest = question.substr(colon + 2);
     GstElement *child = gst_bin_get_by_name(GST_BIN(element), name.c_str());
     if (child == nullptr)
         return "no child " + name;
     std::string text;
-    if (rest == "sink" || rest.empty()) {
+    if (rest == "factory") {
         GstElementFactory *factory = gst_element_get_factory(child);
         text = std::string(factory != nullptr ? GST_OBJECT_NAME(factory) : "(no factory)") +
                (GST_IS_VIDEO_SINK(child) ? ", a GstVideoSink" : "");
-    } else if (rest == "factory") {
-        GstElementFactory *factory = gst_element_get_factory(child);
-        text = factory != nullptr ? GST_OBJECT_NAME(factory) : "(no factory)";
     } else {
         text = answer(child, rest);
     }
