@@ -48,6 +48,7 @@ enum Property {
     PROP_DEINTERLACE_PATTERN,
     PROP_SCREENSHOT_LOCATION,
     PROP_TRACE_LOCATION,
+    PROP_LAST,  // GstVideoOverlay's render-rectangle comes after it
 };
 
 constexpr guint max_coordinate = 65535;
@@ -222,6 +223,8 @@ void refuse_change(GstSorvaSink *sink, GParamSpec *pspec)
 
 void set_property(GObject *object, guint id, const GValue *value, GParamSpec *pspec)
 {
+    if (gst_video_overlay_set_property(object, PROP_LAST, id, value))
+        return;
     GstSorvaSink *sink = GST_SORVA_SINK(object);
     PictureControl control;
     if (picture_property(id, control)) {
@@ -773,6 +776,9 @@ static void gst_sorva_sink_class_init(GstSorvaSinkClass *klass)
     object_class->get_property = get_property;
     object_class->finalize = finalize;
     install_properties(object_class);
+    // render-rectangle, as GStreamer's other video sinks have it: the
+    // interface's set_render_rectangle from a property (gst-launch-1.0).
+    gst_video_overlay_install_properties(object_class, PROP_LAST);
 
     GstElementClass *element_class = GST_ELEMENT_CLASS(klass);
     element_class->change_state = change_state;

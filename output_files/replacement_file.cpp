@@ -126,8 +126,11 @@ std::string resolve(const std::string &given, std::string &resolved, mode_t &mod
 }
 
 // A new file beside target that no one else uses; -1, with why, when none
-// can be made.
-int create_beside(const std::string &target, bool replacing, std::string &temporary, std::string &why)
+// can be made.  Each name is listed for the signals' cleanup before the
+// file is made: a signal that comes to another thread in between finds it
+// listed.
+int create_beside(const std::string &target, bool replacing, std::string &temporary, std::string &why,
+                  std::unique_ptr<SignalCleanup> &cleanup)
 {
     static std::atomic<unsigned> serial{0};
     const std::string directory = directory_of(target);
@@ -136,9 +139,13 @@ int create_beside(const std::string &target, bool replacing, std::string &tempor
                                ".tmp-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = prefix + std::to_string(serial.fetch_add(1));
+        cleanup = std::make_unique<SignalCleanup>(temporary);
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
+        const int error = errno;
+        cleanup.reset();
+        errno = error;
         if (errno != EEXIST)
             break;
     }
@@ -160,10 +167,9 @@ std::string prepare(const std::string &given, std::string &target, std::string &
         return why;
     {
         const SignalsHeld held;
-        fd = create_beside(target, exists, temporary, why);
+        fd = create_beside(target, exists, temporary, why, cleanup);
         if (fd < 0)
             return why;
-        cleanup = std::make_unique<SignalCleanup>(temporary);
     }
     if (exists && fchmod(fd, mode) != 0) {
         why = std::strerror(errno);

@@ -28,31 +28,69 @@ Place listed[places];
 
 constexpr int cleaned_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
+// Every shared object that links this code (the virtual machine's library,
+// the GStreamer plugin) has a list and a handler of its own.  The first to
+// catch a signal takes it from the default action; a later one takes it
+// from the earlier one and hands on to it, so that every list is removed.
+// The handlers know one another by their flags and mask, which block the
+// other cleaned signals while files are removed.
+constexpr int handler_flags = SA_RESETHAND | SA_NODEFER;
+void (*handed_on[NSIG])(int);
+
+void cleaned_mask(sigset_t &mask)
+{
+    sigemptyset(&mask);
+    for (const int sig : cleaned_signals)
+        sigaddset(&mask, sig);
+}
+
+bool is_cleanup_handler(const struct sigaction &action)
+{
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN || (action.sa_flags & SA_SIGINFO) ||
+        (action.sa_flags & handler_flags) != handler_flags)
+        return false;
+    sigset_t mask;
+    cleaned_mask(mask);
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&action.sa_mask, sig) != sigismember(&mask, sig))
+            return false;
+    return true;
+}
+
 void remove_listed_and_end(int sig)
 {
     const int saved = errno;
     for (Place &place : listed)
         if (place.state.load() == place_listed)
             unlink(place.path);
+    // The earlier handler removes its own list, then ends the process.
+    if (sig > 0 && sig < NSIG && handed_on[sig] != nullptr)
+        handed_on[sig](sig);
     errno = saved;
     // SA_RESETHAND gave the signal its default action back, and SA_NODEFER
     // lets it act at once: the process ends as the signal would end it.
     raise(sig);
 }
 
-// Catches the signals whose action is still the default one, once.
+// Catches the signals whose action is still the default one, or another
+// copy's cleanup, once.
 void catch_signals()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const int sig : cleaned_signals) {
             struct sigaction now {};
-            if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL || (now.sa_flags & SA_SIGINFO))
+            if (sigaction(sig, nullptr, &now) != 0)
                 continue;
+            const bool earlier_cleanup = is_cleanup_handler(now);
+            if (now.sa_handler != SIG_DFL && !earlier_cleanup)
+                continue;
+            if (earlier_cleanup)
+                handed_on[sig] = now.sa_handler;
             struct sigaction cleanup {};
             cleanup.sa_handler = remove_listed_and_end;
-            sigemptyset(&cleanup.sa_mask);
-            cleanup.sa_flags = SA_RESETHAND | SA_NODEFER;
+            cleaned_mask(cleanup.sa_mask);
+            cleanup.sa_flags = handler_flags;
             sigaction(sig, &cleanup, nullptr);
         }
     });
@@ -62,6 +100,9 @@ void catch_signals()
 
 SignalsHeld::SignalsHeld()
 {
+    // Caught before any file is made: a signal that comes to another thread
+    // meanwhile finds the handler there.
+    catch_signals();
     sigset_t held;
     sigemptyset(&held);
     for (const int sig : cleaned_signals)

@@ -8,7 +8,9 @@ Run by CTest with the plugin of this build in GST_PLUGIN_PATH; the first
 argument is a directory for its files."""
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 import gi
@@ -17,8 +19,11 @@ gi.require_version("Gst", "1.0")
 gi.require_version("GstVideo", "1.0")
 from gi.repository import Gst, GstVideo  # noqa: E402
 
-OUT = sys.argv.pop(1) if len(sys.argv) > 1 else "."
-os.makedirs(OUT, exist_ok=True)
+PARENT = sys.argv.pop(1) if len(sys.argv) > 1 else "."
+os.makedirs(PARENT, exist_ok=True)
+# A folder of this process's own (several build trees, or runs, may test
+# at once), removed when every test passed.
+OUT = tempfile.mkdtemp(prefix="application-", dir=PARENT)
 LIMIT = 60 * Gst.SECOND
 
 
@@ -138,4 +143,7 @@ class Application(unittest.TestCase):
 
 if __name__ == "__main__":
     Gst.init(None)
-    unittest.main(verbosity=2)
+    passed = unittest.main(verbosity=2, exit=False).result.wasSuccessful()
+    if passed:
+        shutil.rmtree(OUT)
+    sys.exit(0 if passed else 1)

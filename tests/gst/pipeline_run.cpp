@@ -6,7 +6,14 @@ namespace sorva_gst_test {
 
 namespace {
 
+// For a whole run, however many messages or frames it brings.
 constexpr GstClockTime run_limit = 120 * GST_SECOND;
+
+GstClockTime time_left(gint64 deadline)
+{
+    const gint64 now = g_get_monotonic_time();
+    return now >= deadline ? 0 : static_cast<GstClockTime>(deadline - now) * GST_USECOND;
+}
 
 std::string caps_of(GstElement *pipeline)
 {
@@ -45,8 +52,9 @@ RunResult run_pipeline(const std::string &description)
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     const auto types = static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING |
                                                    GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT);
+    const gint64 deadline = g_get_monotonic_time() + run_limit / GST_USECOND;
     for (;;) {
-        GstMessage *message = gst_bus_timed_pop_filtered(bus, run_limit, types);
+        GstMessage *message = gst_bus_timed_pop_filtered(bus, time_left(deadline), types);
         if (message == nullptr)
             break;
         const GstMessageType type = GST_MESSAGE_TYPE(message);
@@ -92,7 +100,8 @@ std::vector<RawFrame> pull_frames(const std::string &source)
         return frames;
     GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "frames");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    while (GstSample *sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), run_limit)) {
+    const gint64 deadline = g_get_monotonic_time() + run_limit / GST_USECOND;
+    while (GstSample *sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), time_left(deadline))) {
         RawFrame frame;
         GstMapInfo map;
         GstBuffer *buffer = gst_sample_get_buffer(sample);

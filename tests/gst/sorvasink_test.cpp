@@ -1,7 +1,11 @@
 // sorvasink in pipelines on the virtual cards, run in this process: what
 // the screen shows against the frames scaled by libswscale, negotiation,
 // a file played back, the controls, and the failures the bus must carry.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,12 +34,28 @@ constexpr double radeon_scaled_floor = 42.0;
 constexpr double radeon_unscaled_floor = 37.0;
 constexpr double nvidia_floor = 79.5;
 
+// The test's own folder, TEST.PID: unique to this process, since several
+// runs of the same build tree may test at once.  Those of earlier runs
+// whose process has ended are removed.
 fs::path output_dir()
 {
     const auto *info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    const fs::path dir = fs::path(SORVA_GST_TEST_OUTPUT) / name;
+    const fs::path parent(SORVA_GST_TEST_OUTPUT);
+    fs::create_directories(parent);
+    std::error_code ignored;
+    for (const auto &entry : fs::directory_iterator(parent, ignored)) {
+        const std::string other = entry.path().filename().string();
+        if (other.rfind(name + ".", 0) != 0)
+            continue;
+        const std::string pid = other.substr(name.size() + 1);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ignored);
+    }
+    const fs::path dir = parent / (name + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -895,6 +915,29 @@ TEST(SorvaSink, LayoutGrantedIsPostedAndReadBack)
                                        "y=(uint)0, width=(uint)0, height=(uint)0, visible=(boolean)false;"});
 }
 
+// The render-rectangle property, as gst-launch-1.0 gives it, places the
+// window as set_render_rectangle does (-1 for both width and height: the
+// video's own size).
+TEST(SorvaSink, RenderRectanglePropertyPlacesTheWindow)
+{
+    const RunResult run = run_pipeline("videotestsrc num-buffers=1 ! video/x-raw,format=YUY2,width=64,height=48 ! "
+                                       "sorvasink name=sink machine=sim:radeon render-rectangle=\"<100, 50, -1, "
+                                       "-1>\"");
+    expect_clean_end(run);
+    EXPECT_EQ(run.element_messages,
+              std::vector<std::string>{"sorvasink-layout, buffers=(uint)3, frame-size=(uint)8192, x=(uint)100, "
+                                       "y=(uint)50, width=(uint)64, height=(uint)48, visible=(boolean)true;"});
+    GstElement *sink = gst_element_factory_make("sorvasink", nullptr);
+    ASSERT_NE(sink, nullptr);
+    gst_util_set_object_arg(G_OBJECT(sink), "render-rectangle", "<-20, 30, 640, 360>");
+    gint x = 0, y = 0;
+    guint width = 0, height = 0;
+    g_object_get(sink, "x", &x, "y", &y, "width", &width, "height", &height, nullptr);
+    EXPECT_EQ(std::vector<int>({x, y, static_cast<int>(width), static_cast<int>(height)}),
+              std::vector<int>({-20, 30, 640, 360}));
+    gst_object_unref(sink);
+}
+
 TEST(SorvaSink, BuffersGrantedIsReadOnlyAndFollowsTheConfiguration)
 {
     GstElement *pipeline = gst_parse_launch("videotestsrc ! video/x-raw,format=YUY2,width=64,height=48 ! "
@@ -1069,10 +1112,12 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
     // The plugin of this build, and a registry of the build tree's own,
     // scanned in this process (the scanner helper cannot load a sanitized
-    // plugin).
+    // plugin), of GStreamer's core, base and good plugins and this one
+    // (tests/gst/CMakeLists.txt says why).
     g_setenv("GST_PLUGIN_PATH", SORVA_GST_PLUGIN_PATH, TRUE);
     g_setenv("GST_REGISTRY", SORVA_GST_REGISTRY, TRUE);
     g_setenv("GST_REGISTRY_FORK", "no", TRUE);
+    g_setenv("GST_PLUGIN_LOADING_WHITELIST", SORVA_GST_PLUGIN_SOURCES, TRUE);
     gst_init(&argc, &argv);
     const int result = RUN_ALL_TESTS();
     gst_deinit();
