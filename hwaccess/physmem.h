@@ -25,8 +25,8 @@ uint32_t phys_mem_mapped_length(const void *linear);
 /* Memory type request for a range (1: write-combining); 0. */
 int mtrr_set_type(uint32_t base, uint32_t size, int type);
 
-/* Entries of the list of live mappings. */
-unsigned live_mapping_count(void);
+/* The entries of the list of live mappings are counted with the services
+ * they rest on (sorva_host_use). */
 
 /* The host's error code for the last request it refused since the last
  * clear (EBUSY on Linux: another process holds the card), or 0. */
