@@ -7,7 +7,7 @@
 
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
-#include "hwaccess/log.h"
+#include "hwaccess/host_log.h"
 
 #define PAGE_MASK 0xFFFu
 #define GPMI_FAILED 3

@@ -14,7 +14,7 @@
 #include "hwaccess/physmem.h"
 #include "hwaccess/store_fence.h"
 #include "sorva/registry.h"
-#include "hwaccess/log.h"
+#include "sorva/loader_log.h"
 
 /* Every handle svlOpen gave out and svlClose has not yet taken back.  The
  * drivers keep one state each, so a driver with a handle here is not opened
