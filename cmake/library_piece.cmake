@@ -4,13 +4,15 @@
 #
 # A piece sees the public headers and, of the tree, only the folders its
 # layer may use, through a view of links in the build tree: sources include
-# "hwaccess/log.h" as ever, and an include that crosses a layer the wrong
+# "hwaccess/mmio.h" as ever, and an include that crosses a layer the wrong
 # way is not found.
-#   hwaccess/...             hwaccess/
+#   log/                     log/
+#   hwaccess/...             hwaccess/, log/
 #   pixel_formats/           pixel_formats/
-#   overlay_drivers/<family> hwaccess/ and its own folder
-#   sorva/                   sorva/, hwaccess/ and each driver's operations
-#                            table header, overlay_drivers/<f>/<f>_drv.h
+#   overlay_drivers/<family> hwaccess/, log/ and its own folder
+#   sorva/                   sorva/, hwaccess/, log/ and each driver's
+#                            operations table header,
+#                            overlay_drivers/<f>/<f>_drv.h
 function(sorva_include_view target)
   set(view ${PROJECT_BINARY_DIR}/include_views/${target})
   file(REMOVE_RECURSE ${view})
@@ -24,14 +26,16 @@ endfunction()
 
 function(sorva_layer_paths folder out)
   string(REGEX MATCH "^[^/]+" layer "${folder}")
-  if(layer STREQUAL "hwaccess")
-    set(paths hwaccess)
+  if(layer STREQUAL "log")
+    set(paths log)
+  elseif(layer STREQUAL "hwaccess")
+    set(paths hwaccess log)
   elseif(layer STREQUAL "pixel_formats")
     set(paths pixel_formats)
   elseif(layer STREQUAL "overlay_drivers")
-    set(paths hwaccess ${folder})
+    set(paths hwaccess log ${folder})
   elseif(layer STREQUAL "sorva")
-    set(paths sorva hwaccess)
+    set(paths sorva hwaccess log)
     file(GLOB tables RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/overlay_drivers/*/*_drv.h)
     list(APPEND paths ${tables})
   else()

@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <string.h>
 
-#include "hwaccess/log.h"
+#include "log/log.h"
 #include "hwaccess/pci_names.h"
 
 static int serves_vendor(const pci_probe_s *probe, uint16_t vendor)

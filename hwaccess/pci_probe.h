@@ -12,7 +12,7 @@
 
 typedef struct pci_probe_s {
     const char *prefix;      /* of every message, "[radeon]" */
-    const char *log_source;  /* LOG_SOURCE_RADEON */
+    const char *log_source;  /* the driver's own, "radeon" */
     const uint16_t *vendors; /* the vendor ids the driver serves */
     unsigned vendor_count;
     int (*find_chip)(uint32_t device_id); /* row of the chip table, or -1 */

@@ -5,19 +5,15 @@
  */
 #include <stdio.h>
 
-#include <atomic>
-
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
-#include "hwaccess/log.h"
+#include "hwaccess/host_log.h"
 
 #define PAGE_MASK 0xFFFu
 #define GPMI_FAILED 3
 
 static _MEMINFO *pMIHead = NULL;
 static _MEMINFO *pMILast = NULL;
-/* The entries of the list, readable from any thread (sorva_host_use). */
-static std::atomic<unsigned> listed_entries{0};
 static int last_refusal = 0;
 /* New mappings made minus unmap calls; unmap calls answered from the list
  * also lower it, so it may go below 0. */
@@ -39,7 +35,7 @@ static void append_entry(_MEMINFO *entry)
     if (pMILast)
         pMILast->pNextMI = entry;
     pMILast = entry;
-    listed_entries.fetch_add(1);
+    host_services_mapping_listed();
 }
 
 /* Asks the host for one new mapping and records it in the list. */
@@ -108,11 +104,6 @@ uint32_t GPMIPhysToVirt(_MEMINFO *pMI)
     return 0;
 }
 
-unsigned live_mapping_count(void)
-{
-    return listed_entries.load();
-}
-
 void *map_phys_mem(uint32_t base, uint32_t size)
 {
     _MEMINFO request;
@@ -139,7 +130,7 @@ void unmap_phys_mem(void *, uint32_t)
     }
     pMIHead = NULL;
     pMILast = NULL;
-    listed_entries.store(0);
+    host_services_mappings_dropped();
 }
 
 int phys_mem_refusal(void)

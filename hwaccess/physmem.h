@@ -5,7 +5,8 @@
 #include <stdint.h>
 
 /* One physical range: a request, or an entry of the list of live mappings
- * (then page-aligned, its length counted from the aligned start). */
+ * (then page-aligned, its length counted from the aligned start).  The
+ * entries are counted with the host services they rest on (sorva_host_use). */
 typedef struct _MEMINFO {
     uint32_t ulPhysAddr;
     uint32_t ulMemLen;
@@ -24,9 +25,6 @@ void unmap_phys_mem(void *base, uint32_t size);
 uint32_t phys_mem_mapped_length(const void *linear);
 /* Memory type request for a range (1: write-combining); 0. */
 int mtrr_set_type(uint32_t base, uint32_t size, int type);
-
-/* Entries of the list of live mappings. */
-unsigned live_mapping_count(void);
 
 /* The host's error code for the last request it refused since the last
  * clear (EBUSY on Linux: another process holds the card), or 0. */

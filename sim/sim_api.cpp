@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sim/machine.h"
-#include "sim/presets/presets.h"
+#include "sim/machine_spec.h"
 #include "sim/screenshot.h"
 #include "sim/sim_error.h"
 
@@ -88,6 +88,19 @@ sorva_sim_status guarded(sorva_sim_error_s *error, Body body)
     }
 }
 
+// A machine of the specification read_spec gives (it may throw, as the
+// machine's building may).
+template <typename ReadSpec>
+sorva_sim_machine *create(sorva_sim_error_s *error, ReadSpec read_spec)
+{
+    sorva_sim_machine *created = nullptr;
+    guarded(error, [&] {
+        const sorva::sim::MachineSpec spec = read_spec();
+        created = new sorva_sim_machine(sorva::sim::describe_machine(spec), spec.preset.c_str());
+    });
+    return created;
+}
+
 }  // namespace
 
 extern "C" sorva_sim_machine *sorva_sim_create(const char *preset, int argc,
@@ -97,20 +110,26 @@ extern "C" sorva_sim_machine *sorva_sim_create(const char *preset, int argc,
         report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create: no preset name or arguments");
         return nullptr;
     }
-    sorva_sim_machine *created = nullptr;
-    guarded(error, [&] {
-        std::vector<std::string> args;
+    return create(error, [&] {
+        sorva::sim::MachineSpec spec;
+        spec.preset = preset;
         for (int i = 0; i < argc; ++i) {
             if (!argv[i])
                 throw SimError(SimErrorCode::bad_override, "override argument " +
                                                                std::to_string(i) + " is NULL");
-            args.emplace_back(argv[i]);
+            spec.overrides.emplace_back(argv[i]);
         }
-        const auto description =
-            sorva::sim::build_preset(preset, sorva::sim::parse_overrides(args));
-        created = new sorva_sim_machine(description, preset);
+        return spec;
     });
-    return created;
+}
+
+extern "C" sorva_sim_machine *sorva_sim_create_from_spec(const char *specification, sorva_sim_error_s *error)
+{
+    if (!specification || !sorva::sim::names_a_preset(specification)) {
+        report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_spec: no specification, or a blank one");
+        return nullptr;
+    }
+    return create(error, [&] { return sorva::sim::split_machine_spec(specification); });
 }
 
 extern "C" sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road,

@@ -14,7 +14,7 @@
 #include "hwaccess/physmem.h"
 #include "hwaccess/store_fence.h"
 #include "sorva/registry.h"
-#include "hwaccess/log.h"
+#include "sorva/loader_log.h"
 
 /* Every handle svlOpen gave out and svlClose has not yet taken back.  The
  * drivers keep one state each, so a driver with a handle here is not opened
@@ -49,6 +49,16 @@ static int driver_is_open(const SVXDriver *drv)
         if (h->ctx.drv == drv)
             return 1;
     return 0;
+}
+
+/* The installed host services are not changed while a handle is out: they
+ * learn the number from this list, the one count of open handles. */
+static void tell_host_services(void)
+{
+    unsigned count = 0;
+    for (const open_handle_s *h = open_handles; h; h = h->next)
+        ++count;
+    host_services_handles_open(count);
 }
 
 /* Unlinks the record of an open handle; NULL when ctx is none. */
@@ -173,7 +183,7 @@ extern "C" SVXContext *svlOpen(const char *path, const char *name, unsigned cap,
                 sorva_log(SVL_LOG_VERBOSE, LOG_SOURCE_LOADER, "sorvalib: '%s'successfully loaded\n", ctx->drv->name);
             handle->next = open_handles;
             open_handles = handle;
-            host_services_hold();
+            tell_host_services();
             return ctx;
         }
     }
@@ -199,7 +209,7 @@ extern "C" void svlClose(SVXContext *ctx)
         ctx->drv->destroy();
     ctx->drv = NULL;
     free(handle);
-    host_services_let_go();
+    tell_host_services();
 }
 
 extern "C" void sorva_host_services_gone(void)

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "sorva/builtin_drivers.h"
-#include "hwaccess/log.h"
+#include "sorva/loader_log.h"
 #include <sorva/sorva.h>
 
 SVXDriver *first_driver = NULL;

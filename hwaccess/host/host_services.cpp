@@ -4,12 +4,11 @@
 
 #include <atomic>
 
-#include "hwaccess/physmem.h"
-
 /* Atomic, so that another thread may ask what the library holds (or find the
  * services changed between two of its calls) without a data race. */
 static std::atomic<const sorva_host_services_s *> installed_host{&platform_host_services};
-static std::atomic<unsigned> held_handles{0};
+static std::atomic<unsigned> open_handles{0};
+static std::atomic<unsigned> live_mappings{0};
 
 /* The library calls every member without a test, so a record with a gap is
  * refused here rather than called through address 0 later. */
@@ -43,21 +42,26 @@ extern "C" const sorva_host_services_s *sorva_default_host_services(void)
     return &platform_host_services;
 }
 
-void host_services_hold(void)
+void host_services_handles_open(unsigned count)
 {
-    held_handles.fetch_add(1);
+    open_handles.store(count);
 }
 
-void host_services_let_go(void)
+void host_services_mapping_listed(void)
 {
-    held_handles.fetch_sub(1);
+    live_mappings.fetch_add(1);
+}
+
+void host_services_mappings_dropped(void)
+{
+    live_mappings.store(0);
 }
 
 extern "C" sorva_host_use_s sorva_host_use(void)
 {
     sorva_host_use_s use;
-    use.open_handles = held_handles.load();
-    use.live_mappings = live_mapping_count();
+    use.open_handles = open_handles.load();
+    use.live_mappings = live_mappings.load();
     return use;
 }
 

@@ -7,10 +7,12 @@
 /* The build's own platform services (Linux or OS/2). */
 extern const sorva_host_services_s platform_host_services;
 
-/* An open handle of the loader rests on the installed services: the loader
- * reports each one it gives out and takes back, and the services are not
- * changed while any is out. */
-void host_services_hold(void);
-void host_services_let_go(void);
+/* What rests on the installed services, told by the owners of those holds:
+ * the loader gives the number of its open handles each time its list of
+ * them changes, the mapping list each entry it adds and its dropping of all
+ * of them.  While anything is held the services are not changed. */
+void host_services_handles_open(unsigned count);
+void host_services_mapping_listed(void);
+void host_services_mappings_dropped(void);
 
 #endif /* HWACCESS_HOST_SERVICES_H */

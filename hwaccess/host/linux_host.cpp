@@ -24,7 +24,7 @@
 
 #include "hwaccess/host/host_services.h"
 #include "hwaccess/host/linux_proc_lines.h"
-#include "hwaccess/log.h"
+#include "hwaccess/host_log.h"
 
 #define SYSFS_PCI_DEVICES "/sys/bus/pci/devices"
 #define PROC_IOMEM "/proc/iomem"

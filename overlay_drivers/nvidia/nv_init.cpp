@@ -14,7 +14,7 @@
 #include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
 #include "overlay_drivers/nvidia/nv_screen.h"
-#include "hwaccess/log.h"
+#include "overlay_drivers/nvidia/nv_log.h"
 
 namespace nvidia_vid {
 

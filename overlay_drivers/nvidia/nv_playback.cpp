@@ -6,7 +6,7 @@
 #include "overlay_drivers/nvidia/nv_overlay.h"
 #include "overlay_drivers/nvidia/nv_overlay_plan.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
-#include "hwaccess/log.h"
+#include "overlay_drivers/nvidia/nv_log.h"
 
 namespace nvidia_vid {
 

@@ -8,7 +8,7 @@
 #include "overlay_drivers/nvidia/nv_formats.h"
 #include "overlay_drivers/nvidia/nv_operations.h"
 #include "overlay_drivers/nvidia/nv_registers.h"
-#include "hwaccess/log.h"
+#include "overlay_drivers/nvidia/nv_log.h"
 
 namespace nvidia_vid {
 

@@ -6,7 +6,7 @@
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 
 namespace radeon_vid {
 

@@ -2,7 +2,7 @@
 
 #include <errno.h>
 
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 #include "overlay_drivers/radeon/radeon_mmio.h"
 #include "overlay_drivers/radeon/radeon_display.h"
 #include "overlay_drivers/radeon/radeon_registers.h"

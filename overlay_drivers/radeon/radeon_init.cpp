@@ -14,7 +14,7 @@
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_state.h"
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 
 namespace radeon_vid {
 

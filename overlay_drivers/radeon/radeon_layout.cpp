@@ -6,7 +6,7 @@
  */
 #include "overlay_drivers/radeon/radeon_layout.h"
 
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 #include "hwaccess/reg_field.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 

@@ -14,7 +14,7 @@
 
 #include <math.h>
 
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 #include "hwaccess/reg_field.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_scaler_tables.h"

@@ -12,7 +12,7 @@
 #include "overlay_drivers/radeon/radeon_operations.h"
 #include "overlay_drivers/radeon/radeon_registers.h"
 #include "overlay_drivers/radeon/radeon_scaler.h"
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 
 namespace radeon_vid {
 

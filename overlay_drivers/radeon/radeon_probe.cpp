@@ -1,7 +1,7 @@
 #include <errno.h>
 #include <string.h>
 
-#include "hwaccess/log.h"
+#include "overlay_drivers/radeon/radeon_log.h"
 #include "hwaccess/pci_probe.h"
 #include "overlay_drivers/radeon/radeon_chip_table.h"
 #include "overlay_drivers/radeon/radeon_formats.h"

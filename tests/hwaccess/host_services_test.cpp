@@ -1,6 +1,6 @@
 // Installing host services: a record with a missing member is refused when
 // installed, not called through address 0 later; no change is made while the
-// library holds mappings through the installed services.
+// library holds handles or mappings through the installed services.
 #include <gtest/gtest.h>
 
 #include <sorva/host.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "hwaccess/host/host_services.h"
 #include "hwaccess/physmem.h"
 #include "tests/hwaccess/fake_host.h"
 
@@ -69,6 +70,23 @@ TEST(HostServices, NoChangeWhileAMappingIsLive)
         EXPECT_EQ(sorva_host_services(), host.services()) << change.what;
     }
     unmap_phys_mem(mapped, 0x1000);
+    EXPECT_EQ(sorva_set_host_services(&other), 0);
+    EXPECT_EQ(sorva_host_services(), &other);
+    EXPECT_EQ(sorva_set_host_services(nullptr), 0);
+}
+
+// The loader tells the services how many handles it holds: while any, no
+// change; the count is the last one told, not a sum.
+TEST(HostServices, NoChangeWhileTheLoaderHoldsHandles)
+{
+    const sorva_host_services_s other = *sorva_default_host_services();
+    host_services_handles_open(2);
+    host_services_handles_open(1);
+    EXPECT_EQ(sorva_host_use().open_handles, 1u);
+    EXPECT_EQ(sorva_set_host_services(&other), EBUSY);
+    EXPECT_EQ(sorva_host_services(), sorva_default_host_services());
+    host_services_handles_open(0);
+    EXPECT_EQ(sorva_host_use().open_handles, 0u);
     EXPECT_EQ(sorva_set_host_services(&other), 0);
     EXPECT_EQ(sorva_host_services(), &other);
     EXPECT_EQ(sorva_set_host_services(nullptr), 0);

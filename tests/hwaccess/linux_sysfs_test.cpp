@@ -416,7 +416,7 @@ TEST_F(LinuxSysfs, ASecondProcessIsRefusedTheCardWhileTheLibraryHoldsIt)
                                    std::to_string(getpid()) + " holds the device)\n");
 
     unmap_phys_mem(registers, kRegisterSize);
-    ASSERT_EQ(live_mapping_count(), 0u);
+    ASSERT_EQ(sorva_host_use().live_mappings, 0u);
     const SecondProcess granted = after_release.run();
     EXPECT_EQ(granted.status, 0);
     EXPECT_EQ(granted.printed, "");

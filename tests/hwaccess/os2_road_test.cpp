@@ -229,7 +229,7 @@ TEST(Os2Road, ApertureRunningPastTheRegionIsMappedWholeOrNotAtAll)
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.os2_road;
         EXPECT_EQ(linear != nullptr, c.mapped) << c.os2_road;
         EXPECT_EQ(phys_mem_mapped_length(linear), c.covered) << c.os2_road;
-        EXPECT_EQ(live_mapping_count(), c.mapped ? 1u : 0u) << c.os2_road;
+        EXPECT_EQ(sorva_host_use().live_mappings, c.mapped ? 1u : 0u) << c.os2_road;
         if (linear)
             unmap_phys_mem(linear, 0x4000);
         sorva_set_host_services(nullptr);

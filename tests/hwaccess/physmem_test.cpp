@@ -244,7 +244,7 @@ TEST_P(PhysMemEmptyAnswer, IsAFailedRequestRecordedNowhere)
     EXPECT_EQ(printed([&] { p = map_phys_mem(0xE8000000, 0x1000); }),
               "mapping phys: e8000000, size: 4096\nno linear address for phys: e8000000, size: 4096\n");
     EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(live_mapping_count(), 0u);
+    EXPECT_EQ(sorva_host_use().live_mappings, 0u);
     EXPECT_TRUE(host.live_blocks.empty());
     EXPECT_EQ(host.events, (std::vector<std::string>{"map_open", "map_request", "map_close"}));
 
@@ -253,7 +253,7 @@ TEST_P(PhysMemEmptyAnswer, IsAFailedRequestRecordedNowhere)
     EXPECT_NE(sound, nullptr);
     EXPECT_EQ(host.map_requests.size(), 2u);
     unmap_phys_mem(sound, 0x1000);
-    EXPECT_EQ(live_mapping_count(), 0u);
+    EXPECT_EQ(sorva_host_use().live_mappings, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PhysMemEmptyAnswer,

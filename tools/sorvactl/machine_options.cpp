@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sim/machine_spec.h"
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "tools/sorvactl/option_values.h"
@@ -117,9 +118,8 @@ std::unique_ptr<sorva::sim::Machine> start_machine(const MachineOptions &options
 {
     if (!options.preset)
         return nullptr;
-    const auto description =
-        sorva::sim::build_preset(*options.preset, sorva::sim::parse_overrides(options.overrides));
-    auto machine = std::make_unique<sorva::sim::Machine>(description);
+    auto machine =
+        std::make_unique<sorva::sim::Machine>(sorva::sim::describe_machine({*options.preset, options.overrides}));
     machine->attach(options.road);
     return machine;
 }

@@ -1,4 +1,4 @@
-#include "hwaccess/log.h"
+#include "log/log.h"
 
 #include <atomic>
 #include <cerrno>
@@ -26,6 +26,9 @@ log_sink sink = {svlLogToStderr, NULL};
  * errors, or the level SORVA_LOG names, until the client sets one. */
 constexpr int default_level = SVL_LOG_WARNING;
 constexpr int level_not_chosen = INT_MIN;
+/* A setting of the library as a whole: its complaint comes from the
+ * library's own name. */
+constexpr const char *own_source = "sorvalib";
 std::atomic<int> max_level{level_not_chosen};
 
 void deliver(int level, const char *source, const char *text)
@@ -74,7 +77,7 @@ int level_from_environment(void)
              "sorvalib: SORVA_LOG=%.40s is no level (quiet, error, warning, info, verbose or -1 to 3); "
              "using warning\n",
              wanted);
-    deliver(SVL_LOG_WARNING, LOG_SOURCE_LOADER, line);
+    deliver(SVL_LOG_WARNING, own_source, line);
     return default_level;
 }
 

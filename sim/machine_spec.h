@@ -1,0 +1,32 @@
+// A machine specification: a preset and the overrides of it, as words
+// ({"sim:radeon", "--vram", "64"}: sorvactl's command line, the C API's
+// arguments) or as one text of blank-separated words ("sim:radeon --vram 64":
+// a media element's property).  Read here, the one place, for every caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/description.h"
+
+namespace sorva::sim {
+
+struct MachineSpec {
+    std::string preset;                  // "sim:radeon"; empty for a blank text
+    std::vector<std::string> overrides;  // in order, as given
+};
+
+// Whether text holds a word, the preset, rather than blanks only.
+bool names_a_preset(std::string_view text);
+
+// Splits text at blanks (spaces, tabs, line breaks): the first word is the
+// preset, the others its overrides.
+MachineSpec split_machine_spec(std::string_view text);
+
+// The machine a specification describes.  Throws SimError: unknown_preset,
+// bad_override (an override parse_overrides refuses, or one the preset
+// cannot take), bad_description.
+MachineDescription describe_machine(const MachineSpec &spec);
+
+}  // namespace sorva::sim
