@@ -14,7 +14,6 @@
 #include "gst/frame_copy.h"
 #include "gst/library_log.h"
 #include "gst/location_pattern.h"
-#include "gst/machine_spec.h"
 #include "gst/window_placement.h"
 #include "output_files/replacement_file.h"
 
@@ -42,6 +41,13 @@ bool called(const char *call, int result, const LogCapture &log, Failure::Kind k
     failure.text = std::string(call) + (what.empty() ? "" : " " + what) + ": " + error_text(result);
     failure.driver_lines = log.text();
     return false;
+}
+
+// The machine property names a virtual machine unless it is blank (the
+// real hardware); the virtual machine's own parser reads the rest.
+bool names_a_machine(const std::string &machine)
+{
+    return machine.find_first_not_of(" \t\n\v\f\r") != std::string::npos;
 }
 
 bool fail(Failure::Kind kind, std::string text, Failure &failure)
@@ -116,7 +122,7 @@ bool OverlaySession::open(const SinkSettings &settings, Failure &failure)
             return fail(Failure::settings, "screenshot-location: " + fault, failure);
         }
     }
-    const bool virtual_machine = !parse_machine(settings.machine).preset.empty();
+    const bool virtual_machine = names_a_machine(settings.machine);
     if (!virtual_machine && (!settings.screenshot_location.empty() || !settings.trace_location.empty())) {
         release();
         return fail(Failure::settings, "screenshot-location and trace-location need a virtual machine", failure);
@@ -163,14 +169,10 @@ bool OverlaySession::open(const SinkSettings &settings, Failure &failure)
 
 bool OverlaySession::open_machine(const SinkSettings &settings, Failure &failure)
 {
-    const MachineSpec spec = parse_machine(settings.machine);
-    if (spec.preset.empty())
+    if (!names_a_machine(settings.machine))
         return true;
-    std::vector<const char *> argv;
-    for (const std::string &word : spec.overrides)
-        argv.push_back(word.c_str());
     sorva_sim_error_s error{};
-    machine_ = sorva_sim_create(spec.preset.c_str(), static_cast<int>(argv.size()), argv.data(), &error);
+    machine_ = sorva_sim_create_from_spec(settings.machine.c_str(), &error);
     if (machine_ == nullptr)
         return fail(Failure::settings, "machine \"" + settings.machine + "\": " + error.text, failure);
     // A trace only for a trace-location: a long stream keeps no record of

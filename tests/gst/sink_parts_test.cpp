@@ -8,7 +8,6 @@
 #include "gst/frame_copy.h"
 #include "gst/frame_layout.h"
 #include "gst/location_pattern.h"
-#include "gst/machine_spec.h"
 #include "gst/video_formats.h"
 #include "gst/window_placement.h"
 
@@ -268,16 +267,6 @@ TEST(Copies, StartAtTheCutSourcePixel)
             for (int col = 2; col < 8; ++col)
                 expected.push_back(static_cast<uint8_t>(base + row * 8 + col));
     EXPECT_EQ(target, expected);
-}
-
-TEST(Machines, AreAPresetAndItsOverrides)
-{
-    const MachineSpec host = parse_machine("  ");
-    EXPECT_EQ(host.preset, "");
-    EXPECT_TRUE(host.overrides.empty());
-    const MachineSpec sim = parse_machine(" sim:radeon  --vram 64\t--mode 1024x768x32 ");
-    EXPECT_EQ(sim.preset, "sim:radeon");
-    EXPECT_EQ(sim.overrides, (std::vector<std::string>{"--vram", "64", "--mode", "1024x768x32"}));
 }
 
 }  // namespace
