@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <sorva/export.h>
+
 #define PCI_MAX_CARDS 64
 
 /* One PCI function found by the scan. */
@@ -26,6 +28,6 @@ uint32_t pci_config_read4(int bus, int dev, int func, unsigned cmd);
 /* Fills pci_list (room for PCI_MAX_CARDS records) in scan order.  0, the
  * error number of a configuration service that cannot be opened, or EINVAL
  * for a NULL argument. */
-int pci_scan(pciinfo_s *pci_list, unsigned *num_card);
+SORVA_API int pci_scan(pciinfo_s *pci_list, unsigned *num_card);
 
 #endif /* HWACCESS_PCI_H */

@@ -60,11 +60,14 @@ LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_client"
    $(pkg-config --cflags --libs sorva-sim) -o "$scratch/pkgconfig_sim_client"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkgconfig_sim_client"
 # Each shared library exports exactly the functions its installed headers
-# declare, and libsorva beside them only the virtual machine's register
-# window trap, under its private version; the GStreamer plugin only its
-# entry.  Clang's UndefinedBehaviorSanitizer adds the type information of
-# function types (_ZTIF, _ZTSF) that its call checks compare across
-# libraries.
+# declare, under its public version; beside them, under a private version no
+# client links against, only what the programs installed with them use of
+# their inside: libsorva the virtual machine's register window trap and the
+# PCI scan and names, libsorva-sim the machine's C++ interface (the
+# namespaces sorva::sim and sorva::output_files, their virtual tables and
+# type information).  The GStreamer plugin exports only its entry.  Clang's
+# UndefinedBehaviorSanitizer adds the type information of function types
+# (_ZTIF, _ZTSF) that its call checks compare across libraries.
 exported() { nm -D --defined-only --with-symbol-versions "$1" | awk '$2 ~ /^[TDBRVWi]$/ {print $3}' |
              grep -Ev '^_ZT[IS]F' | sort || true; }
 include=$scratch/prefix/include/sorva
@@ -79,10 +82,20 @@ expect_exports() {
     exit 1
   fi
 }
+version_nodes() { grep -v '^SORVA_[A-Z0-9_.]*@@SORVA_[A-Z0-9_.]*$'; }
 expect_exports libsorva.so "$( (declared $api_headers | sed 's/$/@@SORVA_1.0/'; \
-                               echo 'sorva_set_mmio_trap@@SORVA_PRIVATE') | sort)" \
-  "$(exported "$libdir/libsorva.so" | grep -v '^SORVA_[A-Z0-9_.]*@@SORVA_[A-Z0-9_.]*$')"
-expect_exports libsorva-sim.so "$(declared "$include/sim.h")" "$(exported "$libdir/libsorva-sim.so")"
+                               printf '%s@@SORVA_PRIVATE\n' sorva_set_mmio_trap _Z8pci_scanP9pciinfo_sPj \
+                                 _Z15pci_vendor_namei _Z15pci_device_nameii) | sort)" \
+  "$(exported "$libdir/libsorva.so" | version_nodes)"
+sim_exports=$(exported "$libdir/libsorva-sim.so" | version_nodes)
+expect_exports libsorva-sim.so "$(declared "$include/sim.h" | sed 's/$/@@SORVA_SIM_1.0/')" \
+  "$(grep -v '@@SORVA_SIM_PRIVATE$' <<< "$sim_exports" || true)"
+sim_private=$(grep '@@SORVA_SIM_PRIVATE$' <<< "$sim_exports" | sed 's/@@SORVA_SIM_PRIVATE$//' || true)
+grep -q '^_ZN5sorva3sim7MachineC[12]E' <<< "$sim_private" ||
+  { echo "libsorva-sim.so exports no sorva::sim::Machine under SORVA_SIM_PRIVATE"; exit 1; }
+outside=$(c++filt <<< "$sim_private" |
+          grep -Ev '^((vtable|typeinfo|typeinfo name) for )?sorva::(sim|output_files)::' || true)
+[ -z "$outside" ] || { echo "libsorva-sim.so exports under SORVA_SIM_PRIVATE beyond its C++ interface:"; echo "$outside"; exit 1; }
 for header in $api_headers "$include/sim.h"; do
   if grep -q sorva_set_mmio_trap "$header"; then echo "$header names the register window trap"; exit 1; fi
 done
@@ -96,7 +109,7 @@ for call in svlPlaybackOn svlPlaybackFrameSelect; do
   code=$(objdump -d --disassemble="$call" "$libdir/libsorva.so")
   grep -qw sfence <<< "$code" || { echo "$call shows a frame without a store fence"; exit 1; }
 done
-echo "installed libraries serve C99 clients and export only their API"
+echo "installed libraries serve C99 clients and export only their API, and their insides for the installed programs only under SORVA_PRIVATE and SORVA_SIM_PRIVATE"
 
 # The examples, through find_package and through pkg-config, each linked
 # with the shared and with the static libraries.  A program without a
@@ -173,6 +186,33 @@ ran=$("$bin/sorvatst" 2>&1) || status=$?
 [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$ran" | tail -n 1)" = "svlOpen error" ] ||
   { echo "installed sorvatst: status $status:"; echo "$ran"; exit 1; }
 "$bin/sorvactl" --version | grep -q "^sorvactl " || { echo "installed sorvactl --version failed"; exit 1; }
+# sorvactl runs on the shared libraries beside it, not on copies of its own,
+# found through its run path: the PCI scan of libsorva and the machine of
+# libsorva-sim give the very listing and session of the build's tests, and
+# a screenshot is written through the machine's output files.
+dynamic=$(readelf -d "$bin/sorvactl")
+for library in 'libsorva\.so\.1' 'libsorva-sim\.so\.1'; do
+  grep -qE "\(NEEDED\) +Shared library: \[$library\]$" <<< "$dynamic" ||
+    { echo "installed sorvactl does not need $library:"; echo "$dynamic"; exit 1; }
+done
+bin_to_lib=$(realpath -m --relative-to="$scratch/prefix/bin" "$libdir")
+grep -qF "Library runpath: [\$ORIGIN/$bin_to_lib]" <<< "$dynamic" ||
+  { echo "installed sorvactl has no run path \$ORIGIN/$bin_to_lib:"; echo "$dynamic"; exit 1; }
+golden=$source_dir/../sorvactl/golden
+expect_run() {  # <golden stdout> <expected status> <sorvactl argument>...
+  local expected=$1 want=$2 status=0
+  shift 2
+  "$bin/sorvactl" "$@" > "$scratch/out" 2> "$scratch/err" || status=$?
+  if [ "$status" -ne "$want" ] || ! cmp -s "$scratch/out" "$golden/$expected" || [ -s "$scratch/err" ]; then
+    echo "installed sorvactl $*: status $status, standard output:"; cat "$scratch/out"
+    echo "standard error:"; cat "$scratch/err"; exit 1
+  fi
+}
+expect_run pci_sim_radeon.txt 0 pci --machine sim:radeon
+expect_run play_radeon_quiet.txt 0 play --machine sim:radeon --fourcc YV12 --src 720x576 --dest 1024x768+0+0 \
+  --frames 2 --select 1 --colorkey 102030 --select 0 -q --screenshot "$scratch/shot.png"
+[ "$(head -c 8 "$scratch/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+  { echo "installed sorvactl wrote no PNG screenshot"; exit 1; }
 share=$scratch/moved/share
 head -n 5 "$share/man/man1/sorvactl.1" | grep -q '^\.TH SORVACTL 1' || { echo "no sorvactl(1) installed"; exit 1; }
 # The reference, where the build had Doxygen: HTML under the doc folder,
