@@ -185,7 +185,7 @@ status=0
 ran=$("$bin/sorvatst" 2>&1) || status=$?
 [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$ran" | tail -n 1)" = "svlOpen error" ] ||
   { echo "installed sorvatst: status $status:"; echo "$ran"; exit 1; }
-"$bin/sorvactl" --version | grep -q "^sorvactl " || { echo "installed sorvactl --version failed"; exit 1; }
+"$bin/sorvactl" --version | grep "^sorvactl " > /dev/null || { echo "installed sorvactl --version failed"; exit 1; }
 # sorvactl runs on the shared libraries beside it, not on copies of its own,
 # found through its run path: the PCI scan of libsorva and the machine of
 # libsorva-sim give the very listing and session of the build's tests, and
@@ -214,7 +214,7 @@ expect_run play_radeon_quiet.txt 0 play --machine sim:radeon --fourcc YV12 --src
 [ "$(head -c 8 "$scratch/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
   { echo "installed sorvactl wrote no PNG screenshot"; exit 1; }
 share=$scratch/moved/share
-head -n 5 "$share/man/man1/sorvactl.1" | grep -q '^\.TH SORVACTL 1' || { echo "no sorvactl(1) installed"; exit 1; }
+head -n 5 "$share/man/man1/sorvactl.1" | grep '^\.TH SORVACTL 1' > /dev/null || { echo "no sorvactl(1) installed"; exit 1; }
 # The reference, where the build had Doxygen: HTML under the doc folder,
 # section 3sorva under the man folder.
 if command -v doxygen > /dev/null; then
@@ -223,7 +223,7 @@ if command -v doxygen > /dev/null; then
   done
   [ "$(MANPATH="$share/man" man -w 3sorva sorva.h)" = "$share/man/man3/sorva.h.3sorva" ] ||
     { echo "man 3sorva sorva.h finds no installed page"; exit 1; }
-  head -n 5 "$share/man/man3/sorva.h.3sorva" | grep -q '^\.TH "sorva/sorva.h" 3sorva' ||
+  head -n 5 "$share/man/man3/sorva.h.3sorva" | grep '^\.TH "sorva/sorva.h" 3sorva' > /dev/null ||
     { echo "sorva.h(3sorva) is no manual page"; exit 1; }
 fi
 completed=$(bash -c '. "$1"; COMP_WORDS=(sorvactl pl); COMP_CWORD=1; _sorvactl; echo "${COMPREPLY[*]}"
