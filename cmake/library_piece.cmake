@@ -13,6 +13,10 @@
 #   sorva/                   sorva/, hwaccess/, log/ and each driver's
 #                            operations table header,
 #                            overlay_drivers/<f>/<f>_drv.h
+#
+# Tooling that may not see the whole tree either (the virtual machine: its
+# card models must not read the drivers' or the library's tables) takes a
+# view the same way; an interface target hands its view to what links it.
 function(sorva_include_view target)
   set(view ${PROJECT_BINARY_DIR}/include_views/${target})
   file(REMOVE_RECURSE ${view})
@@ -21,7 +25,12 @@ function(sorva_include_view target)
     file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${view}/${path} SYMBOLIC)
   endforeach()
-  target_include_directories(${target} PRIVATE ${view})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${view})
+  else()
+    target_include_directories(${target} PRIVATE ${view})
+  endif()
 endfunction()
 
 function(sorva_layer_paths folder out)
