@@ -17,6 +17,7 @@
 
 #include "sim/machine.h"
 #include "sim/presets/presets.h"
+#include "tests/support/yuy2_playback.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ void flips(benchmark::State &state, const char *preset, Keeping keeping)
     machine.attach(Road::direct);
     svlSetLogHandler(nullptr, nullptr);
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
-    sorva_playback_s play{};
-    play.fourcc = 0x32595559;  // YUY2
-    play.src.w = 320;
-    play.src.h = 240;
-    play.dest.w = 640;
-    play.dest.h = 480;
-    play.num_frames = 2;
+    sorva_playback_s play = yuy2_playback(320, 240, 640, 480, 2);
     if (!ctx || svlConfigPlayback(ctx, &play) != 0 || svlPlaybackOn(ctx) != 0) {
         state.SkipWithError("the playback does not start");
         if (ctx)

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
-#include <thread>
 
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 #include "sorvatst/test_program_road.h"
+#include "tests/support/second_open.h"
 
 namespace faultmatrix {
 
@@ -56,17 +56,9 @@ bool second_open_refused(SVXContext *ctx)
 {
     bool refused = true;
     for (const char *name : {static_cast<const char *>(nullptr), ctx->drv->name}) {
-        SVXContext *second = nullptr;
-        int error = 0;
-        const auto open = [&] {
-            errno = 0;
-            second = svlOpen(".", name, 0, 1);
-            error = errno;
-        };
-        if (name)
-            std::thread(open).join();
-        else
-            open();
+        const SecondOpen again = open_again(name, 1, name != nullptr);
+        SVXContext *second = again.ctx;
+        const int error = again.error;
         if (second || error != EBUSY) {
             std::printf("svlOpen: a second open %s was not refused with EBUSY (%s)\n", name ? "by name" : "probing",
                         second ? "it succeeded" : std::strerror(error));

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/machine.h"
@@ -30,6 +29,7 @@
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/second_open.h"
 
 namespace {
 
@@ -207,17 +207,9 @@ private:
     {
         const char *name = (how & 1) != 0 ? ctx_->drv->name : nullptr;
         const Reports before = reports();
-        SVXContext *second = nullptr;
-        int error = 0;
-        const auto try_open = [&] {
-            errno = 0;
-            second = svlOpen(".", name, 0, 0);
-            error = errno;
-        };
-        if ((how & 2) != 0)
-            std::thread(try_open).join();
-        else
-            try_open();
+        const SecondOpen again = open_again(name, 0, (how & 2) != 0);
+        const SVXContext *second = again.ctx;
+        const int error = again.error;
         if (second)
             fault("a second open of an open driver succeeded", name ? name : "probing");
         if (error != EBUSY)

@@ -102,6 +102,20 @@ void expect_clean_end(const RunResult &run)
         ADD_FAILURE() << e.source << ": " << e.message << " | " << e.debug;
 }
 
+// Plays a pipeline built by the test (probes attached) to its end, which
+// must be EOS, in a bounded time; the caller takes it back to NULL.
+void play_to_end_of_stream(GstElement *pipeline)
+{
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    gst_object_unref(bus);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+}
+
 std::string negotiated_format(const RunResult &run)
 {
     const std::string key = "format=(string)";
@@ -638,20 +652,13 @@ TEST(SorvaSink, RenderRectangleMovesTheWindowWhilePlaying)
                           return GST_PAD_PROBE_OK;
                       },
                       &probe, nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus *bus = gst_element_get_bus(pipeline);
-    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
-    gst_message_unref(end);
+    ASSERT_NO_FATAL_FAILURE(play_to_end_of_stream(pipeline));
     gint x = 0, y = 0;
     guint width = 0, height = 0;
     g_object_get(sink, "x", &x, "y", &y, "width", &width, "height", &height, nullptr);
     EXPECT_EQ(std::vector<int>({x, y, static_cast<int>(width), static_cast<int>(height)}),
               std::vector<int>({-120, 100, 480, 360}));
     gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(bus);
     gst_object_unref(pad);
     gst_object_unref(sink);
     gst_object_unref(pipeline);
@@ -1019,15 +1026,8 @@ TEST(SorvaSink, DebugCategoryLogsNegotiationLayoutAndFrames)
                           return GST_PAD_PROBE_OK;
                       },
                       &buffers, nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus *bus = gst_element_get_bus(pipeline);
-    GstMessage *end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-                                                 static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
-    gst_message_unref(end);
+    ASSERT_NO_FATAL_FAILURE(play_to_end_of_stream(pipeline));
     gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(bus);
     gst_object_unref(pad);
     gst_object_unref(filter);
     gst_object_unref(pipeline);

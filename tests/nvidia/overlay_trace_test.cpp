@@ -237,6 +237,33 @@ TEST(NvOverlayStart, ScalingOf720x576Into1440x576InEachClass)
     }
 }
 
+// A 200x150 UYVY source (pitch 448) in a 400x300 window, its start moved
+// start_offset bytes into the frame: on the NV10 class the frame's end
+// stays the limit, not moved with the start.
+Nv10Start geforce_200x150_start(uint32_t start_offset, uint32_t point, uint32_t size, uint32_t size_in)
+{
+    Nv10Start s = geforce_start();
+    s.start = 0x1060000 + start_offset;
+    s.limit = 0x1060000 + 448 * 150 - 1;
+    s.size_in = size_in;
+    s.point_out = point;
+    s.size_out = size;
+    s.format = 0x1C0;
+    return s;
+}
+
+Nv04Start tnt_200x150_start(uint32_t start_offset, uint32_t pos, uint32_t size)
+{
+    Nv04Start s = tnt_start();
+    s.start = 0x830000 + start_offset;
+    s.pitch = 448;
+    s.pos = pos;
+    s.size = size;
+    s.scale = 0x03FC03FD; // (149 << 11) / 299, (199 << 11) / 399
+    s.control = 0x1;
+    return s;
+}
+
 TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
 {
     // 200x150 source (pitch 448) in a 400x300 window; the NV10 class reads
@@ -257,25 +284,13 @@ TEST(NvOverlayStart, ClippedAtTheLeftAndTopEdges)
         {
             auto m = nvidia_configured("sim:nvidia", playback_request(UYVY, 200, 150, c.x, c.y, 400, 300));
             nv_playback_on();
-            Nv10Start s = geforce_start();
-            s.start = 0x1060000 + c.start_offset;
-            s.limit = 0x1060000 + 448 * 150 - 1; // the end of the frame, not moved with the start
-            s.size_in = c.size_in;
-            s.point_out = c.point;
-            s.size_out = c.size;
-            s.format = 0x1C0;
+            const Nv10Start s = geforce_200x150_start(c.start_offset, c.point, c.size, c.size_in);
             EXPECT_EQ(m->register_trace(), s.lines()) << c.x << "," << c.y;
         }
         {
             auto m = nvidia_configured("sim:tnt", playback_request(UYVY, 200, 150, c.x, c.y, 400, 300));
             nv_playback_on();
-            Nv04Start s = tnt_start();
-            s.start = 0x830000 + c.start_offset;
-            s.pitch = 448;
-            s.pos = c.point;
-            s.size = c.size;
-            s.scale = 0x03FC03FD; // (149 << 11) / 299, (199 << 11) / 399
-            s.control = 0x1;
+            const Nv04Start s = tnt_200x150_start(c.start_offset, c.point, c.size);
             EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines()) << c.x << "," << c.y;
         }
     }
@@ -303,26 +318,14 @@ TEST(NvOverlayStart, ShowsTheSourceFromItsOffset)
         {
             auto m = nvidia_configured("sim:nvidia", p);
             nv_playback_on();
-            Nv10Start s = geforce_start();
-            s.start = 0x1060000 + c.start_offset;
-            s.limit = 0x1060000 + 448 * 150 - 1;
-            s.size_in = c.size_in;
-            s.point_out = c.point;
-            s.size_out = c.nv10_size;
-            s.format = 0x1C0;
+            const Nv10Start s = geforce_200x150_start(c.start_offset, c.point, c.nv10_size, c.size_in);
             EXPECT_EQ(m->register_trace(), s.lines()) << c.x;
             EXPECT_EQ(m->marks(), Lines{});
         }
         {
             auto m = nvidia_configured("sim:tnt", p);
             nv_playback_on();
-            Nv04Start s = tnt_start();
-            s.start = 0x830000 + c.start_offset;
-            s.pitch = 448;
-            s.pos = c.point;
-            s.size = c.nv04_size;
-            s.scale = 0x03FC03FD;
-            s.control = 0x1;
+            const Nv04Start s = tnt_200x150_start(c.start_offset, c.point, c.nv04_size);
             EXPECT_EQ(m->register_trace(), tnt_depth_read + s.lines()) << c.x;
             EXPECT_EQ(m->marks(), Lines{});
         }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sorva/fourcc.h>
@@ -13,6 +12,7 @@
 
 #include "overlay_drivers/nvidia/nvidia_drv.h"
 #include "tests/drivers/driver_fixture.h"
+#include "tests/support/second_open.h"
 
 using namespace drivertest;
 
@@ -57,21 +57,10 @@ void refused_second_open(const Card &c, bool other_thread)
     ASSERT_EQ(svlPlaybackOn(first), 0);
     ASSERT_EQ(svlPlaybackFrameSelect(first, 1), 0);
 
-    SVXContext *second = first;
-    int second_errno = 0;
-    const auto second_open = [&] {
-        errno = 0;
-        second = svlOpen(".", nullptr, 0, 0);
-        second_errno = errno;
-    };
-    captured_stdout([&] {
-        if (other_thread)
-            std::thread(second_open).join();
-        else
-            second_open();
-    });
-    EXPECT_EQ(second, nullptr);
-    EXPECT_EQ(second_errno, EBUSY);
+    SecondOpen second{first, 0};
+    captured_stdout([&] { second = open_again(nullptr, 0, other_thread); });
+    EXPECT_EQ(second.ctx, nullptr);
+    EXPECT_EQ(second.error, EBUSY);
 
     const std::string frame_2 = w32(c.start_register, c.area + 2 * 0x25800);
     fx.clear_trace();

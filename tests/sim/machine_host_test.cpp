@@ -14,6 +14,7 @@
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 #include "tests/sim/test_card.h"
+#include "tests/support/yuy2_playback.h"
 
 namespace sorva::sim {
 namespace {
@@ -268,13 +269,7 @@ TEST_P(MachineGoneUnderHandles, TheHandlesFailWithEnodevAndCloseCleanly)
     machine->attach(Road::direct);
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
     ASSERT_NE(ctx, nullptr);
-    sorva_playback_s play{};
-    play.fourcc = 0x32595559;  // YUY2
-    play.src.w = 64;
-    play.src.h = 64;
-    play.dest.w = 64;
-    play.dest.h = 64;
-    play.num_frames = 2;
+    sorva_playback_s play = yuy2_playback(64, 64, 64, 64, 2);
     ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
     ASSERT_EQ(svlPlaybackOn(ctx), 0);
     machine.reset();

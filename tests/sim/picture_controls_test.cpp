@@ -182,17 +182,14 @@ RgbImage reference(const Shown &shown, const Control &control, std::string *fail
     return ref::crop(ref::scale_to_rgb(source, request), 0, 0, frame_w, frame_h);
 }
 
-class PictureControls : public testing::TestWithParam<Case> {};
-
-TEST_P(PictureControls, TurnAsVideoBalanceTurns)
+// The window near the reference at the control's setting (at least floor
+// dB) and farther than that from the setting turned the other way, so a
+// control applied backwards fails.
+void expect_as_set_not_turned(const Shown &shown, const Control &control, double floor)
 {
-    const Case &c = GetParam();
-    const Shown shown = show(c);
-    if (HasFailure())
-        return;
     std::string failure;
-    const RgbImage expected = reference(shown, c.control, &failure);
-    const RgbImage other_way = reference(shown, turned_the_other_way(c.control), &failure);
+    const RgbImage expected = reference(shown, control, &failure);
+    const RgbImage other_way = reference(shown, turned_the_other_way(control), &failure);
     if (expected.pixels.empty() || other_way.pixels.empty()) {
         if (ref::missing_input_fails())
             FAIL() << failure;
@@ -201,9 +198,20 @@ TEST_P(PictureControls, TurnAsVideoBalanceTurns)
     const ref::ChannelPsnr at_setting = ref::psnr(shown.window, expected);
     const ref::ChannelPsnr turned = ref::psnr(shown.window, other_way);
     const std::string figures = "as set " + ref::describe(at_setting) + "; turned the other way " + ref::describe(turned);
-    EXPECT_GE(at_setting.worst(), c.floor) << figures;
-    EXPECT_LT(turned.worst(), c.floor) << figures;
-    RecordProperty("psnr", figures);
+    EXPECT_GE(at_setting.worst(), floor) << figures;
+    EXPECT_LT(turned.worst(), floor) << figures;
+    testing::Test::RecordProperty("psnr", figures);
+}
+
+class PictureControls : public testing::TestWithParam<Case> {};
+
+TEST_P(PictureControls, TurnAsVideoBalanceTurns)
+{
+    const Case &c = GetParam();
+    const Shown shown = show(c);
+    if (HasFailure())
+        return;
+    expect_as_set_not_turned(shown, c.control, c.floor);
 }
 
 // Controls at two values each, on the Radeon, the NV10-class GeForce2 and
@@ -336,19 +344,7 @@ TEST(RadeonEqualizer, ControlsSetOnRgbShowWithTheNextYuvFormat)
     const Shown shown = show_on(machine, ctx, nullptr);
     if (HasFailure())
         return;
-    std::string failure;
-    const RgbImage expected = reference(shown, brighter, &failure);
-    const RgbImage other_way = reference(shown, turned_the_other_way(brighter), &failure);
-    if (expected.pixels.empty() || other_way.pixels.empty()) {
-        if (ref::missing_input_fails())
-            FAIL() << failure;
-        GTEST_SKIP() << failure;
-    }
-    const ref::ChannelPsnr at_setting = ref::psnr(shown.window, expected);
-    const ref::ChannelPsnr turned = ref::psnr(shown.window, other_way);
-    const std::string figures = "as set " + ref::describe(at_setting) + "; turned the other way " + ref::describe(turned);
-    EXPECT_GE(at_setting.worst(), floor) << figures;
-    EXPECT_LT(turned.worst(), floor) << figures;
+    expect_as_set_not_turned(shown, brighter, floor);
 }
 
 }  // namespace

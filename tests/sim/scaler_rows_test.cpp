@@ -86,13 +86,10 @@ TEST(ScalarKernels, ConvertClampsToBytes)
 
 #if SORVA_SCANOUT_SIMD
 
-class Avx2Kernels : public testing::Test {
+// Rows of random samples in [low, high], the same on every run of a seed.
+class RandomRows {
 protected:
-    void SetUp() override
-    {
-        if (!__builtin_cpu_supports("avx2"))
-            GTEST_SKIP() << "this CPU has no AVX2";
-    }
+    explicit RandomRows(unsigned seed) : random_(seed) {}
 
     std::vector<int16_t> random_row(size_t n, int low, int high)
     {
@@ -103,7 +100,19 @@ protected:
         return row;
     }
 
-    std::mt19937 random_{20};
+    std::mt19937 random_;
+};
+
+class Avx2Kernels : public testing::Test, protected RandomRows {
+protected:
+    Avx2Kernels() : RandomRows(20) {}
+
+    void SetUp() override
+    {
+        if (!__builtin_cpu_supports("avx2"))
+            GTEST_SKIP() << "this CPU has no AVX2";
+    }
+
     const Kernels &sse2 = sse2_kernels();
     const Kernels &avx2 = avx2_kernels();
     static constexpr size_t columns = 20 * row_block;
@@ -169,24 +178,16 @@ void PrintTo(const SimdVersion &version, std::ostream *os)
     *os << version.name;
 }
 
-class SimdKernels : public testing::TestWithParam<SimdVersion> {
+class SimdKernels : public testing::TestWithParam<SimdVersion>, protected RandomRows {
 protected:
+    SimdKernels() : RandomRows(28) {}
+
     void SetUp() override
     {
         if (!GetParam().runs())
             GTEST_SKIP() << "this CPU has no " << GetParam().name;
     }
 
-    std::vector<int16_t> random_row(size_t n, int low, int high)
-    {
-        std::uniform_int_distribution<int> pick(low, high);
-        std::vector<int16_t> row(n);
-        for (int16_t &v : row)
-            v = int16_t(pick(random_));
-        return row;
-    }
-
-    std::mt19937 random_{28};
     const Kernels &scalar = scalar_kernels();
     const Kernels &simd = GetParam().kernels();
     static constexpr size_t columns = 24 * row_block;

@@ -10,6 +10,7 @@
 #include "hwaccess/host/os2/os2_road.h"
 #include "hwaccess/mmio.h"
 #include "tests/sim/sim_api_c99.h"
+#include "tests/support/yuy2_playback.h"
 
 namespace {
 
@@ -105,13 +106,7 @@ void play_once()
     svlSetLogHandler(nullptr, nullptr);
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
     ASSERT_NE(ctx, nullptr);
-    sorva_playback_s play{};
-    play.fourcc = 0x32595559;  // YUY2
-    play.src.w = 64;
-    play.src.h = 64;
-    play.dest.w = 64;
-    play.dest.h = 64;
-    play.num_frames = 1;
+    sorva_playback_s play = yuy2_playback(64, 64, 64, 64, 1);
     EXPECT_EQ(svlConfigPlayback(ctx, &play), 0);
     EXPECT_EQ(svlPlaybackOn(ctx), 0);
     EXPECT_EQ(svlPlaybackOff(ctx), 0);

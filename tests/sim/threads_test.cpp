@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/yuy2_playback.h"
+
 namespace {
 
 constexpr int thread_count = 16;
@@ -164,13 +166,7 @@ TEST_P(SharedHandle, CallsFromTwoThreadsTakeTurns)
     ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK) << error.text;
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
     ASSERT_NE(ctx, nullptr);
-    sorva_playback_s play{};
-    play.fourcc = 0x32595559;  // YUY2
-    play.src.w = 320;
-    play.src.h = 240;
-    play.dest.w = 640;
-    play.dest.h = 480;
-    play.num_frames = 3;
+    sorva_playback_s play = yuy2_playback(320, 240, 640, 480, 3);
     ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
     ASSERT_EQ(svlPlaybackOn(ctx), 0);
 

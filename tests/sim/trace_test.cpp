@@ -10,6 +10,15 @@
 namespace sorva::sim {
 namespace {
 
+// One 32-bit access as the card records it, with an event raised inside.
+void access(Trace &trace, AccessKind kind, uint32_t offset, uint32_t value, const char *event = nullptr)
+{
+    trace.begin_access();
+    if (event)
+        trace.event(event);
+    trace.end_access(kind, 32, offset, value);
+}
+
 TEST(TraceFormat, WritesOperationWidthOffsetAndValueInUpperCaseHex)
 {
     struct Case {
@@ -66,21 +75,15 @@ TEST(Trace, ClearsToEmpty)
 TEST(Trace, KeepsARunOfIdenticalReadsAsItsLines)
 {
     Trace trace;
-    const auto access = [&](AccessKind kind, uint32_t offset, uint32_t value, const char *event = nullptr) {
-        trace.begin_access();
-        if (event)
-            trace.event(event);
-        trace.end_access(kind, 32, offset, value);
-    };
     for (int i = 0; i < 3; ++i)
-        access(AccessKind::read, 0x0E40, 0x80000040);
-    access(AccessKind::read, 0x0E40, 0x80000040, "hung");
-    access(AccessKind::read, 0x0E40, 0x80000040);
-    access(AccessKind::write, 0x0E40, 0);
-    access(AccessKind::write, 0x0E40, 0);
-    access(AccessKind::read, 0x0E40, 0);
-    access(AccessKind::read, 0x0E44, 0);
-    access(AccessKind::read, 0x0E44, 0);
+        access(trace, AccessKind::read, 0x0E40, 0x80000040);
+    access(trace, AccessKind::read, 0x0E40, 0x80000040, "hung");
+    access(trace, AccessKind::read, 0x0E40, 0x80000040);
+    access(trace, AccessKind::write, 0x0E40, 0);
+    access(trace, AccessKind::write, 0x0E40, 0);
+    access(trace, AccessKind::read, 0x0E40, 0);
+    access(trace, AccessKind::read, 0x0E44, 0);
+    access(trace, AccessKind::read, 0x0E44, 0);
     EXPECT_EQ(trace.size(), 11u);
     EXPECT_EQ(trace.text(),
               "R32 000E40 80000040\nR32 000E40 80000040\nR32 000E40 80000040\n"
@@ -125,19 +128,13 @@ TEST(Trace, KeepsRecordsPastAChunkInOrder)
 // outside an access, for the keeping tests below.
 void poll_with_events(Trace &trace)
 {
-    const auto access = [&](AccessKind kind, uint32_t offset, uint32_t value, const char *event = nullptr) {
-        trace.begin_access();
-        if (event)
-            trace.event(event);
-        trace.end_access(kind, 32, offset, value);
-    };
     trace.warning("power on");
     for (int i = 0; i < 3; ++i)
-        access(AccessKind::read, 0x0E40, 0x80000040);
-    access(AccessKind::read, 0x0E40, 0x80000040, "hung");
-    access(AccessKind::write, 0x0E40, 0);
-    access(AccessKind::read, 0x0E44, 0);
-    access(AccessKind::read, 0x0E44, 0);
+        access(trace, AccessKind::read, 0x0E40, 0x80000040);
+    access(trace, AccessKind::read, 0x0E40, 0x80000040, "hung");
+    access(trace, AccessKind::write, 0x0E40, 0);
+    access(trace, AccessKind::read, 0x0E44, 0);
+    access(trace, AccessKind::read, 0x0E44, 0);
 }
 
 const char *const poll_text =
