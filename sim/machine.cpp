@@ -140,6 +140,9 @@ uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_writ
     if (is_write) {
         value &= width_mask(width);
         window->owner->write(static_cast<uint32_t>(offset), width, value);
+    } else if (const RepeatableRead &last = *window->last_read;
+               last.valid && last.offset == offset && last.width == width) {
+        value = last.value & width_mask(width);
     } else {
         value = window->owner->read(static_cast<uint32_t>(offset), width) & width_mask(width);
     }
