@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "sim/card_model.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
@@ -40,7 +41,7 @@ AddressSpace::AddressSpace()
 
 MemorySpan AddressSpace::add_video_memory(uint32_t phys, uint32_t size)
 {
-    Region region{RegionKind::video_memory, phys, size, 0, nullptr};
+    Region region{RegionKind::video_memory, phys, size, 0, nullptr, nullptr};
     check_fits(region);
     region.linear = video_arena_.take(size, region_align);
     video_arena_.make_writable(region.linear, size);
@@ -50,7 +51,7 @@ MemorySpan AddressSpace::add_video_memory(uint32_t phys, uint32_t size)
 
 uintptr_t AddressSpace::add_register_window(uint32_t phys, uint32_t size, CardModel &owner)
 {
-    Region region{RegionKind::register_window, phys, size, 0, &owner};
+    Region region{RegionKind::register_window, phys, size, 0, &owner, &owner.last_read()};
     check_fits(region);
     region.linear = register_arena_.take(size, region_align);
     regions_.push_back(region);

@@ -15,6 +15,7 @@
 namespace sorva::sim {
 
 class CardModel;
+struct RepeatableRead;
 
 struct MemorySpan {
     uint8_t *data = nullptr;
@@ -29,6 +30,7 @@ struct Region {
     uint32_t size;         // bytes
     uintptr_t linear;      // where the region starts in this process
     CardModel *owner;      // register windows: the model that answers
+    const RepeatableRead *last_read;  // register windows: owner->last_read()
 };
 
 class AddressSpace {

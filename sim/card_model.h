@@ -32,6 +32,13 @@ namespace sorva::sim {
 
 class Machine;
 
+struct RepeatableRead {
+    bool valid = false;
+    uint32_t offset = 0;
+    unsigned width = 0;
+    uint32_t value = 0;
+};
+
 class CardModel {
 public:
     virtual ~CardModel() = default;
@@ -46,6 +53,23 @@ public:
 
     // What the card shows, read from the registers it holds.
     virtual ScreenState screen() const = 0;
+
+    // A driver polling a status bit reads one register millions of times:
+    // while the model's last access is a read that a repeat answers the
+    // same with nothing changing (no event, no count moving), this says so
+    // and the machine answers the repeat without the model's work.
+    const RepeatableRead &last_read() const { return last_read_; }
+
+protected:
+    // Each access a model answers ends with one of these.
+    void set_repeatable_read(uint32_t offset, unsigned width, uint32_t value)
+    {
+        last_read_ = {true, offset, width, value};
+    }
+    void clear_repeatable_read() { last_read_.valid = false; }
+
+private:
+    RepeatableRead last_read_;
 };
 
 // Display controller header (class 0x030000) with the description's vendor,

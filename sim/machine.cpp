@@ -77,51 +77,51 @@ MemorySpan Machine::video_memory(size_t index) const
 RgbImage Machine::screenshot(size_t index) const
 {
     const CardModel &card = *cards_.at(index);
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     return compose(card.screen(), video_memory(index));
 }
 
 ScreenState Machine::screen(size_t index) const
 {
     const CardModel &card = *cards_.at(index);
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     return card.screen();
 }
 
 std::string Machine::trace_text() const
 {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     return trace_.text();
 }
 
 void Machine::clear_trace()
 {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     trace_.clear();
 }
 
 void Machine::keep_trace_in_memory(size_t max_records)
 {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     trace_.keep_in_memory(max_records);
 }
 
 void Machine::keep_no_trace()
 {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     trace_.keep_nothing();
 }
 
 void Machine::stream_trace_to(std::ostream &out)
 {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     trace_.stream_to(out);
 }
 
 uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_write, uint32_t value)
 {
     const AccessKind kind = is_write ? AccessKind::write : AccessKind::read;
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<AccessLock> hold(lock_);
     // A driver polls one window: the last one found is tried first.
     const Region *window = last_window_;
     if (!window || address - window->linear >= window->size) {
@@ -140,6 +140,9 @@ uint32_t Machine::trapped_access(uintptr_t address, unsigned width, bool is_writ
     if (is_write) {
         value &= width_mask(width);
         window->owner->write(static_cast<uint32_t>(offset), width, value);
+    } else if (const RepeatableRead &last = *window->last_read;
+               last.valid && last.offset == offset && last.width == width) {
+        value = last.value & width_mask(width);
     } else {
         value = window->owner->read(static_cast<uint32_t>(offset), width) & width_mask(width);
     }

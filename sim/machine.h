@@ -15,6 +15,7 @@
 
 #include <sorva/host.h>
 
+#include "sim/access_lock.h"
 #include "sim/address_space.h"
 #include "sim/card_model.h"
 #include "sim/description.h"
@@ -114,7 +115,7 @@ private:
     void release_library_services();
     void disown_shared_blocks();
 
-    mutable std::mutex lock_;
+    mutable AccessLock lock_;
     PciBus bus_;
     // On the heap: a machine that goes under the library's handles leaves
     // its memory behind until the library lets go (release_library_services).

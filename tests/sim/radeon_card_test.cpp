@@ -350,6 +350,37 @@ TEST(RadeonVirtualCard, MarksAccessesOfAnotherWidthOrPastTheMappedBytes)
                                     R(0xFFFC, 0), "! R32 at 00FFFC reaches past the 0xFFFF mapped bytes"}));
 }
 
+// A poll reads one register again and again; each repeat answers what the
+// card holds then, whatever reached the card between (its model called
+// directly, a write, a read of another width) and marks again what it
+// marked the first time.
+TEST(RadeonVirtualCard, ARepeatedReadAnswersWhatTheCardHoldsNow)
+{
+    RadeonBench bench("sim:radeon");
+    bench.r32(0x44);
+    bench.r32(0x44);
+    bench.card().write(0x44, 32, 4);  // clears the flag, past the trace
+    for (int i = 0; i < 4; ++i)
+        bench.r32(0x44);
+    bench.r32(0x480);
+    bench.card().write(0x480, 32, 0x1000);
+    bench.r32(0x480);
+    bench.r8(0x480);
+    bench.r32(0x480);
+    bench.r32(0xFFFC);
+    bench.r32(0xFFFC);
+    bench.r32(0x422);
+    bench.r32(0x422);
+    const std::string r8 = format_access(AccessKind::read, 8, 0x480, 0);
+    EXPECT_EQ(bench.trace(),
+              (Lines{R(0x44, 4), R(0x44, 4), R(0x44, 0), R(0x44, 0), R(0x44, 4), R(0x44, 4), R(0x480, 0),
+                     R(0x480, 0x1000), r8, "! R8 of the 32-bit register 000480", R(0x480, 0x1000), R(0xFFFC, 0),
+                     "! R32 at 00FFFC reaches past the 0xFFFF mapped bytes", R(0xFFFC, 0),
+                     "! R32 at 00FFFC reaches past the 0xFFFF mapped bytes", R(0x422, 0),
+                     "! R32 at 000422 is not on a register boundary", R(0x422, 0),
+                     "! R32 at 000422 is not on a register boundary"}));
+}
+
 TEST(RadeonVirtualCard, ASixteenKiBWindowEndsAt0x4000)
 {
     RadeonBench bench("sim:radeon", {"--fault", "register-window-16k"});

@@ -305,15 +305,38 @@ uint32_t RadeonCard::read(uint32_t offset, unsigned width)
     check_access(offset, width, false);
     const bool whole = width == 32 && offset % 4 == 0;
     const bool pll_data = whole && offset == clock_cntl_data;
+    // Judged before the read moves any count.
+    const bool repeats = whole && read_changes_nothing(offset);
     const uint32_t value =
         whole ? read_register(offset) : field_get(byte_lanes(offset, width), register32(offset & ~3u));
     if (!pll_data)
         index_fresh_ = false;
+    if (repeats)
+        set_repeatable_read(offset, width, value);
+    else
+        clear_repeatable_read();
     return value;
+}
+
+// Whether reading the whole register at offset now changes nothing the
+// card answers (no event, no count of reads moving), so that a read after
+// it answers the same.
+bool RadeonCard::read_changes_nothing(uint32_t offset) const
+{
+    if (uint64_t{offset} + 4 > mapped_bytes)
+        return false;
+    switch (offset) {
+    case rbbm_status: return !(busy_reads_left_ && *busy_reads_left_ > 0);
+    case rb2d_dstcache_ctlstat: return flush_reads_left_ == 0;
+    case gen_int_status: return !reads_until_vsync_;
+    case clock_cntl_data: return false;  // the index must be stored again
+    default: return true;
+    }
 }
 
 void RadeonCard::write(uint32_t offset, unsigned width, uint32_t value)
 {
+    clear_repeatable_read();
     check_access(offset, width, true);
     const bool whole = width == 32 && offset % 4 == 0;
     if (whole) {

@@ -149,6 +149,7 @@ private:
 
     void check_access(uint32_t offset, unsigned width, bool is_write);
     uint32_t read_register(uint32_t offset);
+    bool read_changes_nothing(uint32_t offset) const;
     void write_register(uint32_t offset, uint32_t value);
     uint32_t engine_status();
     uint32_t pll_data_read();
