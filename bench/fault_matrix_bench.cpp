@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The fault matrix of tests/e2e (every fault knob on every virtual machine,
 // both roads, the test program's road and a session of every playback
 // call), each session in a child process of its own.  Reports the slowest

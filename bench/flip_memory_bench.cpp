@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Resident memory of a long playback on a virtual machine: 1,000,000 frames
 // flipped as `sorvactl play --play` does (a line of pixels into the buffer
 // not on screen, then select it), on sim:radeon and sim:nvidia, with the

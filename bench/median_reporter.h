@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The console report of Google Benchmark, keeping every repetition's time so
 // that a program can print ratios of medians at the end; and the defaults
 // those ratios want: repetitions, run in random order so that a drift of

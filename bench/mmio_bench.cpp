@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Register accessors on ordinary memory with no trap window installed (the
 // hardware path) against plain volatile accesses of the same width.
 //

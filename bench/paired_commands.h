@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Whole commands timed against each other, as a user waits for them: each
 // started as its own process, the two in turn (A B A B ...), the wall time
 // of every run kept; medians and the ratio of the medians printed.

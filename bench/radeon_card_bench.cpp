@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Reads through the virtual Radeon card's register path (accessor, trap,
 // machine, trace line, card model) beside the same accessor on ordinary
 // memory with no trap installed (the hardware path), and the driver's

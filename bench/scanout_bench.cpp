@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The scanout against libswscale on the same work: a 1280x720 YUY2 frame
 // scaled to a 1920x1080 screen and converted to RGB.  The compositor runs
 // its four-tap horizontal filter with chroma at full width and composes the

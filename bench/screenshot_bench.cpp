@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // `sorvactl play` on the virtual Radeon showing 1280x720 frames, with a
 // screenshot after each of 100 steps (--screenshot-each), against ffmpeg
 // writing 100 frames of the same size as the screenshots as PNG files, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The session fuzzer's rate on the inputs that cost it most: every virtual
 // machine with every fault knob, a session of open, playback on and off,
 // close and a second open.  Its report goes to standard error.  Run it in the Clang build, whose sanitizers the

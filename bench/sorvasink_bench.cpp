@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvasink against fakesink in the same run: frames per second of
 // videotestsrc into each, YUY2 at 720p and 1080p, unsynchronised, with no
 // screenshots, on a virtual Radeon 9800 with a 1920x1200 desktop, from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // `sorvactl run --machine sim:radeon` (a machine built, its desktop painted,
 // the test program's session run on it) against `sorvactl machines`, which
 // does little more than start the process.  The goal: at most 2x.

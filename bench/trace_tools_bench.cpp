@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl trace on big input, as a user waits for it, against the goals:
 //   trace diff of two traces of LINES lines each that share nothing:
 //     at most 2 s and 200 MB for a million lines;

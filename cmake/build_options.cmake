@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # What a build holds besides the library, and how strict it is.  Each choice
 # is an option of its own, never read from the environment.
 

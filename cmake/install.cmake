@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 include(CMakePackageConfigHelpers)
 
 # Installed programs find the installed libraries beside them, wherever the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Library code: C-style C++, no exceptions or RTTI, only the public API visible.
 # Each piece is an object library; the shared and the static library are
 # linked from all of them.

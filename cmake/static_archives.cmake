@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The installed static libraries, libsorva.a and libsorva-sim.a: the very
 # objects of the shared ones, with what a static link needs besides them
 # (the platform libraries, the C++ runtime) in their link interface.  The

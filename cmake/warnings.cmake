@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Warnings in our own code, errors with SORVA_WERROR; third-party headers
 # come in as system includes and stay out of it.
 add_library(sorva_warnings INTERFACE)

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * list_capabilities: what the overlay of this machine's card can do: the
  * driver that took it, the sizes it shows and the pixel formats it takes.

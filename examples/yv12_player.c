@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * yv12_player: plays a YUV4MPEG2 clip (8-bit 4:2:0) on a virtual Radeon
  * card as a video player would, and writes a screenshot after every flip.

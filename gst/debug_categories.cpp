@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "gst/debug_categories.h"
 
 GST_DEBUG_CATEGORY(sorva_sink_debug);

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The plugin's GStreamer debug categories: "sorvasink" for the element,
 // "sorva" for the lines the library itself prints.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "gst/deinterlace_flags.h"
 
 #include <sorva/types.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The deinterlace property's flags type, GstSorvaDeinterlace: the
 // library's interlacing bits by name.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Copies a mapped GStreamer frame, each plane with its own stride, into a
 // frame buffer in video memory laid out as the driver said.
 #pragma once

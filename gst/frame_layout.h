@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Where the planes of a frame lie inside one of the driver's frame buffers,
 // as the library gives them (svlGetFramePlanes), with the component each
 // holds.

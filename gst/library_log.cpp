@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "gst/library_log.h"
 
 #include <gst/gst.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What the library prints, kept off standard output: every line goes to
 // the "sorva" debug category, and the error and warning lines that a call
 // made under a LogCapture prints (on the capturing thread: the library

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // File name patterns with one number in them, as multifilesink takes them
 // ("shot-%05d.png"): the pattern may hold one integer conversion (%d, with
 // an optional 0 flag and width) and %% for a percent sign, nothing else, so

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // One element's hold on the overlay: the virtual machine it created (or
 // the real hardware), the open library, the playback configured for the
 // negotiated caps and the frame buffer on screen.  The library drives one

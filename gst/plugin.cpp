@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The GStreamer plugin "sorva": the element sorvasink.
 #include <gst/gst.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "gst/sink_color_balance.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // GstColorBalance of sorvasink: brightness, contrast, saturation and hue,
 // each on the driver's own scale of -1000 to 1000, listing those the card
 // has once its driver is open.

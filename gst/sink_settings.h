@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What the element's properties hold, with their defaults.
 #pragma once
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The element's own state behind its GObject instance, shared by the
 // element's code and its colour balance interface.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // sorvasink: a GStreamer video sink that shows raw video in the hardware
 // overlay through the sorva library, on the real card or on a virtual
 // machine (which can write a screenshot of every shown frame).

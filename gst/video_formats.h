@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The pixel formats the overlay can take, as GStreamer names them: the
 // FourCC a driver is asked for and the raw video format upstream delivers.
 // What each format is comes from the library's own description

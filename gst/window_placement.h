@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The overlay window on the desktop: where the properties (or the render
 // rectangle) put it, the video inside it keeping its display aspect ratio
 // when asked, or, in full screen, the video scaled to the desktop and

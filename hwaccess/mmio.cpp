@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "hwaccess/mmio.h"
 
 struct mmio_trap_s mmio_trap = {0, 0, 0, 0};

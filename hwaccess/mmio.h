@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Register accessors.  Each is one volatile access of its width at base +
  * offset, in program order.  The only extra work on real hardware is one

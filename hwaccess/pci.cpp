@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * PCI bus enumeration: every bus reachable from bus 0 through host and
  * PCI-to-PCI bridges, every device and function on it, one record each.

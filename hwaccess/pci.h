@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* PCI bus enumeration. */
 #ifndef HWACCESS_PCI_H
 #define HWACCESS_PCI_H

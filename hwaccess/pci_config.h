@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Snapshot of one function's configuration header, as the PCI scan reads it.
  * The members lie at their configuration-space offsets, each register also

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* PCI vendor and device names, from the public PCI ID list. */
 #ifndef HWACCESS_PCI_NAMES_H
 #define HWACCESS_PCI_NAMES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "hwaccess/pci_probe.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The probe loop every driver runs: scan the bus, keep the functions of
  * the driver's vendors whose device its chip table lists, name the chip,

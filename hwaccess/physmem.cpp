@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Physical memory mapping with a process-wide list of live mappings: a range
  * inside one already mapped is answered from the list without asking the

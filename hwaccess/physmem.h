@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* Mapping of physical ranges into the process. */
 #ifndef HWACCESS_PHYSMEM_H
 #define HWACCESS_PHYSMEM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * The physical-memory device \DEV\PMAP$.  Part of the layer's interface,
  * though nothing maps through it; only OS/2 has it.

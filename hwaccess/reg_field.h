@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Bit fields of card registers.  A register header lists each register
  * with its fields beneath it as constexpr reg_field values; drivers and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Video memory is mapped write-combining on the hardware: a client's pixel
  * stores may still sit in the processor's write-combining buffers, unordered

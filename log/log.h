@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The library's one output path.  Every line the library prints goes through
  * sorva_log, which hands it, formatted, to the handler the client installed

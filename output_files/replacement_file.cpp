@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "output_files/replacement_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A file written beside its target under a temporary name and renamed over
 // the target once it is complete, so that a write that fails (a full disk,
 // a device gone) leaves the target as it was and no partial file behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "output_files/signal_cleanup.h"
 
 #include <signal.h>

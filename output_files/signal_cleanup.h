@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Temporary files removed when a signal ends the process: SIGINT, SIGTERM,
 // SIGHUP (an interrupted or closed session) and SIGXFSZ (the file size
 // limit) remove every file listed here, then end the process with the

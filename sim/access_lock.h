@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The lock a machine takes for every register access: millions of times a
 // poll, nearly always by one thread and free.  Taking it is one atomic
 // exchange and giving it back a plain store; a thread that finds it held

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The simulated physical address space: the regions that base address
 // registers decode, each either video memory (ordinary host memory that
 // clients write pixels into) or a register window owned by a card model

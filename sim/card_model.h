@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The interface a card model implements.
 //
 // How a card model plugs in:

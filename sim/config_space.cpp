@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "sim/config_space.h"
 
 #include "hwaccess/pci_config.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // One PCI function's 256-byte configuration space, little-endian as on the
 // bus, plus builders for the common header layouts.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The plain description a machine is built from: the PCI functions that are
 // only configuration space (bridges, network cards, ...), the display cards
 // with their models, and the host-service fault knobs.  Presets fill one in;

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A reserved range of the process's address space, inaccessible until parts
 // of it are handed out.  It is placed at a fixed hint where the host allows
 // it, so that the addresses a run prints repeat from run to run, and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A virtual machine: PCI bus, physical address space, card models and the
 // access trace, with host services that answer from them.  Attached, it is
 // the library's host services and the owner of the register-accessor trap,

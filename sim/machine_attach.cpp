@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Attaching a machine: it becomes the installed host services, directly or
 // behind the OS/2 road's stand-in, and the owner of the register trap.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The host services of a machine: every call answers from the machine and
 // its fault knobs.
 #include <algorithm>

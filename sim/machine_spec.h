@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A machine specification: a preset and the overrides of it, as words
 // ({"sim:radeon", "--vram", "64"}: sorvactl's command line, the C API's
 // arguments) or as one text of blank-separated words ("sim:radeon --vram 64":

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Overrides of a preset, as given on a command line:
 //   --chip HEX  --vendor HEX  --vram MiB  --mode WxHxBPP  --fault NAME[=N]...
 // --fault is repeatable: card faults go into the preset's display card (its

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The simulated PCI bus: configuration spaces at (bus, device, function), in
 // any topology a description sets up.  Absent functions read all ones.
 #pragma once

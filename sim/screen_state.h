@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What a card shows, as its model reads it from the registers the card
 // holds: the desktop the CRTC scans out and the overlay the scaler lays
 // over it.  A plain description in the card's own units, so that one

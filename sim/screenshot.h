@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Screenshots of a machine's cards as PNG files, with the machine's name and
 // the desktop mode in text chunks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The C API of sorva/sim.h over Machine.  Every SimError and any other
 // exception stops here and comes back as a status and a text.
 #include <sorva/sim.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The one exception type of the virtual machine.  It never leaves sim/
 // through the C API (sorva/sim.h turns it into a status code and text).
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The ordered access trace of a machine: one text line per register access,
 //   W32 000420 40008B03      R8 6013D5 7F      W16 000E00 1234
 // (operation and width, offset in the card's register aperture as 6

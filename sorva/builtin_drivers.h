@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The drivers built into the library, in registration and probing order. */
 #ifndef SORVA_BUILTIN_DRIVERS_H
 #define SORVA_BUILTIN_DRIVERS_H

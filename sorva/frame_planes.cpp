@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /* The frame layout a client paints by, worked out from a configured
  * playback record alone. */
 #include <stddef.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* Loader internals shared with tests. */
 #ifndef SORVA_LOADER_H
 #define SORVA_LOADER_H

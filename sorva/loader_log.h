@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The lines of the loader and the registry of drivers reach a log handler
  * as from "sorvalib". */
 #ifndef SORVA_LOADER_LOG_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The registry of built-in overlay drivers, for the loader. */
 #ifndef SORVA_REGISTRY_H
 #define SORVA_REGISTRY_H

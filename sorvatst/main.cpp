@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include <sorva/sorva.h>
 
 #include "sorvatst/test_program_road.h"

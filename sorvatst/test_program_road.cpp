@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "sorvatst/test_program_road.h"
 
 #include <stdio.h>

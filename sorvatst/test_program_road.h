@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The overlay test program's run, callable from any client program. */
 #ifndef SORVATST_TEST_PROGRAM_ROAD_H
 #define SORVATST_TEST_PROGRAM_ROAD_H

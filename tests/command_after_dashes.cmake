@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # For scripts run as "cmake -D... -P script.cmake -- command args...":
 # sets command to the words after the "--".
 set(command "")

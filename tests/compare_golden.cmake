@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Runs one command with no input and compares what it produced with golden
 # files, exactly: standard output, the exit status and, when asked, standard
 # error and a file the command writes (an access trace).  A driver's function

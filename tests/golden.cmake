@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # sorva_golden_test(<test name> <stdout golden> <exit status>
 #                   [STDERR <stderr golden>] [TRACE <trace golden>]
 #                   COMMAND <command> [args...])

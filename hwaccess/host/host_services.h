@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The host services in use, for the hardware access layer. */
 #ifndef HWACCESS_HOST_SERVICES_H
 #define HWACCESS_HOST_SERVICES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Linux host services: PCI configuration space through libpciaccess, base
  * address regions mapped through their sysfs resource files, ordinary memory

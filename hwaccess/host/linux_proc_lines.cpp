@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "hwaccess/host/linux_proc_lines.h"
 
 #include <stdio.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The lines of the kernel's text files the Linux host services read to
  * name what holds a card: /proc/iomem and /proc/locks. */
 #ifndef HWACCESS_HOST_LINUX_PROC_LINES_H

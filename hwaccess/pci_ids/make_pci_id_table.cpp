@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Turns the PCI ID list (pci.ids) into the C++ source of the compiled-in name
 // table: vendors sorted by id, each with its own device list sorted by id and
 // closed by an end row {0xFFFF, NULL}.  Only vendor and device lines are

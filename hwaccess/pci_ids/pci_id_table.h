@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The compiled-in PCI name table, generated from pci.ids at build time. */
 #ifndef HWACCESS_PCI_IDS_PCI_ID_TABLE_H
 #define HWACCESS_PCI_IDS_PCI_ID_TABLE_H

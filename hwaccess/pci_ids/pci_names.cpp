@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /* Name lookups in the compiled-in table: linear, first match wins. */
 #include <stddef.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /**
  * @file formats.h
  * @brief The pixel formats the library knows: what each one is, described

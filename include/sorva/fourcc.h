@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /**
  * @file fourcc.h
  * @brief Pixel formats as FourCC codes: a uint32 whose least significant byte is

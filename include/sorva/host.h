@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /**
  * @file host.h
  * @brief Host services: what the library needs of the platform, as one record of

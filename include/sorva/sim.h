@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /**
  * @file sim.h
  * @brief The virtual machine, for clients that test overlay code without the

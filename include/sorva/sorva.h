@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /**
  * @file sorva.h
  * @brief The loader API: open a built-in overlay driver, forward every call

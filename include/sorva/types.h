@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /**
  * @file types.h
  * @brief Records, enumerations and the driver operations table shared by

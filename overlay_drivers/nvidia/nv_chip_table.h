@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The table of supported NVIDIA chips and its lookup. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_CHIP_TABLE_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_CHIP_TABLE_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The device record of the NVIDIA overlay driver: everything the driver
  * knows of its one card.  The operations table takes no device pointer, so

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* Picture controls: the equalizer words of both overlay classes. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_EQUALIZER_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_EQUALIZER_H

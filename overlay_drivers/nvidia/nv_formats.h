@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The pixel formats the NVIDIA overlay takes, with the bits that name each
  * to the overlay of either class.  What a format is (its bytes per pixel,
  * its chroma) is the library's description in <sorva/formats.h>. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* Bringing the open card's media units up. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_INIT_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_INIT_H

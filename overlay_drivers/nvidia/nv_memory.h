@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* Video memory sizing per architecture and the placement of the overlay area. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_MEMORY_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_MEMORY_H

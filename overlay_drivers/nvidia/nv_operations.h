@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The driver operations behind nvidia_drv: each hands the driver's one
  * device record to its nv_device_ twin (nv_device.h); nv_query_fourcc
  * answers from the overlay's formats alone. */

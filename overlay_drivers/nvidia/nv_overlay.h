@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* Programming the overlay engine of either class. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The overlay's placement, scaling and pitch as arithmetic on the driver
  * state: no register is read or written here. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_OVERLAY_PLAN_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Records of the NVIDIA overlay driver: the chip's register windows and the
  * driver state of one open card.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Register map of the NVIDIA chips as the overlay driver uses it: each
  * register by its byte offset in its window, with its fields beneath it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The extended CRTC lock and what the CRTC tells about the desktop. */
 #ifndef OVERLAY_DRIVERS_NVIDIA_NV_SCREEN_H
 #define OVERLAY_DRIVERS_NVIDIA_NV_SCREEN_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The supported ATI chips with their flag words, and what a flag word
  * means to the driver.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Picture controls of the overlay: the YCbCr-to-RGB conversion (a 3x3
  * matrix with offsets in OV0_LIN_TRANS_A..F) computed from the equalizer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "overlay_drivers/radeon/radeon_deinterlace.h"
 
 #include "overlay_drivers/radeon/radeon_mmio.h"

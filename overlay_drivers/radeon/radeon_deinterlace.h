@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Deinterlacing of the overlay: which of the card's field patterns a
  * client's interlace flag selects (radeon_deinterlace_choice, pure), and

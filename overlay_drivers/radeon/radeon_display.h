@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The desktop mode as the CRTC registers describe it, and the monitors on
  * the two output ports.  Nothing is cached: each query reads the card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * The driver's entry points and its operations table.  The table's
  * members take no device, so the one device record of the process lives

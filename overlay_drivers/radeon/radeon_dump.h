@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The diagnostic dump of the driver's variables and the overlay registers. */
 #ifndef OVERLAY_DRIVERS_RADEON_RADEON_DUMP_H
 #define OVERLAY_DRIVERS_RADEON_RADEON_DUMP_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The command FIFO and the 2D engine: bounded waits for room in the FIFO
  * and for the engine to go idle, the engine reset and re-initialisation

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The pixel formats the overlay takes.  What a format is (planes, chroma
  * subsampling, bytes per pixel, plane order) is the library's one

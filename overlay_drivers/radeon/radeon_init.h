@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The registers the driver changes and puts back at teardown: the video
  * and graphics keys, the key control and the display merge control.

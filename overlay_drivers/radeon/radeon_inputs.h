@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * What the card tells a playback configuration, read in one place: the
  * desktop the frames keep clear of, and the screen the scaler values

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The graphics colour key and the alpha key of the overlay.  The key words
  * follow from the client's key record, the desktop depth and the chip

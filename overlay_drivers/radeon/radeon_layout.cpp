@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Where one configuration's frames lie: the line pitch and frame size of a
  * request, the desktop the frames keep clear of, and the placement of the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Where one configuration's frames lie in video memory: the line pitch and
  * frame size of a request (radeon_plan_layout), the desktop the frames

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* The driver's register accesses, the only ones it makes: 32 bits (and the
  * one byte store of the PLL index) at the device's mapped register window
  * plus a byte offset, by the rules of hwaccess/mmio.h. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The driver operations behind radeon_drv, one per member of the table,
  * each on the device record it is given (radeon_drv.cpp passes the

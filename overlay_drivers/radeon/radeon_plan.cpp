@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * The scaler plan of one playback configuration, pure arithmetic over the
  * request, its frame layout, the chip's traits and the few values the card

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The scaler plan of one playback configuration, computed before anything
  * is programmed: the frame layout (radeon_layout.h) with the desktop mode

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Frame buffers in video memory and the overlay's playback: how large one
  * frame is, how many fit and where, the register sequence that shows the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Register map of the Radeon chips as the overlay driver uses it: byte
  * offsets in the register window (base address 2), each register with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Scaler setup of the Radeon overlay: the overlay stopped, the desktop
  * mode, overlay clock and desktop base read, and the scaler values of the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Scaler setup of the Radeon overlay: from one playback request to every
  * overlay register value in the shadow record besr, and the overlay stop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Pre-decimation and filter tables of the Radeon scaler.
  *

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The scaler's tables and the choices made from them: horizontal
  * increments with the pre-decimation (step-by) codes of each plane, and

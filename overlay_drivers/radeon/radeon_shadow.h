@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The overlay shadow record besr: every overlay register value the scaler
  * setup computes, kept until the playback start loads it into the card

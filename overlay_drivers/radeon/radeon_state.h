@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The device record of the Radeon overlay driver: one card, everything the
  * driver knows of it, nothing on the heap.  Private to this folder.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Text the card models share: register values in trace events, and the
 // refusal of a description a card cannot be built from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sim:none: the standard PC with no display card.
 #include "sim/presets/presets.h"
 #include "sim/presets/standard_pc.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Named presets: each builds a machine description from overrides.
 //
 // A card family keeps its presets in its own file, as a function returning

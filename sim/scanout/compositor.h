@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The one compositor of the virtual machine: renders what a card shows,
 // from the plain description its model gives (sim/screen_state.h) and its
 // video memory, as the display engine composes it.

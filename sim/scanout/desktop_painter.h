@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The desktop a virtual card shows before any client draws: a gradient
 // under a 64-pixel grid, with the mode ("1280x1024x32") written in its top
 // left corner and a magenta panel in the lower right, the colour a video

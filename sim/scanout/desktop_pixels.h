@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Desktop pixels in video memory at each depth the CRTC scans out: 8 bpp
 // through a grey palette (the virtual cards load no other), 15 bpp 1-5-5-5,
 // 16 bpp 5-6-5, 24 bpp B, G, R bytes, 32 bpp B, G, R, X bytes (a little-endian

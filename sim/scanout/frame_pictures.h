@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Pictures for the overlay's frame buffers: a frame of any source format
 // filled from an RGB picture (colour bars with the frame number, or a
 // client's own) through BT.601 studio-range YCbCr for the YUV formats, or

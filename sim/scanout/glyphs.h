@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A 5x7 pixel font of the digits and "x", for the mode on the virtual
 // desktop and the frame numbers of the test pattern.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Screenshots as PNG files: 8-bit RGB, with text chunks (the machine, the
 // mode) and no time stamp, so that the same screen gives the same bytes.
 #pragma once

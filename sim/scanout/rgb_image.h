@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A picture as the screen shows it: 8-bit red, green and blue per pixel,
 // rows from the top, no padding.
 #pragma once

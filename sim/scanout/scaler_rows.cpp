@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "sim/scanout/scaler_rows.h"
 
 namespace sorva::sim::scaler_rows {

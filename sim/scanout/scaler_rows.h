@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The overlay scaler's row kernels in fixed point: a plain C++ version,
 // which states the arithmetic, and on x86-64 SIMD versions chosen for the
 // CPU at run time.  Every version computes the same integers, so that a

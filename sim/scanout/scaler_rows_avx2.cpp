@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The row kernels for CPUs with AVX2: sixteen int16 lanes, the same
 // integers as the SSE2 kernels.  This file alone is compiled for AVX2; it
 // uses no inline code of other headers, which the linker could otherwise

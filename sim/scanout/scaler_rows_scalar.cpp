@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The row kernels in plain C++, one column at a time: the statement of the
 // scanout's arithmetic that the SIMD kernels must reproduce, and the kernels
 // of every CPU that has neither SIMD set.

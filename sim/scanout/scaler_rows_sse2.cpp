@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The row kernels for every x86-64 CPU: SSE2, eight int16 lanes.
 #include <emmintrin.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What each overlay source format is on the virtual cards' side: how it
 // lays its samples out in video memory, and what each family's overlay
 // calls it.  One table, read by the card models and the scanout; it is

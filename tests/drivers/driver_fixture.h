@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A virtual machine with a driver opened through its operations table, for
 // the tests of every driver.  The machine is built from a preset or a
 // description and attached for the fixture's lifetime; the driver is

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The fault matrix: every fault knob on every virtual machine, on both
 // roads, with the test program's road (what `sorvactl run` runs) and a
 // client session of every playback call (what `sorvactl play --fourcc YUY2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Every fault knob on every virtual machine, both roads, the test program's
 // road, a session of every playback call, that session with a refused
 // second open, and one whose second layout holds fewer frames than the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # A golden trace test that fails says which field of which register moved:
 # the golden trace of sim:nvidia's road, doctored to put the overlay window
 # one pixel further right, fails the comparison with a report that names

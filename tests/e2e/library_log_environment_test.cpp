@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // SORVA_LOG names the level of a process until the client sets one.  The
 // variable is read once, when the first line is weighed: each case runs its
 // session in a child process of its own, whose streams it reads back.

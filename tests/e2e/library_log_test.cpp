@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The library's output path: by default only errors and warnings, on
 // standard error; a client's handler receives every line of a session with
 // its level and source, nothing reaches standard output past it, a NULL

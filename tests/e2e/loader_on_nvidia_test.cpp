@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The loader with the built-in drivers on virtual machines: the driver list,
 // the type test, and the ENOSYS answers of what the NVIDIA driver lacks.
 #include <sorva/sim.h>

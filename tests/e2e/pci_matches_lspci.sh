@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # sorvactl pci on this machine lists the functions of PCI domain 0 that
 # lspci lists, at the same positions, with the same ids, in the same order.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What the virtual cards show, in pixels: the test program's frame, colour
 // keys, scaled and clipped colour bars, frame flips, every source format
 // and a video clip, on both card families.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A refused second svlOpen leaves the open handle exactly as it was.  One
 // session (open, configure three frames, playback on, select frame 1,
 // select 2, playback off, configure again, on, select 0, off, close,

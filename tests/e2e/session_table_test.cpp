@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Whole client sessions through the svl* API on virtual machines, one row
 // each: a preset, a playback request and the operations that follow.
 // Whenever every call of a session succeeds, the card saw nothing a real

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Runs one session that must succeed and leave nothing in the card's access
 # trace that a real card would not accept: exit status 0, no standard error,
 # and no "! " line in the trace the command writes.

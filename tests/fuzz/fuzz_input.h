@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Reading a fuzzer's input as a sequence of choices and records: what runs
 // out reads as zeros, so every input is a whole case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Lines of /proc/iomem and /proc/locks as a hostile or broken kernel might
 // write them: nothing crashes and no name overruns its room.
 #include <cstdio>

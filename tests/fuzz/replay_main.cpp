@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Runs a fuzz target over files, the way libFuzzer replays a corpus, for
 // builds without libFuzzer: every committed input, crashes found included,
 // is a regular test.

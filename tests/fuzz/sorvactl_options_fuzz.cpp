@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl's option parsing and the machine overrides, given arbitrary
 // arguments (NUL bytes separate them): every argument list is accepted or
 // refused with a text, never a crash or undefined behaviour, and what is

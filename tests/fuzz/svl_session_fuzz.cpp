@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Random sequences of svl* calls with random records on every virtual card,
 // on either road, with or without a fault knob.
 // Whatever a client passes, nothing crashes and the sanitizers stay quiet;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Two traces of arbitrary lines compared under a small bound on the
 // differences: nothing crashes; a trace has no difference with itself;
 // traces compare the same only when their entries read the same; and the

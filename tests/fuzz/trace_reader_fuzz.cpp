@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A trace file of arbitrary bytes, read the way sorvactl trace reads one:
 // nothing crashes, no line past the bound is handed out, and every text a
 // person would see (the messages, the decoded lines as shown) is printable

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-2.1-or-later
 """sorvasink driven as applications drive a video sink, through Python's gi:
 playbin with video-sink, pause, flushing seeks in PAUSED and PLAYING, a
 resolution change while playing, the render rectangle of GstVideoOverlay,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # gst-inspect-1.0 on the plugin of this build: exit status 0, nothing on
 # standard error (no warning), and every property of sorvasink shown with
 # its range (or flags) and default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "tests/gst/pipeline_run.h"
 
 #include <gst/app/gstappsink.h>

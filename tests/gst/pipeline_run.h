@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Runs a pipeline in this process to its end: EOS or the first error,
 // waiting a bounded time, then back to NULL.
 #pragma once

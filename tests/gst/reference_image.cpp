@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "tests/gst/reference_image.h"
 
 #include <png.h>

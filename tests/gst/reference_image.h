@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Screenshots and GStreamer's frames in the reference scaler's terms.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-2.1-or-later
 """gst-launch-1.0 playing into sorvasink with screenshot-location and
 trace-location, ended by SIGTERM at several points of its run: while a
 screenshot is being written, after a number of screenshots, and while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvasink beside GStreamer's own video sinks, convention by convention:
 // the comparison table of docs/sorvasink.md is read from the file and must
 // be the table below, and each of its cells comes with the facts that bear

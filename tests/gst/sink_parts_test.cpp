@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The element's pieces without a pipeline: the frame layout a client
 // paints by and the copy into it for every format at odd sizes, file name
 // patterns, window placement and the machine property.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvasink in pipelines on the virtual cards, run in this process: what
 // the screen shows against the frames scaled by libswscale, negotiation,
 // a file played back, the controls, and the failures the bus must carry.

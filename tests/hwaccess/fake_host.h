@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A scriptable host-services record for the hardware access layer's tests:
 // a virtual PCI bus of 256-byte configuration spaces, a linear-address
 // service that hands out distinct addresses, and counted shared memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Installing host services: a record with a missing member is refused when
 // installed, not called through address 0 later; no change is made while the
 // library holds handles or mappings through the installed services.

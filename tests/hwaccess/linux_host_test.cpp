@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The Linux host services on this machine: the real PCI bus against lspci,
 // the mapping service's refusals, and the key wait on pipes and terminals.
 #include <gtest/gtest.h>

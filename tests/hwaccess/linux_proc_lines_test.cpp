@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The lines of /proc/iomem and /proc/locks the Linux host reads to name
 // what holds a card, as the kernel writes them and as it does not.
 #include <gtest/gtest.h>

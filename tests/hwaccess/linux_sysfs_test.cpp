@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The Linux host services over a made-up /sys/bus/pci/devices: a tmpfs in a
 // private mount namespace, with regular files standing for each function's
 // config and resourceN files.  Mappings land in those files, so where a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The OS/2 road over the stand-in: the same scan records, mappings and lines
 // as the direct road over the same backend, the wire layout of its packets,
 // and the refusal of malformed requests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The name-table generator on small lists: ordering, end rows, skipped
 // sections, escaping, and the inputs it must refuse.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The compiled-in PCI name table against the vendored pci.ids, read here by
 // a parser of its own, and the lookup rules.
 #include <gtest/gtest.h>

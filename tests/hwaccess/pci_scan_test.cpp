@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // PCI enumeration on virtual buses: topology rules, read order and counts,
 // record decoding, limits and failures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Physical memory mapping: the live-mapping list, callcount, and the console
 // lines of each road.  Every case runs in its own process, so the list starts
 // empty.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Mounts of a test's own: the test process enters a mount namespace of its
 // own (every case runs in its own process), so what it mounts is gone at its
 // exit and the machine's file systems are untouched.

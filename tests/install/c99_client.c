@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* A C99 client of the installed library: the header must compile as plain
  * C and the shared library must export the API. */
 #include <sorva/sorva.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* A C99 client that tests overlay code on a virtual GeForce2 through the
  * installed simulation library, as a client's own CI would. */
 #include <sorva/sim.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Installs the build into a scratch prefix and builds a C99 client against
 # it twice: through find_package(sorva) and through pkg-config, and a client
 # of the simulation library both ways too; checks that the shared libraries

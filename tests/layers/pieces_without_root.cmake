@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Every source of the library, of the test program that is its client and
 # of the virtual machine is compiled without the project root among its
 # include folders: it sees the tree only through its view.

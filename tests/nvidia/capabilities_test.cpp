@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What the driver reports without a card: capabilities, formats and the
 // colour-key words of each screen depth.
 #include <gtest/gtest.h>

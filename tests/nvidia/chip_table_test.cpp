@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The chip table: the ids of each architecture, the repeated ids, the lookup
 // that takes the first row, and agreement with the virtual card's own list.
 #include <gtest/gtest.h>

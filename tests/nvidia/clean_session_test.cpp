@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Sessions at the edges of every preset's memory and mode: whenever every
 // call succeeds, the card sees nothing a real one would not accept.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Equalizer words from the settings, and what nv_set_eq keeps of a request.
 #include <gtest/gtest.h>
 

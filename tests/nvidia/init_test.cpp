@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Taking a card into use: its messages, the registers it reads and writes,
 // the state it leaves, and the cards and failures it refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Picture controls on a running overlay: a change shows on the screen at
 // once, as a full start would show it, and the equalizer query tells which
 // controls and which colour standard the card applies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Video memory sizing of each architecture and where the overlay area goes,
 // on plain memory standing in for the PMC and PFB windows.
 #include <gtest/gtest.h>

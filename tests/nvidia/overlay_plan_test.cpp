@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The overlay arithmetic without a card: pitch, placement after panning and
 // edge clipping, and each class's scale with the sizes its fields refuse.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Register sequences of the overlay: start in both classes, with and
 // without colour key, clipped, panned; stop; the key and frame operations
 // that restart it; and the windows that must not reach the engine.

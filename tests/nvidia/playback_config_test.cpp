@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Frame layout of nv_config_playback, its messages, and the requests it
 // refuses without changing anything.
 #include <gtest/gtest.h>

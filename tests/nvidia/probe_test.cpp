@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Which card the probe accepts, and what it prints on the way.
 #include <gtest/gtest.h>
 

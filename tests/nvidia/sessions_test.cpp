@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Client sessions through the loader on the virtual NVIDIA cards: what a
 // refused second open and a reconfiguration leave of the open handle.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The chip table's lookup and traits, and the pixel-format table.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The colour conversion words from the controls and from the equalizer
 // levels, the clamping of levels, and the default set of each chip class;
 // on the virtual card, the writes of the default colour state and of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Which field pattern each interlace flag selects, and what the query
 // reports back; on the virtual card, the control under the register-load
 // lock, also when the card never grants it.

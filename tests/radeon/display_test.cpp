@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The desktop mode from the CRTC registers, the monitor on each port, and
 // the monitor names.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The diagnostic dump: the driver's variables, the desktop mode read in
 // the order the line shows it, and the 98 registers, each read once.
 #include <gtest/gtest.h>

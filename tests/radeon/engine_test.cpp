@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The engine waits on the virtual Radeon: polls bounded by read counts, the
 // engine reset and re-initialisation in their order, at most one recovery
 // per wait and none inside another, and the vertical-sync and lock polls.

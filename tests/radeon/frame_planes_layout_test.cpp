@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The frame layout a client paints by (svlGetFramePlanes) on the virtual
 // Radeon, for every planar format, odd and even heights, every line-pitch
 // request and 1 to 64 frames: no plane reaches into another plane or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Initialisation and teardown: memory sizing with the two chip
 // workarounds, the messages, the monitor lines, the registers saved at init
 // and put back at destroy, and what a refused mapping leaves behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The key colour per desktop depth and chip class, and the key and merge
 // words each key operation asks for; on the virtual card, what set_gr_key
 // reads and writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // radeon_config_playback on the virtual cards: how many frames it places
 // and where, the requests it refuses, and what a refused request leaves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Frame sizes, frame placement and the overlay control word: the pure
 // arithmetic of the Radeon playback, without a machine.
 #include <gtest/gtest.h>

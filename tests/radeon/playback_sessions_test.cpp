@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Whole client sessions through the loader on the virtual Radeon cards: every
 // format, windows at and past the screen's edges, 1, 2 and 64 frames,
 // requests at the edge of video memory, every Radeon machine.  Whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Register sequences of the Radeon playback: the overlay start under the
 // register-load lock (with and without deinterlacing and the U/V swap, and
 // the dump when verbose), the frame flip for one, two and more buffers, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Which card the probe takes, the flag word it gives the chip, and what it
 // prints on the way.  The probe reads only configuration space, so the
 // machines here hold plain PCI functions.

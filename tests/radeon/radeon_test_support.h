@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Helpers of the Radeon core tests: a device record of the test's own on a
 // virtual machine, and register traces with long polls folded so that they
 // are compared exactly.

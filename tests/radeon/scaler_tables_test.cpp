@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The pre-decimation choice (increments, step-by codes, group and step
 // sizes) for every surface class, and the four-tap filter coefficients.
 #include <gtest/gtest.h>

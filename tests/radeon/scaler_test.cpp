@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The scaler setup's arithmetic: from a request and what the card says
 // about the screen to every shadow register value and the layout answer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A second svlOpen of the Radeon driver while a handle is open is refused
 // with EBUSY, and nothing it does may change the open handle: its next
 // frame selection writes what the same selection wrote before the refusal.

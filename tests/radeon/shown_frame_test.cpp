@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // After a configuration the overlay shows one of its frames: the playback
 // start shows frame 0 of the configuration in force, whatever frame an
 // earlier configuration showed, and a selection can only reach its frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // GLib keeps its quark table in one block, which it replaces by a larger
 // one when full and never frees (readers take it without a lock).  The
 // first block, room for 2048 quarks, is made by GLib's own constructor

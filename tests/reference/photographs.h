@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Natural photographs for holding pictures against the reference: faces,
 // text and fine texture, read from the files a Debian package installs
 // (python3-skimage's data folder).  Tests skip a photograph that is not

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The reference for what an overlay should show: libswscale scaling a
 // source frame, in any format the cards take, to an RGB window, and the
 // measures that compare a card's picture with it.  Tests of the virtual

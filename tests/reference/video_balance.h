@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // GStreamer's videobalance as the reference for picture controls: a packed
 // YUY2 frame through the element with its four settings, the result in
 // YUY2 again, so that the colour conversion stays libswscale's.

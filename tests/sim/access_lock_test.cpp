@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The machine's access lock: one holder at a time, a waiter gets it once
 // it is given back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The card side's format table: what each Radeon surface code and NVIDIA
 // YUY2 bit shows, and how each format's samples lie.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The desktop painter against the picture pixel by pixel: the gradient, the
 // grid, the key panel and the mode text, at every depth, in a pitch wider
 // than the mode, from a start address, and cut off where video memory ends.

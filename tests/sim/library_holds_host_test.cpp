@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // While an svlOpen handle is open the installed host services do not change:
 // a client's own change is refused with EBUSY, as the machine's are, and a
 // machine that goes while the library holds it leaves services behind that

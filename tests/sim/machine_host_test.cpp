@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The host services of a machine, its fault knobs, and the checks on a
 // description, seen directly and through the hardware access layer.
 #include <gtest/gtest.h>

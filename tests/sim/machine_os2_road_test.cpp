@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A machine attached on the OS/2 road answers the same as on the direct
 // road: the request packets go through the stand-in to the machine.
 #include <gtest/gtest.h>

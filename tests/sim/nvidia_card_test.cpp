@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The virtual NVIDIA card: what it puts on the bus, how it encodes its
 // memory and desktop, the extended-register lock and what it reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The picture controls of both families against GStreamer's videobalance:
 // a frame of the test pattern shown 1:1 with a control set, held against
 // the same frame through videobalance and libswscale's BT.601 conversion.

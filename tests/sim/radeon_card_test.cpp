@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The virtual Radeon card: what it puts on the bus, the registers that
 // describe its memory, desktop and monitors, what it answers to the waits
 // and the lock, the PLL pair, and the accesses it marks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What the virtual cards show, held against the reference scaler: a frame
 // of the sharp-edged test pattern goes through a driver session onto a
 // virtual card, and the window of the screenshot is compared with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The scaler's row kernels: the plain ones give the integers worked out by
 // hand, and the SSE2 and AVX2 ones give the plain ones' integers, so that a
 // screenshot does not depend on the CPU that took it.

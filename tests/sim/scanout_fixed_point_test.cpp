@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The compositor's fixed-point rows against the float arithmetic that
 // defines them (tests/sim/scanout_reference.h): on noise, in every source
 // kind, scaled up and down, pre-decimated, with two and four taps, wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "tests/sim/scanout_reference.h"
 
 #include <algorithm>

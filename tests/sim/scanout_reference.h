@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The scanout's arithmetic in floats, window pixel by window pixel, as
 // sim/scanout/compositor.h defines it: the yardstick the compositor's
 // fixed-point rows are held to.  Only the overlay's window, without key

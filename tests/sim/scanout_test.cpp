@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The compositor, the desktop painter, the frame writer and the PNG file,
 // on a screen description built by hand (no card model).
 #include <cstdio>

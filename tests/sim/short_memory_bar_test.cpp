@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // A Radeon whose memory BAR is shorter than the video memory the card
 // reports: on both roads the driver cannot map what it would touch, so
 // svlOpen fails and leaves nothing held.  On the OS/2 road the linear-address

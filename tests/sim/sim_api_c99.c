@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 #include "tests/sim/sim_api_c99.h"
 
 #include <sorva/sim.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /* A C99 client of sorva/sim.h, called by the API test. */
 #ifndef TESTS_SIM_SIM_API_C99_H
 #define TESTS_SIM_SIM_API_C99_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The C API: every failure comes back as a status and a text.
 #include <gtest/gtest.h>
 

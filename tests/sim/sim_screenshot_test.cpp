@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Screenshots through the C simulation API: the size first, the pixels into
 // a buffer that holds them, the same bytes in a PNG file each time.
 #include <gtest/gtest.h>

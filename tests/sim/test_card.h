@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A small card model for the machine's own tests: a 16 MiB register
 // aperture kept as a register file, video memory, and a lock: while the
 // byte at kLockOffset does not hold kUnlockValue, every access at

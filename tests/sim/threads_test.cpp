@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Threads and machines.  Machines that are not attached are independent:
 // threads create, screenshot and destroy their own side by side.  Threads
 // racing to attach get one machine attached at a time; the losers are told

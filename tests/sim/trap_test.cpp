@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Register accesses through the library's accessors reach the card model
 // and the trace; attaching and detaching install and remove the machine.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "empty_bus_host.h"
 
 #include <cerrno>

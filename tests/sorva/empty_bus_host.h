@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Host services of a machine with nothing on its PCI bus, so that probing
 // the built-in drivers never depends on the machine the tests run on.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Driver tables for exercising the loader and the registry: each fake
 // driver answers as its behaviour says and logs every call it receives.
 #pragma once

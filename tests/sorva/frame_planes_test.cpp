@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The frame layout a client paints by, from a configured record alone.
 #include <sorva/fourcc.h>
 #include <sorva/sorva.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The loader: the open roads with their lines, forwarding, ENOSYS answers
 // and the normalisation of packed RGB codes.
 #include "empty_bus_host.h"

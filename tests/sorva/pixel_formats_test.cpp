@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The format table against what the codes of fourcc.h say of themselves.
 #include <cstring>
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The registry: list building, probing with the type test, choosing by name.
 #include "fake_drivers.h"
 

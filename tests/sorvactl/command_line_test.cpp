@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What every command refuses the same way, through the whole command line:
 // mistyped names with the one meant, unknown FourCCs, options with one value
 // given twice.  Each line on standard error exactly, exit status 2.

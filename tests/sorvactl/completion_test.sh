@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # The bash completion of sorvactl as bash runs it: for each line typed up to
 # the cursor, the words compgen answers, cut as bash puts them in place, and
 # the line that results when there is one answer (with the space after it,

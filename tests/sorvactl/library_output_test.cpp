@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Which of the library's lines sorvactl shows by default: all but the
 // register dumps and the driver's function address, line for line.
 #include "tools/sorvactl/library_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl --memory-map: the SVG parsed as XML and its rectangles checked
 // against the layout the driver printed, on every preset with a card, and
 // the overlaps of a layout that puts frames over the desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The files run and play write after or during their session: the first one
 // that cannot be written stops the outputs and fails the command with the
 // system's reason, and a file is replaced whole or not at all: a full disk

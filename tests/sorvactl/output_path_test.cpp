@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The check of a file a command writes after its session: refused before
 // the session, with the reason, and nothing left behind.
 #include "tools/sorvactl/output_path.h"

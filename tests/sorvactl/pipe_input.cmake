@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # --input - and --input /dev/stdin: a clip read from a pipe (or from a file
 # on standard input) plays frame for frame as the same clip read from its
 # file: the same output, the same screenshots, byte for byte.

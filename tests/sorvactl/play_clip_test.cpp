@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // play --input CLIP --play on both card families: each frame of the clip is
 // shown in turn, one picture per frame shown, through the buffers a player
 // flips between.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Parsing of `sorvactl play` arguments: geometry with negative positions,
 // the operations in their order, and refusals of malformed values.
 #include "tools/sorvactl/play_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The progress line of a long clip, on a terminal: at the normal level it is
 // rewritten frame by frame from the 25th frame shown on; with -q nothing is
 // shown, and with -v nothing either, where the library's lines would run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The help texts, the manual page and the shell completion come from one
 // table: every option of every command is in all three, and the machine
 // options cover every override the virtual machines take.

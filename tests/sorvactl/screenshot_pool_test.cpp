@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Screenshots handed to the worker pool: each file holds the screen as it was
 // when it was asked for, and a file that cannot be written ends the series.
 #include <gtest/gtest.h>

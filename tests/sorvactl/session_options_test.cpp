@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The start-up shared by run and play: a missing value is blamed on the
 // option that lacks it, wherever the machine options stand, and the trace
 // file is checked before any session runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The pieces of sorvactl that the golden transcripts cannot reach: option
 // parsing and a scan that fails or meets names the list does not know.
 #include <gtest/gtest.h>

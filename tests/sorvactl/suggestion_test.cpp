@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // "Did you mean": edit distances counted by hand, and which names are near
 // enough to be offered.
 #include "tools/sorvactl/suggestion.h"

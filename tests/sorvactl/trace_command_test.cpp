@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl trace diff where memory runs out: the comparison is given up as
 // trouble (exit 2) with a line naming both files, not an uncaught
 // std::bad_alloc.

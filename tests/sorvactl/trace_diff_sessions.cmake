@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Two play sessions that differ only in the window's position: trace diff
 # names the window registers' fields and nothing else, exit status 1; a
 # trace compared with itself gives exit status 0 and prints nothing.

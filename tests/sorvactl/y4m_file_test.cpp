@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // YUV4MPEG2 reading: frames in order, and every malformed or truncated
 // file refused with a text that names where.
 #include <fstream>

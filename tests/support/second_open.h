@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A second svlOpen while a driver is open, from this thread or from another,
 // with the errno it left in the thread that made it.
 #pragma once

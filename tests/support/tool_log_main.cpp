@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The main of the unit tests: the library's lines go to standard output at
 // every level, as sorvatst and sorvactl print them, so that a test reads
 // the very lines of the tools' transcripts.  The tests of the library's own

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The playback request the thread, host and benchmark runs share: a YUY2
 // source of width x height in a window of window_width x window_height at
 // the screen's corner, in `frames` buffers.

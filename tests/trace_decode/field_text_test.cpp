@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Register values and their fields, both ways, per family: the text a value
 // decodes to, and the value that text encodes back to.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The register of a family table by its decoded name ("OV0_H_INC", or
 // "CRTC.PIXEL" for one behind an index port), for the tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Trace files read back and decoded: names through index ports, polls
 // folded, unknown registers marked, events kept, malformed lines refused.
 #include <gtest/gtest.h>

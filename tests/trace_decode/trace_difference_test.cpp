@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Two traces aligned as sequences: a field that moved, an extra poll read,
 // a shorter trace, and a trace with itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Trace files read line by line from hostile input: every refusal names the
 // file, the line and (for an overlong one) its byte offset, echoes no raw
 // byte, and a read error is told apart from a bad line.

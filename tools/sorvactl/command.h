@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A sorvactl command: its name, what it does, its options and its body.  The
 // option rows are the one description of a command line: the parser asks
 // them which options take a value, and the help text, the manual page and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The help texts of sorvactl, written from the command table.
 #pragma once
 

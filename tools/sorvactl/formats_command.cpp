@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl formats: the pixel formats the driver takes on the card, as
 // svlQueryFourcc answers for each FourCC the tool knows, with the source
 // sizes the device shows.  The library's own lines are kept below warnings.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The pixel formats sorvactl knows by name: the library's own list, for
 // --fourcc, the formats listing and the shell completion.
 #pragma once

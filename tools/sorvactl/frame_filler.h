@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What play shows: the frame buffers a playback configuration laid out,
 // filled through the client's own addresses (dga_addr, offsets, offset and
 // the line pitch the alignment gives) with the frames of a YUV4MPEG2 clip or

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What of the library's own lines sorvactl shows, by the verbosity asked for:
 //   quiet    its errors and warnings only, on standard error;
 //   normal   every line on standard output, as the library writes it, but

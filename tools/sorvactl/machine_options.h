@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The options that choose where a command runs: the host (the default) or a
 // virtual machine,
 //   --machine PRESET [--chip HEX] [--vendor HEX] [--vram MiB] [--mode WxHxBPP]

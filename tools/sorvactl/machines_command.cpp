@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl machines: the virtual machines --machine can name, and the
 // faults --fault can give them.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl: the command-line tool.  The first argument names the command;
 // the rest belongs to it.
 #include <sorva/sorva.h>

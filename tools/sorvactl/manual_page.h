@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The manual page sorvactl(1), written from the command table: its
 // template holds the prose, the synopsis and the commands with their
 // options come from the same rows as the help texts.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A card's video memory as a person checks it when frames tear or paint over
 // the desktop: the desktop the CRTC scans out, the frames the driver laid
 // out with their planes, the bytes the overlay fetches for the frame it

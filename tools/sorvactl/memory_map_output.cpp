@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "tools/sorvactl/memory_map_output.h"
 
 #include <cstdio>

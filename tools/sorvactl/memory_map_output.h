@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The --memory-map FILE.svg option of the commands that run a client on a
 // virtual machine: the picture of the card's video memory, drawn while the
 // client's frame is on screen.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Every option of a command line that takes a value must have one.
 #pragma once
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Files a command writes after its session (the access trace, a
 // screenshot), checked before the session runs.
 #pragma once

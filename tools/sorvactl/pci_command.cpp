@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl pci: the PCI functions the scan finds, one line each with the
 // names of the PCI ID list.
 #include <cstdio>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The listing of sorvactl pci, over whatever host services are installed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl play: one client session with chosen parameters.  Opens the
 // library, configures the playback, prints the layout, switches playback
 // on, performs the operations in order, switches it off and closes.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What `sorvactl play` is asked to do: one playback configuration and the
 // operations to perform on it, in command-line order.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The screenshots of a play session: after each step (--screenshot-each),
 // after each frame shown while playing a clip, and after the last operation
 // (--screenshot, and --memory-map's picture of video memory).  Each writes the screen of the card that holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl_reference: writes the manual page or the bash completion of
 // sorvactl from its command table, for the build to install.
 //   sorvactl_reference man TEMPLATE OUTPUT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl run: the overlay test program's whole road, with its output and
 // exit status, on the host or on a virtual machine (where the key press is
 // answered at once, after the screen is taken when asked).

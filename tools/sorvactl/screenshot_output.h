@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Screenshots that run and play write: the screen of the card the session
 // uses, as a PNG file.
 #pragma once

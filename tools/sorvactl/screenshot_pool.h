@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Screenshots written while a session goes on: each screen is taken at once,
 // encoded as PNG on worker threads, and the files are written one after the
 // other in the order they were asked for.  After a file fails, none of the

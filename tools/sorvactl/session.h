@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The start-up that the commands running a client on a machine (run, play)
 // share: where the client runs, the trace file, and the command's own
 // arguments; then the machine around the client.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Standard output that fails is a failure of the run: a listing cut short by
 // a full disk must not end with status 0.  The tool flushes through here so
 // that the reason of the first failed write is kept for the last word.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // "Did you mean": the known name nearest to a mistyped one, for the
 // messages that refuse an unknown command, option, preset, fault or FourCC.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sorvactl trace: access traces read by a person.
 //   trace show FILE (--machine M | --family F) [--raw]
 //     every access with its register's name and fields, polls folded;

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Which register table reads a trace: "--family radeon|nvidia", or the
 // card of a virtual machine ("--machine sim:radeon") as the drivers would
 // take it (the NVIDIA driver probes first).

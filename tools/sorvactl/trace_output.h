@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The access trace that the commands running a client on a machine write
 // for --trace.
 #pragma once

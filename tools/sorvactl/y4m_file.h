@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // YUV4MPEG2 files, the raw video format of the free video tools: a header
 // line ("YUV4MPEG2 W640 H480 F25:1 Ip A1:1 C420jpeg"), then per frame a
 // "FRAME" line and the planes Y, Cb, Cr one after the other.

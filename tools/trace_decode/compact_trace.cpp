@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "tools/trace_decode/compact_trace.h"
 
 namespace sorva::trace_decode {

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Decoded traces kept in little memory for comparing them: a long trace
 // names few registers and repeats few event texts, so each entry keeps its
 // numbers and the number of its text in a pool the two traces share.

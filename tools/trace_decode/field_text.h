@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A register value as its fields read, and back:
 //   OV0_H_INC 0x0C7F18FE  ->  "P1=0x18FE (1.562) P23=0x0C7F (0.781)"
 // Fields print in table order: a set flag by its name (a clear one not at

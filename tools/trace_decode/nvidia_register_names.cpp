@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The NVIDIA registers by name, over the virtual card's map: master
 // control, frame-buffer interface, the RAMDAC word with the screen depth,
 // both overlay classes' PVIDEO blocks, and the VGA CRTC and sequencer

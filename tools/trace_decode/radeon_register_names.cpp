@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The Radeon registers by name, over the virtual card's map: names from its
 // register list, fields as the map gives them, and the PLL registers behind
 // CLOCK_CNTL_INDEX and CLOCK_CNTL_DATA.  Registers the card answers as plain

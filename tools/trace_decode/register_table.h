@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What a trace decoder knows of a card family's registers: each register
 // by its offset in the register aperture, with its name and its fields
 // (name, bits, and how the value reads: a number, a flag, an enumeration,

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // A trace with its registers named: every access gets the name of the
 // register it reaches (a data port the register its file's index selects),
 // and a run of identical consecutive reads (a poll) becomes one entry with

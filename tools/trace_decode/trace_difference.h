@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Two decoded traces aligned as sequences (the shortest edit script, so an
 // extra poll read or a missing access shifts nothing after it), each
 // difference one line:

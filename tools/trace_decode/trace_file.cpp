@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "tools/trace_decode/trace_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // An access trace as written to a file (sim/trace.h describes its lines),
 // read back into records.
 #pragma once

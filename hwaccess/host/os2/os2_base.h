@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The few OS/2 base services the OS/2 road calls, declared as <os2.h> does,
  * for building the road off OS/2 against the stand-in (os2_standin.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Host services over the OS/2 devices: PCI configuration reads through
  * OEMHLP$, linear addresses through SCREEN$, shared memory for the mapping

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * The OS/2 host road: PCI configuration reads through OEMHLP$ and linear
  * addresses through SCREEN$, as request packets sent with DosDevIOCtl.  On

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 /*
  * Stand-in for the OS/2 base services the OS/2 road calls, off OS/2.  It
  * plays OEMHLP$, SCREEN$, the shared-memory allocator and the keyboard:

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 /*
  * Wire format of the OS/2 device requests: the OEMHLP$ PCI packets and the
  * SCREEN$ linear-address packet, with the open modes and IOCtl numbers they

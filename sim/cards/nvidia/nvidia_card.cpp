@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "sim/cards/nvidia/nvidia_card.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The virtual NVIDIA RIVA / GeForce card: its PCI function, a 16 MiB
 // register aperture and the frame buffer.
 //

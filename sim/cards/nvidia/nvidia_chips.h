@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Which generation of NVIDIA chip a PCI device id names, as the virtual
 // card needs it to lay out its registers.
 #pragma once

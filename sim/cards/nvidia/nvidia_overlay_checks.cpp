@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What a real overlay engine would not accept: checked when the overlay is
 // started and reported as trace events.
 #include "sim/cards/nvidia/nvidia_card.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The card on the bus: a display function whose BAR 0 is the register
 // aperture and BAR 1 the prefetchable frame buffer.
 #include "sim/cards/nvidia/nvidia_card.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The register blocks as the BIOS leaves them: the boot and memory straps of
 // each generation, the enabled units and the CRTC programmed for the
 // description's desktop.

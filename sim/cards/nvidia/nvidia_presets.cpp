@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sim:nvidia, sim:geforce6, sim:tnt and sim:riva128: the standard PC with a
 // virtual NVIDIA card in its display slot.
 #include "sim/cards/nvidia/nvidia_presets.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The virtual NVIDIA cards of the presets, for tests that build their own
 // machines around one.
 #pragma once

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Where the virtual NVIDIA card keeps what it answers: byte offsets in its
 // register aperture, register offsets inside the PVIDEO block of each
 // overlay class, CRTC indices, and the fields the card composes or reads.

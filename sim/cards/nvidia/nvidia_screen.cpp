@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What the card shows, read back from the registers it holds: the desktop
 // from the CRTC, the overlay from the PVIDEO block of the chip's class.
 #include "sim/cards/nvidia/nvidia_card.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #include "sim/cards/radeon/radeon_card.h"
 
 #include <algorithm>

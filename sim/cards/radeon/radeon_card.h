@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // The virtual ATI Radeon card: its PCI function (vendor 0x1002; BAR0 the
 // video memory, prefetchable; BAR1 an I/O range; BAR2 a 64 KiB register
 // window; an expansion ROM, disabled) and a register model.

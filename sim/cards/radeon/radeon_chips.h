@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // What the virtual Radeon card needs to know about the chip it is: its
 // generation, whether it has a second CRTC, whether it is an integrated chip
 // sharing system memory, how it reports its memory size and where its

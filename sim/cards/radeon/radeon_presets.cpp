@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // sim:radeon and the other Radeon machines: the standard PC with a virtual
 // Radeon card; sim:both with the GeForce2 of sim:nvidia beside it.
 #include "sim/cards/radeon/radeon_presets.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: LGPL-2.1-or-later */
 // Where the virtual Radeon card keeps what it answers and what its screen
 // is read from: byte offsets in its register window, PLL indices, and the
 // fields of each register beneath it.  The card's own map, written from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What the virtual Radeon shows, read back from the registers it holds: the
 // desktop from the CRTC, the overlay from the values latched when the
 // register-load lock was released.  Where the card's arithmetic is not
