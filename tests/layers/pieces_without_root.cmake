@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
-# Every source of the library, of the test program that is its client and
-# of the virtual machine is compiled without the project root among its
-# include folders: it sees the tree only through its view.
+# Every source of the library, of the test program and the GStreamer
+# element that are its clients, and of the virtual machine is compiled
+# without the project root among its include folders: it sees the tree
+# only through its view.
 #   cmake -DCOMMANDS=compile_commands.json -DROOT=<source dir> -P pieces_without_root.cmake
 file(READ ${COMMANDS} commands)
 string(JSON count LENGTH "${commands}")
@@ -10,7 +11,7 @@ set(checked 0)
 foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
   file(RELATIVE_PATH source ${ROOT} ${file})
-  if(NOT source MATCHES "^(log|hwaccess|overlay_drivers|sorva|pixel_formats|sorvatst|sim)/" OR source MATCHES "^hwaccess/host/os2/")
+  if(NOT source MATCHES "^(log|hwaccess|overlay_drivers|sorva|pixel_formats|sorvatst|sim|gst)/" OR source MATCHES "^hwaccess/host/os2/")
     continue()
   endif()
   string(JSON command GET "${commands}" ${i} command)
@@ -20,6 +21,6 @@ foreach(i RANGE ${last})
   math(EXPR checked "${checked} + 1")
 endforeach()
 if(checked EQUAL 0)
-  message(FATAL_ERROR "no source of the library, its test program or the virtual machine among the compile commands")
+  message(FATAL_ERROR "no source of the library, its clients or the virtual machine among the compile commands")
 endif()
-message(STATUS "${checked} compile commands of the library, its test program and the virtual machine see only their views")
+message(STATUS "${checked} compile commands of the library, its clients and the virtual machine see only their views")
