@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
-# Every source of the library, of the test program and the GStreamer
-# element that are its clients, and of the virtual machine is compiled
-# without the project root among its include folders: it sees the tree
-# only through its view.
+# Every source of the library, of its clients (the test program, the tools,
+# the GStreamer element) and of the virtual machine is compiled without the
+# project root among its include folders: it sees the tree only through its
+# view.
 #   cmake -DCOMMANDS=compile_commands.json -DROOT=<source dir> -P pieces_without_root.cmake
 file(READ ${COMMANDS} commands)
 string(JSON count LENGTH "${commands}")
@@ -11,7 +11,7 @@ set(checked 0)
 foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
   file(RELATIVE_PATH source ${ROOT} ${file})
-  if(NOT source MATCHES "^(log|hwaccess|overlay_drivers|sorva|pixel_formats|sorvatst|sim|gst)/" OR source MATCHES "^hwaccess/host/os2/")
+  if(NOT source MATCHES "^(log|hwaccess|overlay_drivers|sorva|pixel_formats|sorvatst|sim|gst|tools)/" OR source MATCHES "^hwaccess/host/os2/")
     continue()
   endif()
   string(JSON command GET "${commands}" ${i} command)
