@@ -173,7 +173,7 @@ bool OverlaySession::open_machine(const SinkSettings &settings, Failure &failure
     if (!names_a_machine(settings.machine))
         return true;
     sorva_sim_error_s error{};
-    machine_ = sorva_sim_create_from_spec(settings.machine.c_str(), &error);
+    machine_ = sorva_sim_create_from_line(settings.machine.c_str(), &error);
     if (machine_ == nullptr)
         return fail(Failure::settings, "machine \"" + settings.machine + "\": " + error.text, failure);
     // A trace only for a trace-location: a long stream keeps no record of

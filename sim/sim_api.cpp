@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/machine.h"
-#include "sim/machine_spec.h"
+#include "sim/machine_line.h"
 #include "sim/screenshot.h"
 #include "sim/sim_error.h"
 
@@ -89,15 +89,15 @@ sorva_sim_status guarded(sorva_sim_error_s *error, Body body)
     }
 }
 
-// A machine of the specification read_spec gives (it may throw, as the
+// A machine of the line read_line gives (it may throw, as the
 // machine's building may).
-template <typename ReadSpec>
-sorva_sim_machine *create(sorva_sim_error_s *error, ReadSpec read_spec)
+template <typename ReadLine>
+sorva_sim_machine *create(sorva_sim_error_s *error, ReadLine read_line)
 {
     sorva_sim_machine *created = nullptr;
     guarded(error, [&] {
-        const sorva::sim::MachineSpec spec = read_spec();
-        created = new sorva_sim_machine(sorva::sim::describe_machine(spec), spec.preset.c_str());
+        const sorva::sim::MachineLine line = read_line();
+        created = new sorva_sim_machine(sorva::sim::describe_machine(line), line.preset.c_str());
     });
     return created;
 }
@@ -112,25 +112,25 @@ extern "C" sorva_sim_machine *sorva_sim_create(const char *preset, int argc,
         return nullptr;
     }
     return create(error, [&] {
-        sorva::sim::MachineSpec spec;
-        spec.preset = preset;
+        sorva::sim::MachineLine line;
+        line.preset = preset;
         for (int i = 0; i < argc; ++i) {
             if (!argv[i])
                 throw SimError(SimErrorCode::bad_override, "override argument " +
                                                                std::to_string(i) + " is NULL");
-            spec.overrides.emplace_back(argv[i]);
+            line.overrides.emplace_back(argv[i]);
         }
-        return spec;
+        return line;
     });
 }
 
-extern "C" sorva_sim_machine *sorva_sim_create_from_spec(const char *specification, sorva_sim_error_s *error)
+extern "C" sorva_sim_machine *sorva_sim_create_from_line(const char *machine_line, sorva_sim_error_s *error)
 {
-    if (!specification || !sorva::sim::names_a_preset(specification)) {
-        report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_spec: no specification, or a blank one");
+    if (!machine_line || !sorva::sim::names_a_preset(machine_line)) {
+        report(error, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_line: no machine line, or a blank one");
         return nullptr;
     }
-    return create(error, [&] { return sorva::sim::split_machine_spec(specification); });
+    return create(error, [&] { return sorva::sim::split_machine_line(machine_line); });
 }
 
 extern "C" sorva_sim_status sorva_sim_attach(sorva_sim_machine *machine, int road,

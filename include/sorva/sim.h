@@ -51,11 +51,11 @@ typedef struct sorva_sim_machine sorva_sim_machine;
  * "0171", "--vram", "64", "--mode", "1024x768x32"}; NULL on failure. */
 SORVA_API sorva_sim_machine *sorva_sim_create(const char *preset, int argc, const char *const *argv,
                                     sorva_sim_error_s *error);
-/** The same from one specification, the preset and its overrides separated
+/** The same from one line of text, the preset and its overrides separated
  * by blanks ("sim:radeon --vram 64 --mode 1024x768x32"), as a configuration
  * file or a property holds it; NULL on failure (SORVA_SIM_BAD_ARGUMENT for
  * NULL or a text of blanks only). */
-SORVA_API sorva_sim_machine *sorva_sim_create_from_spec(const char *specification, sorva_sim_error_s *error);
+SORVA_API sorva_sim_machine *sorva_sim_create_from_line(const char *machine_line, sorva_sim_error_s *error);
 
 /**
  * @name Threads

@@ -3,7 +3,7 @@
 // the comparison table of docs/sorvasink.md is read from the file and must
 // be the table below, and each of its cells comes with the facts that bear
 // it out, read from the element as gst-inspect-1.0 reads them (its factory,
-// its type, its properties' specs, its interfaces' functions, its pad
+// its type, its properties' descriptions, its interfaces' functions, its pad
 // template).  No element is taken out of NULL: xvimagesink, glimagesink and
 // kmssink would look for a display there, and there is none.
 #include <algorithm>
@@ -272,48 +272,48 @@ std::string serialized(const GValue *value)
     return result;
 }
 
-template <typename Spec>
-std::string range_of(GParamSpec *spec)
+template <typename ParamType>
+std::string range_of(GParamSpec *param)
 {
-    const auto *s = reinterpret_cast<Spec *>(spec);
+    const auto *s = reinterpret_cast<ParamType *>(param);
     std::ostringstream out;
     out << ' ' << s->minimum << ".." << s->maximum;
     return out.str();
 }
 
 // "TYPE[ MIN..MAX], readable writable controllable, changeable ..., default V"
-std::string property_spec(GstElement *element, const std::string &name)
+std::string property_description(GstElement *element, const std::string &name)
 {
-    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), name.c_str());
-    if (spec == nullptr)
+    GParamSpec *param = g_object_class_find_property(G_OBJECT_GET_CLASS(element), name.c_str());
+    if (param == nullptr)
         return "absent";
-    std::string text = g_type_name(G_PARAM_SPEC_VALUE_TYPE(spec));
-    if (G_IS_PARAM_SPEC_INT(spec))
-        text += range_of<GParamSpecInt>(spec);
-    else if (G_IS_PARAM_SPEC_UINT(spec))
-        text += range_of<GParamSpecUInt>(spec);
-    else if (G_IS_PARAM_SPEC_INT64(spec))
-        text += range_of<GParamSpecInt64>(spec);
-    else if (G_IS_PARAM_SPEC_DOUBLE(spec))
-        text += range_of<GParamSpecDouble>(spec);
+    std::string text = g_type_name(G_PARAM_SPEC_VALUE_TYPE(param));
+    if (G_IS_PARAM_SPEC_INT(param))
+        text += range_of<GParamSpecInt>(param);
+    else if (G_IS_PARAM_SPEC_UINT(param))
+        text += range_of<GParamSpecUInt>(param);
+    else if (G_IS_PARAM_SPEC_INT64(param))
+        text += range_of<GParamSpecInt64>(param);
+    else if (G_IS_PARAM_SPEC_DOUBLE(param))
+        text += range_of<GParamSpecDouble>(param);
     std::string flags;
-    if (spec->flags & G_PARAM_READABLE)
+    if (param->flags & G_PARAM_READABLE)
         flags += " readable";
-    if (spec->flags & G_PARAM_WRITABLE)
+    if (param->flags & G_PARAM_WRITABLE)
         flags += " writable";
-    if (spec->flags & GST_PARAM_CONTROLLABLE)
+    if (param->flags & GST_PARAM_CONTROLLABLE)
         flags += " controllable";
     text += "," + flags;
-    if (spec->flags & GST_PARAM_MUTABLE_PLAYING)
+    if (param->flags & GST_PARAM_MUTABLE_PLAYING)
         text += ", changeable in PLAYING";
-    else if (spec->flags & GST_PARAM_MUTABLE_PAUSED)
+    else if (param->flags & GST_PARAM_MUTABLE_PAUSED)
         text += ", changeable in PAUSED";
-    else if (spec->flags & GST_PARAM_MUTABLE_READY)
+    else if (param->flags & GST_PARAM_MUTABLE_READY)
         text += ", changeable in NULL or READY";
     // As gst-inspect-1.0 gives it: the value of a new element.
-    if (spec->flags & G_PARAM_READABLE) {
+    if (param->flags & G_PARAM_READABLE) {
         GValue value = G_VALUE_INIT;
-        g_value_init(&value, G_PARAM_SPEC_VALUE_TYPE(spec));
+        g_value_init(&value, G_PARAM_SPEC_VALUE_TYPE(param));
         g_object_get_property(G_OBJECT(element), name.c_str(), &value);
         text += ", default " + serialized(&value);
         g_value_unset(&value);
@@ -324,12 +324,12 @@ std::string property_spec(GstElement *element, const std::string &name)
 std::string properties_flagged(GstElement *element, guint flag)
 {
     guint count = 0;
-    GParamSpec **specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(element), &count);
+    GParamSpec **params = g_object_class_list_properties(G_OBJECT_GET_CLASS(element), &count);
     std::vector<std::string> names;
     for (guint i = 0; i < count; ++i)
-        if (specs[i]->flags & flag)
-            names.emplace_back(specs[i]->name);
-    g_free(specs);
+        if (params[i]->flags & flag)
+            names.emplace_back(params[i]->name);
+    g_free(params);
     return names_or_none(names);
 }
 
@@ -480,10 +480,10 @@ std::string answer(GstElement *element, const std::string &question)
         return text;
     }
     if (starts(question, "property ", rest))
-        return property_spec(element, rest);
+        return property_description(element, rest);
     if (starts(question, "blurb ", rest)) {
-        GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), rest.c_str());
-        return spec != nullptr ? g_param_spec_get_blurb(spec) : "absent";
+        GParamSpec *param = g_object_class_find_property(G_OBJECT_GET_CLASS(element), rest.c_str());
+        return param != nullptr ? g_param_spec_get_blurb(param) : "absent";
     }
     if (question == "flagged NULL or READY")
         return properties_flagged(element, GST_PARAM_MUTABLE_READY);

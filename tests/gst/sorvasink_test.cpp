@@ -952,9 +952,9 @@ TEST(SorvaSink, BuffersGrantedIsReadOnlyAndFollowsTheConfiguration)
                                             "sorvasink name=sink machine=sim:radeon buffers=2", nullptr);
     ASSERT_NE(pipeline, nullptr);
     GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "buffers-granted");
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->flags & G_PARAM_WRITABLE, 0u);
+    GParamSpec *param = g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "buffers-granted");
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->flags & G_PARAM_WRITABLE, 0u);
     guint granted = 9;
     g_object_get(sink, "buffers-granted", &granted, nullptr);
     EXPECT_EQ(granted, 0u);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "sim/machine_spec.h"
+#include "sim/machine_line.h"
 #include "sim/overrides.h"
 #include "sim/presets/presets.h"
 #include "tools/sorvactl/option_values.h"

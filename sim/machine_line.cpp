@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include "sim/machine_spec.h"
+#include "sim/machine_line.h"
 
 #include <cctype>
 
@@ -25,7 +25,7 @@ bool names_a_preset(std::string_view text)
     return false;
 }
 
-MachineSpec split_machine_spec(std::string_view text)
+MachineLine split_machine_line(std::string_view text)
 {
     std::vector<std::string> words;
     size_t at = 0;
@@ -40,17 +40,17 @@ MachineSpec split_machine_spec(std::string_view text)
         words.emplace_back(text.substr(at, end - at));
         at = end;
     }
-    MachineSpec spec;
+    MachineLine line;
     if (!words.empty()) {
-        spec.preset = std::move(words.front());
-        spec.overrides.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
+        line.preset = std::move(words.front());
+        line.overrides.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
     }
-    return spec;
+    return line;
 }
 
-MachineDescription describe_machine(const MachineSpec &spec)
+MachineDescription describe_machine(const MachineLine &line)
 {
-    return build_preset(spec.preset, parse_overrides(spec.overrides));
+    return build_preset(line.preset, parse_overrides(line.overrides));
 }
 
 }  // namespace sorva::sim

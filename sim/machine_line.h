@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: LGPL-2.1-or-later */
-// A machine specification: a preset and the overrides of it, as words
+// The line that names a machine: a preset and the overrides of it, as words
 // ({"sim:radeon", "--vram", "64"}: sorvactl's command line, the C API's
 // arguments) or as one text of blank-separated words ("sim:radeon --vram 64":
 // a media element's property).  Read here, the one place, for every caller.
@@ -13,7 +13,7 @@
 
 namespace sorva::sim {
 
-struct MachineSpec {
+struct MachineLine {
     std::string preset;                  // "sim:radeon"; empty for a blank text
     std::vector<std::string> overrides;  // in order, as given
 };
@@ -23,11 +23,11 @@ bool names_a_preset(std::string_view text);
 
 // Splits text at blanks (spaces, tabs, line breaks): the first word is the
 // preset, the others its overrides.
-MachineSpec split_machine_spec(std::string_view text);
+MachineLine split_machine_line(std::string_view text);
 
-// The machine a specification describes.  Throws SimError: unknown_preset,
+// The machine a line names.  Throws SimError: unknown_preset,
 // bad_override (an override parse_overrides refuses, or one the preset
 // cannot take), bad_description.
-MachineDescription describe_machine(const MachineSpec &spec);
+MachineDescription describe_machine(const MachineLine &line);
 
 }  // namespace sorva::sim

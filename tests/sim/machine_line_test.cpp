@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/machine_spec.h"
+#include "sim/machine_line.h"
 #include "sim/sim_error.h"
 
 namespace sorva::sim {
 namespace {
 
-TEST(MachineSpec, SplitsATextAtBlanks)
+TEST(MachineLine, SplitsATextAtBlanks)
 {
     struct Case {
         const char *text;
@@ -29,14 +29,14 @@ TEST(MachineSpec, SplitsATextAtBlanks)
         {" \t\n\v\f\r", "", {}},
     };
     for (const Case &c : cases) {
-        const MachineSpec spec = split_machine_spec(c.text);
-        EXPECT_EQ(spec.preset, c.preset) << '"' << c.text << '"';
-        EXPECT_EQ(spec.overrides, c.overrides) << '"' << c.text << '"';
+        const MachineLine line = split_machine_line(c.text);
+        EXPECT_EQ(line.preset, c.preset) << '"' << c.text << '"';
+        EXPECT_EQ(line.overrides, c.overrides) << '"' << c.text << '"';
         EXPECT_EQ(names_a_preset(c.text), !c.preset.empty()) << '"' << c.text << '"';
     }
 }
 
-TEST(MachineSpec, DescribesThePresetWithItsOverrides)
+TEST(MachineLine, DescribesThePresetWithItsOverrides)
 {
     const MachineDescription machine =
         describe_machine({"sim:radeon", {"--chip", "5157", "--vram", "64", "--mode", "800x600x32"}});
@@ -47,10 +47,10 @@ TEST(MachineSpec, DescribesThePresetWithItsOverrides)
     EXPECT_EQ(machine.cards[0].mode, (DesktopMode{800, 600, 32}));
 }
 
-TEST(MachineSpec, RefusesWhatCannotBeBuilt)
+TEST(MachineLine, RefusesWhatCannotBeBuilt)
 {
     struct Case {
-        MachineSpec spec;
+        MachineLine line;
         SimErrorCode code;
         const char *text;  // nullptr: the code alone (the text lists every preset)
     };
@@ -63,8 +63,8 @@ TEST(MachineSpec, RefusesWhatCannotBeBuilt)
     };
     for (const Case &c : cases) {
         try {
-            describe_machine(c.spec);
-            ADD_FAILURE() << c.spec.preset << " built";
+            describe_machine(c.line);
+            ADD_FAILURE() << c.line.preset << " built";
         } catch (const SimError &error) {
             EXPECT_EQ(error.code(), c.code) << error.what();
             if (c.text) {
@@ -74,10 +74,10 @@ TEST(MachineSpec, RefusesWhatCannotBeBuilt)
     }
 }
 
-TEST(MachineSpecApi, CreatesAMachineFromOneText)
+TEST(MachineLineApi, CreatesAMachineFromOneText)
 {
     sorva_sim_error_s error{};
-    sorva_sim_machine *machine = sorva_sim_create_from_spec(" sim:radeon\t--mode 800x600x32 ", &error);
+    sorva_sim_machine *machine = sorva_sim_create_from_line(" sim:radeon\t--mode 800x600x32 ", &error);
     ASSERT_NE(machine, nullptr) << error.text;
     EXPECT_EQ(error.status, SORVA_SIM_OK);
     EXPECT_STREQ(error.text, "");
@@ -89,30 +89,30 @@ TEST(MachineSpecApi, CreatesAMachineFromOneText)
     EXPECT_EQ(sorva_sim_destroy(machine, nullptr), SORVA_SIM_OK);
 }
 
-TEST(MachineSpecApi, RefusesABadTextWithItsStatus)
+TEST(MachineLineApi, RefusesABadTextWithItsStatus)
 {
     struct Case {
-        const char *specification;
+        const char *machine_line;
         sorva_sim_status status;
         const char *text;  // nullptr: the status alone (the text lists every preset)
     };
     const Case cases[] = {
-        {nullptr, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_spec: no specification, or a blank one"},
-        {"", SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_spec: no specification, or a blank one"},
-        {" \t\n", SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_spec: no specification, or a blank one"},
+        {nullptr, SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_line: no machine line, or a blank one"},
+        {"", SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_line: no machine line, or a blank one"},
+        {" \t\n", SORVA_SIM_BAD_ARGUMENT, "sorva_sim_create_from_line: no machine line, or a blank one"},
         {"sim:radeon --vram", SORVA_SIM_BAD_OVERRIDE, "--vram needs a value"},
         {"sim:radeon --vram 0", SORVA_SIM_BAD_OVERRIDE, "--vram: \"0\" is not a size in MiB from 1 to 1024"},
         {"sim:nosuch --vram 64", SORVA_SIM_UNKNOWN_PRESET, nullptr},
     };
     for (const Case &c : cases) {
-        const std::string shown = c.specification ? c.specification : "(null)";
+        const std::string shown = c.machine_line ? c.machine_line : "(null)";
         sorva_sim_error_s error{};
-        EXPECT_EQ(sorva_sim_create_from_spec(c.specification, &error), nullptr) << shown;
+        EXPECT_EQ(sorva_sim_create_from_line(c.machine_line, &error), nullptr) << shown;
         EXPECT_EQ(error.status, c.status) << shown;
         if (c.text) {
             EXPECT_STREQ(error.text, c.text) << shown;
         }
-        EXPECT_EQ(sorva_sim_create_from_spec(c.specification, nullptr), nullptr) << shown;
+        EXPECT_EQ(sorva_sim_create_from_line(c.machine_line, nullptr), nullptr) << shown;
     }
 }
 
