@@ -8,6 +8,7 @@
 // between them (the goal without a trace: at most 5 MB).
 #include <benchmark/benchmark.h>
 
+#include <sorva/fourcc.h>
 #include <sorva/sorva.h>
 
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 #include "sim/machine.h"
 #include "sim/presets/presets.h"
-#include "tests/support/yuy2_playback.h"
+#include "tests/support/playback_request.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void flips(benchmark::State &state, const char *preset, Keeping keeping)
     machine.attach(Road::direct);
     svlSetLogHandler(nullptr, nullptr);
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
-    sorva_playback_s play = yuy2_playback(320, 240, 640, 480, 2);
+    sorva_playback_s play = playback_request(SORVA_FOURCC_YUY2, 320, 240, 0, 0, 640, 480, 2);
     if (!ctx || svlConfigPlayback(ctx, &play) != 0 || svlPlaybackOn(ctx) != 0) {
         state.SkipWithError("the playback does not start");
         if (ctx)

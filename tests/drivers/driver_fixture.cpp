@@ -123,21 +123,6 @@ std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
     return prepared(std::make_unique<DriverFixture>(driver, description), request, false);
 }
 
-sorva_playback_s playback_request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t dw,
-                                  uint32_t dh, uint32_t frames)
-{
-    sorva_playback_s p{};
-    p.fourcc = fourcc;
-    p.src.w = w;
-    p.src.h = h;
-    p.dest.x = static_cast<uint32_t>(x);
-    p.dest.y = static_cast<uint32_t>(y);
-    p.dest.w = dw;
-    p.dest.h = dh;
-    p.num_frames = frames;
-    return p;
-}
-
 std::string captured_stdout(const std::function<void()> &f)
 {
     testing::internal::CaptureStdout();

@@ -15,6 +15,7 @@
 #include <sorva/types.h>
 
 #include "sim/machine.h"
+#include "tests/support/playback_request.h"
 
 namespace drivertest {
 
@@ -89,10 +90,7 @@ std::unique_ptr<DriverFixture> configured(const SVXDriver &driver,
                                           const sorva::sim::MachineDescription &description,
                                           sorva_playback_s &request);
 
-// A playback request: fourcc, a w x h source and a dw x dh window at (x, y);
-// every other field 0.
-sorva_playback_s playback_request(uint32_t fourcc, uint32_t w, uint32_t h, int32_t x, int32_t y, uint32_t dw,
-                                  uint32_t dh, uint32_t frames = 0);
+using ::playback_request;  // tests/support/playback_request.h
 
 // What f prints on standard output.
 std::string captured_stdout(const std::function<void()> &f);

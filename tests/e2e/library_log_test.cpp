@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "overlay_drivers/radeon/radeon_drv.h"
+#include "tests/support/playback_request.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -71,15 +72,7 @@ protected:
     {
         SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
         ASSERT_NE(ctx, nullptr);
-        sorva_playback_s playback{};
-        playback.fourcc = SORVA_FOURCC_YUY2;
-        playback.src.w = 320;
-        playback.src.h = 240;
-        playback.dest.x = 10;
-        playback.dest.y = 20;
-        playback.dest.w = 320;
-        playback.dest.h = 240;
-        playback.num_frames = 1;
+        sorva_playback_s playback = playback_request(SORVA_FOURCC_YUY2, 320, 240, 10, 20, 320, 240, 1);
         EXPECT_EQ(svlConfigPlayback(ctx, &playback), 0);
         EXPECT_EQ(svlPlaybackOn(ctx), 0);
         EXPECT_EQ(svlPlaybackOff(ctx), 0);
@@ -93,13 +86,7 @@ protected:
     {
         SVXContext *ctx = svlOpen(".", nullptr, 0, 1);
         ASSERT_NE(ctx, nullptr);
-        sorva_playback_s playback{};
-        playback.fourcc = SORVA_FOURCC_YUY2;
-        playback.src.w = 320;
-        playback.src.h = 240;
-        playback.dest.w = 320;
-        playback.dest.h = 240;
-        playback.num_frames = 1;
+        sorva_playback_s playback = playback_request(SORVA_FOURCC_YUY2, 320, 240, 0, 0, 320, 240, 1);
         EXPECT_EQ(svlConfigPlayback(ctx, &playback), ENODEV);
         sorva_deinterlace_s deinterlace{};
         deinterlace.flags = CFG_INTERLACED;

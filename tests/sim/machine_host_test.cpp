@@ -3,6 +3,7 @@
 // description, seen directly and through the hardware access layer.
 #include <gtest/gtest.h>
 
+#include <sorva/fourcc.h>
 #include <sorva/sorva.h>
 
 #include <cerrno>
@@ -15,7 +16,7 @@
 #include "sim/presets/presets.h"
 #include "sim/sim_error.h"
 #include "tests/sim/test_card.h"
-#include "tests/support/yuy2_playback.h"
+#include "tests/support/playback_request.h"
 
 namespace sorva::sim {
 namespace {
@@ -270,7 +271,7 @@ TEST_P(MachineGoneUnderHandles, TheHandlesFailWithEnodevAndCloseCleanly)
     machine->attach(Road::direct);
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
     ASSERT_NE(ctx, nullptr);
-    sorva_playback_s play = yuy2_playback(64, 64, 64, 64, 2);
+    sorva_playback_s play = playback_request(SORVA_FOURCC_YUY2, 64, 64, 0, 0, 64, 64, 2);
     ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
     ASSERT_EQ(svlPlaybackOn(ctx), 0);
     machine.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sorva/sim.h>
+#include <sorva/fourcc.h>
 #include <sorva/sorva.h>
 
 #include <functional>
@@ -11,7 +12,7 @@
 #include "hwaccess/host/os2/os2_road.h"
 #include "hwaccess/mmio.h"
 #include "tests/sim/sim_api_c99.h"
-#include "tests/support/yuy2_playback.h"
+#include "tests/support/playback_request.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void play_once()
     svlSetLogHandler(nullptr, nullptr);
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
     ASSERT_NE(ctx, nullptr);
-    sorva_playback_s play = yuy2_playback(64, 64, 64, 64, 1);
+    sorva_playback_s play = playback_request(SORVA_FOURCC_YUY2, 64, 64, 0, 0, 64, 64, 1);
     EXPECT_EQ(svlConfigPlayback(ctx, &play), 0);
     EXPECT_EQ(svlPlaybackOn(ctx), 0);
     EXPECT_EQ(svlPlaybackOff(ctx), 0);

@@ -9,6 +9,7 @@
 
 #include <sorva/host.h>
 #include <sorva/sim.h>
+#include <sorva/fourcc.h>
 #include <sorva/sorva.h>
 
 #include <atomic>
@@ -19,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/yuy2_playback.h"
+#include "tests/support/playback_request.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_P(SharedHandle, CallsFromTwoThreadsTakeTurns)
     ASSERT_EQ(sorva_sim_attach(machine, SORVA_SIM_ROAD_DIRECT, &error), SORVA_SIM_OK) << error.text;
     SVXContext *ctx = svlOpen(".", nullptr, 0, 0);
     ASSERT_NE(ctx, nullptr);
-    sorva_playback_s play = yuy2_playback(320, 240, 640, 480, 3);
+    sorva_playback_s play = playback_request(SORVA_FOURCC_YUY2, 320, 240, 0, 0, 640, 480, 3);
     ASSERT_EQ(svlConfigPlayback(ctx, &play), 0);
     ASSERT_EQ(svlPlaybackOn(ctx), 0);
 
